@@ -1,0 +1,43 @@
+#include "engine/core/Object.h"
+
+namespace engine {
+namespace detail {
+std::vector<Slot>& Slots() {
+    static std::vector<Slot> slots(1);
+    return slots;
+}
+namespace {
+std::vector<uint32_t>& FreeSlots() {
+    static std::vector<uint32_t> free;
+    return free;
+}
+int NextInstanceId() {
+    static int next = 0;
+    return ++next;
+}
+}  // namespace
+}  // namespace detail
+
+Object::Object() : instanceId_(detail::NextInstanceId()) {
+    auto& slots = detail::Slots();
+    auto& free = detail::FreeSlots();
+    if (!free.empty()) {
+        slot_ = free.back();
+        free.pop_back();
+    } else {
+        slot_ = static_cast<uint32_t>(slots.size());
+        slots.push_back({});
+    }
+    detail::Slot& s = slots[slot_];
+    s.ptr = this;
+    generation_ = ++s.generation;
+}
+
+Object::~Object() {
+    detail::Slot& s = detail::Slots()[slot_];
+    s.ptr = nullptr;
+    ++s.generation;  // every outstanding reference now reads null
+    detail::FreeSlots().push_back(slot_);
+}
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+// Base of everything with an identity: scene objects, components and loaded assets.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Object;
+
+namespace detail {
+/// One entry of the weak-reference table. A slot is reused after its object dies, with a new
+/// generation, so a stale reference reads null in O(1) without owning anything.
+struct Slot {
+    Object* ptr = nullptr;
+    uint32_t generation = 0;
+};
+/// The process-wide slot table; index 0 is never used, so a default reference is null.
+std::vector<Slot>& Slots();
+}  // namespace detail
+
+class Object {
+public:
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    /// Unique for the life of the process, from 1, never reused.
+    int GetInstanceID() const { return instanceId_; }
+    const std::string& name() const { return name_; }
+    void SetName(std::string n) { name_ = std::move(n); }
+
+    uint32_t slotIndex() const { return slot_; }
+    uint32_t slotGeneration() const { return generation_; }
+
+protected:
+    Object();
+
+private:
+    std::string name_;
+    int instanceId_;
+    uint32_t slot_;
+    uint32_t generation_;
+};
+
+}  // namespace engine

@@ -1,0 +1,1 @@
+// Shared fixtures live here; see EngineFixture.h.
