@@ -1,0 +1,32 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+const TypeInfo& Component::StaticType() { return detail::RegisterComponentType<Component, Component>("Component"); }
+
+void Component::Reflect(FieldTable<Component>& t) { t.Field("enabled", &Component::enabled_); }
+
+Transform* Component::transform() const { return gameObject_->transform(); }
+const std::string& Component::name() const { return gameObject_->name(); }
+const std::string& Component::tag() const { return gameObject_->tag(); }
+bool Component::CompareTag(std::string_view tag) const { return gameObject_->CompareTag(tag); }
+
+bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_ && gameObject_->activeInHierarchy(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!gameObject_ || !gameObject_->activeInHierarchy() || !awoken_ || destroying_) return;
+    if (enabled && !enableState_) {
+        enableState_ = true;
+        OnEnable();
+        if (!started_ && gameObject_->scene()) gameObject_->scene()->QueueStart(this);
+    } else if (!enabled && enableState_) {
+        enableState_ = false;
+        OnDisable();
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+#pragma once
+// Behaviour attached to a GameObject. The engine calls, per component:
+//   Awake       once, when its object is first active in a live scene;
+//   OnEnable    each time it becomes active and enabled;
+//   Start       once, before its first Update, on the frame after it was added (never while
+//               inactive or disabled);
+//   FixedUpdate each fixed step, Update and LateUpdate each frame, while active and enabled;
+//   OnDisable   each time it stops being active and enabled (also before destruction);
+//   OnDestroy   once when destroyed, only if Awake ran.
+
+#include "engine/core/Reflection.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider2D;
+class Scene;
+
+class Component : public Object {
+public:
+    static const TypeInfo& StaticType();
+    virtual const TypeInfo& GetType() const = 0;
+    static void Reflect(FieldTable<Component>& t);
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform* transform() const;
+    /// The object's name (components share their object's name).
+    const std::string& name() const;
+    const std::string& tag() const;
+    bool CompareTag(std::string_view tag) const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter2D(Collider2D* /*other*/) {}
+    virtual void OnTriggerStay2D(Collider2D* /*other*/) {}
+    virtual void OnTriggerExit2D(Collider2D* /*other*/) {}
+    /// Application notices, sent to every active component.
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnApplicationQuit() {}
+
+    bool awakeCalled() const { return awoken_; }
+    bool startCalled() const { return started_; }
+
+protected:
+    Component() = default;
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    friend class Engine;
+    friend struct ObjectOps;
+
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableState_ = false;  // OnEnable has run and OnDisable not since
+    bool startQueued_ = false;
+    bool destroyQueued_ = false;
+    bool destroying_ = false;
+    int32_t listIndex_[3] = {-1, -1, -1};  // positions in the scene's update lists
+};
+
+}  // namespace engine
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return gameObject_->GetComponentInChildren<T>(includeInactive);
+}
+template <class T>
+T* Component::GetComponentInParent() const {
+    return gameObject_->GetComponentInParent<T>();
+}
+}  // namespace engine

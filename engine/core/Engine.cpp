@@ -1,0 +1,171 @@
+#include "engine/core/Engine.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/resources/Prefab.h"
+#include "engine/resources/Resources.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+Engine*& CurrentSlot() {
+    static Engine* current = nullptr;
+    return current;
+}
+}  // namespace
+
+Engine::Engine(EngineOptions options)
+    : clock_(options.clock ? std::move(options.clock) : std::make_unique<ManualClock>()), scene_(std::make_unique<Scene>(*this)) {
+    previous_ = CurrentSlot();
+    CurrentSlot() = this;
+    startClock_ = lastFrameClock_ = clock_->Now();
+}
+
+Engine::~Engine() {
+    // Objects first (their OnDestroy may still use services), then services, newest first.
+    scene_->DestroyRoots(false);
+    while (!services_.empty()) services_.pop_back();
+    scene_.reset();
+    Resources::UnloadAll();
+    CurrentSlot() = previous_;
+}
+
+Engine& Engine::Current() { return *CurrentSlot(); }
+Engine* Engine::CurrentOrNull() { return CurrentSlot(); }
+
+int Engine::AddHook(FramePhase phase, std::function<void()> fn, int order) {
+    int id = nextId_++;
+    Hook h{id, phase, order, std::move(fn)};
+    auto pos = std::upper_bound(hooks_.begin(), hooks_.end(), h, [](const Hook& a, const Hook& b) {
+        return a.phase != b.phase ? a.phase < b.phase : a.order < b.order;
+    });
+    hooks_.insert(pos, std::move(h));
+    return id;
+}
+
+void Engine::RemoveHook(int id) {
+    for (auto& h : hooks_)
+        if (h.id == id) h.fn = nullptr;  // removed for good on the next frame
+}
+
+void Engine::RunHooks(FramePhase phase) {
+    // Index loop over a list that may grow; a hook added now runs from the next frame on.
+    size_t n = hooks_.size();
+    for (size_t i = 0; i < n && i < hooks_.size(); ++i) {
+        if (hooks_[i].phase != phase || !hooks_[i].fn) continue;
+        auto fn = hooks_[i].fn;  // the hook may remove itself while it runs
+        fn();
+    }
+}
+
+void Engine::RunFrame(float dt) {
+    if (dt < 0) dt = 0;
+    if (ManualClock* m = manualClock()) m->Advance(dt);
+    lastFrameClock_ = clock_->Now();
+    Frame(dt);
+}
+
+void Engine::RunFrame() {
+    double now = clock_->Now();
+    float dt = static_cast<float>(now - lastFrameClock_);
+    lastFrameClock_ = now;
+    Frame(dt < 0 ? 0 : dt);
+}
+
+int Engine::RunFor(float seconds, float dt) {
+    if (dt <= 0) return 0;
+    int frames = static_cast<int>(std::ceil(seconds / dt - 1e-4));
+    for (int i = 0; i < frames; ++i) RunFrame(dt);
+    return frames;
+}
+
+void Engine::Frame(float dt) {
+    inFrame_ = true;
+    TimeState& t = time_;
+    ++t.frameCount;
+    t.unscaledDeltaTime = dt;
+    t.deltaTime = std::min(dt, t.maximumDeltaTime) * t.timeScale;
+    t.time += t.deltaTime;
+    t.unscaledTime += dt;
+    t.realtimeSinceStartup = clock_->Now() - startClock_;
+
+    RunHooks(FramePhase::Input);
+
+    t.fixedAccumulator += t.deltaTime;
+    // A little slack so that 0.02 s worth of float frame times still makes a whole step.
+    const double slack = 1e-6;
+    while (t.fixedDeltaTime > 0 && t.fixedAccumulator + slack >= t.fixedDeltaTime) {
+        t.fixedAccumulator -= t.fixedDeltaTime;
+        t.fixedTime += t.fixedDeltaTime;
+        t.inFixedTimeStep = true;
+        scene_->RunFixedUpdate();
+        RunHooks(FramePhase::FixedStep);
+        t.inFixedTimeStep = false;
+    }
+    if (t.fixedAccumulator < 0) t.fixedAccumulator = 0;
+
+    scene_->RunStart();
+    scene_->RunUpdate();
+    RunHooks(FramePhase::Coroutines);
+    RunHooks(FramePhase::Animation);
+    scene_->RunLateUpdate();
+    RunHooks(FramePhase::Render);
+    RunHooks(FramePhase::EndOfFrame);
+    scene_->ProcessDestroyQueue();
+    if (sceneRequested_) {
+        sceneRequested_ = false;
+        inFrame_ = false;
+        DoLoadScene(pendingScene_);
+    }
+    scene_->Compact();
+    hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const Hook& h) { return !h.fn; }), hooks_.end());
+    inFrame_ = false;
+}
+
+bool Engine::DoLoadScene(const std::string& name) {
+    std::vector<std::unique_ptr<GameObject>> roots;
+    std::string file = FileSystem::Combine(Resources::Root(), "Scenes/" + name + ".scene.json");
+    if (FileSystem::Exists(file) && !Prefab::LoadSceneFile(file, roots)) return false;
+    scene_->DestroyRoots(true);
+    scene_->name_ = name;
+    for (auto& owned : roots) {
+        GameObject* root = owned.release();
+        scene_->AddRoot(root);
+        root->SetSceneRecursive(scene_.get());
+    }
+    for (GameObject* root : scene_->GetRootGameObjects())
+        if (!root->dontDestroyOnLoad()) root->RefreshActive(true);
+    auto listeners = loadedListeners_;
+    for (auto& [id, fn] : listeners) fn(*scene_);
+    return true;
+}
+
+namespace {
+template <class F>
+void ForEachActiveComponent(Scene& scene, F&& f) {
+    for (GameObject* g : scene.AllObjects()) {
+        if (!g->activeInHierarchy()) continue;
+        for (size_t i = 0; i < g->components().size(); ++i) {
+            Component* c = g->components()[i].get();
+            if (c->isActiveAndEnabled()) f(c);
+        }
+    }
+}
+}  // namespace
+
+void Engine::SendApplicationPause(bool paused) {
+    ForEachActiveComponent(*scene_, [&](Component* c) { c->OnApplicationPause(paused); });
+}
+void Engine::SendApplicationFocus(bool focused) {
+    ForEachActiveComponent(*scene_, [&](Component* c) { c->OnApplicationFocus(focused); });
+}
+void Engine::SendApplicationQuit() {
+    ForEachActiveComponent(*scene_, [&](Component* c) { c->OnApplicationQuit(); });
+}
+
+}  // namespace engine

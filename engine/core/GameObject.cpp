@@ -1,0 +1,446 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Objects.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/resources/Resources.h"
+
+#include <algorithm>
+
+namespace engine {
+
+// The engine-internal operations on object trees: copying, destruction and activation.
+struct ObjectOps {
+    static GameObject* CloneTree(const GameObject* src, ObjectRemap& remap,
+                                 std::vector<std::pair<const Component*, Component*>>& pairs) {
+        auto* dst = new GameObject(src->name());
+        dst->tag_ = src->tag_;
+        dst->layer_ = src->layer_;
+        dst->activeSelf_ = src->activeSelf_;
+        Transform* st = src->transform_;
+        Transform* dt = dst->transform_;
+        dt->localPosition_ = st->localPosition_;
+        dt->localRotation_ = st->localRotation_;
+        dt->localScale_ = st->localScale_;
+        dt->enabled_ = st->enabled_;
+        remap.Add(src, dst);
+        remap.Add(st, dt);
+        for (size_t i = 1; i < src->components_.size(); ++i) {
+            const Component* c = src->components_[i].get();
+            if (c->destroying_) continue;
+            const TypeInfo& type = c->GetType();
+            if (!type.create) continue;
+            Component* n = type.create();
+            n->gameObject_ = dst;
+            n->enabled_ = c->enabled_;
+            dst->components_.emplace_back(n);
+            remap.Add(c, n);
+            pairs.emplace_back(c, n);
+        }
+        for (Transform* child : st->children_) {
+            if (child->gameObject()->destroying_) continue;
+            GameObject* cc = CloneTree(child->gameObject(), remap, pairs);
+            cc->transform_->parent_ = dt;
+            dt->children_.push_back(cc->transform_);
+        }
+        return dst;
+    }
+
+    static GameObject* Instantiate(const GameObject* original, Transform* parent, const Vector3* pos, const Quaternion* rot) {
+        if (!original) {
+            Log::Error("Instantiate: the object to copy is null");
+            return nullptr;
+        }
+        Engine* engine = Engine::CurrentOrNull();
+        Scene* scene = parent ? parent->gameObject()->scene_ : (engine ? &engine->scene() : nullptr);
+        if (!scene && !parent) {
+            Log::Error("Instantiate: no engine is running");
+            return nullptr;
+        }
+        ObjectRemap remap;
+        std::vector<std::pair<const Component*, Component*>> pairs;
+        GameObject* root = CloneTree(original, remap, pairs);
+        for (auto& [src, dst] : pairs)
+            for (const FieldInfo& f : src->GetType().fields)
+                if (f.copy) f.copy(*dst, *src, remap);
+        root->SetName(original->name() + "(Clone)");
+
+        Transform* rt = root->transform_;
+        if (parent) {
+            rt->parent_ = parent;
+            parent->children_.push_back(rt);
+        } else {
+            // A root copy stands where the original stands in the world.
+            const Transform* ot = original->transform_;
+            rt->localPosition_ = ot->position();
+            rt->localRotation_ = ot->rotation();
+            rt->localScale_ = ot->lossyScale();
+            scene->AddRoot(root);
+        }
+        root->SetSceneRecursive(scene);
+        rt->MarkDirty();
+        if (pos) rt->SetPosition(*pos);
+        if (rot) rt->SetRotation(*rot);
+        root->RefreshActive(parent ? parent->gameObject()->activeInHierarchy_ : true);
+        return root;
+    }
+
+    static void MarkDestroying(GameObject* go) {
+        go->destroying_ = true;
+        for (Transform* c : go->transform_->children_) MarkDestroying(c->gameObject());
+    }
+
+    static void DisableTree(GameObject* go) {
+        if (go->activeInHierarchy_) {
+            go->activeInHierarchy_ = false;
+            for (size_t i = 0; i < go->components_.size(); ++i) {
+                Component* c = go->components_[i].get();
+                if (c->enableState_) {
+                    c->enableState_ = false;
+                    c->OnDisable();
+                }
+            }
+        }
+        for (size_t i = 0; i < go->transform_->children_.size(); ++i) DisableTree(go->transform_->children_[i]->gameObject());
+    }
+
+    static void DestroyCallbacks(GameObject* go) {
+        for (size_t i = 0; i < go->components_.size(); ++i) {
+            Component* c = go->components_[i].get();
+            if (c->awoken_ && !c->destroying_) {
+                c->destroying_ = true;
+                c->OnDestroy();
+            }
+            c->destroying_ = true;
+        }
+        for (size_t i = 0; i < go->transform_->children_.size(); ++i) DestroyCallbacks(go->transform_->children_[i]->gameObject());
+    }
+
+    static void UnregisterTree(GameObject* go) {
+        if (go->scene_)
+            for (auto& c : go->components_) go->scene_->Unregister(c.get());
+        for (Transform* c : go->transform_->children_) UnregisterTree(c->gameObject());
+    }
+
+    static void Destroy(Object* obj) {
+        if (!obj) return;
+        Engine* engine = Engine::CurrentOrNull();
+        if (auto* go = dynamic_cast<GameObject*>(obj)) {
+            if (go->destroyQueued_ || go->destroying_) return;
+            if (!go->scene_ || !engine) {
+                Log::Error("Destroy: \"" + go->name() + "\" is a template or outside the scene; it is not destroyed");
+                return;
+            }
+            go->destroyQueued_ = true;
+            go->scene_->QueueDestroy(go);
+            return;
+        }
+        if (auto* c = dynamic_cast<Component*>(obj)) {
+            if (dynamic_cast<Transform*>(c)) {
+                Log::Error("Destroy: a Transform cannot be destroyed; destroy its object instead");
+                return;
+            }
+            if (c->destroyQueued_ || c->destroying_) return;
+            GameObject* go = c->gameObject();
+            if (!go->scene_ || !engine) {
+                Log::Error("Destroy: a component of a template is not destroyed");
+                return;
+            }
+            c->destroyQueued_ = true;
+            go->scene_->QueueDestroy(c);
+            return;
+        }
+        Log::Error("Destroy: assets are not destroyed; unload them through Resources");
+    }
+
+    static void DestroyNow(GameObject* go) {
+        if (go->destroying_) return;
+        MarkDestroying(go);
+        DisableTree(go);
+        DestroyCallbacks(go);
+        Transform* t = go->transform_;
+        if (t->parent_) {
+            auto& sib = t->parent_->children_;
+            sib.erase(std::remove(sib.begin(), sib.end(), t), sib.end());
+            t->parent_ = nullptr;
+        } else if (go->scene_) {
+            go->scene_->RemoveRoot(go);
+        }
+        UnregisterTree(go);
+        delete go;
+    }
+
+    static void DestroyNow(Component* c) {
+        if (c->destroying_) return;
+        GameObject* go = c->gameObject_;
+        c->destroying_ = true;
+        if (c->enableState_) {
+            c->enableState_ = false;
+            c->OnDisable();
+        }
+        if (c->awoken_) c->OnDestroy();
+        if (go->scene_) go->scene_->Unregister(c);
+        auto& list = go->components_;
+        auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
+        if (it != list.end()) list.erase(it);
+    }
+};
+
+GameObject::GameObject(std::string name) {
+    SetName(std::move(name));
+    auto* t = static_cast<Transform*>(Transform::StaticType().create());
+    t->gameObject_ = this;
+    transform_ = t;
+    components_.emplace_back(t);
+}
+
+GameObject::~GameObject() {
+    // Children first, then components in reverse order of addition.
+    std::vector<Transform*> children;
+    children.swap(transform_->children_);
+    for (Transform* c : children) {
+        c->parent_ = nullptr;
+        delete c->gameObject();
+    }
+    while (!components_.empty()) components_.pop_back();
+}
+
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+    Engine* engine = Engine::CurrentOrNull();
+    if (!engine && !parent) {
+        Log::Error("GameObject::Create(\"" + name + "\"): no engine is running");
+        return nullptr;
+    }
+    auto* go = new GameObject(std::move(name));
+    if (parent) {
+        go->transform_->parent_ = parent;
+        parent->children_.push_back(go->transform_);
+        go->scene_ = parent->gameObject()->scene_;
+        go->transform_->MarkDirty();
+        go->RefreshActive(parent->gameObject()->activeInHierarchy_);
+    } else {
+        go->scene_ = &engine->scene();
+        go->scene_->AddRoot(go);
+        go->RefreshActive(true);
+    }
+    return go;
+}
+
+std::unique_ptr<GameObject> GameObject::CreateDetached(std::string name) {
+    return std::unique_ptr<GameObject>(new GameObject(std::move(name)));
+}
+
+GameObject* GameObject::parentObject() const {
+    Transform* p = transform_->parent();
+    return p ? p->gameObject() : nullptr;
+}
+
+void GameObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    GameObject* p = parentObject();
+    RefreshActive(p ? p->activeInHierarchy_ : true);
+}
+
+void GameObject::RefreshActive(bool parentActive) {
+    bool now = activeSelf_ && parentActive && scene_ != nullptr && !destroying_;
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    if (now) {
+        // Indices, not iterators: Awake and OnEnable may add components or children.
+        for (size_t i = 0; i < components_.size() && activeInHierarchy_; ++i) {
+            Component* c = components_[i].get();
+            if (c->destroying_) continue;
+            if (!c->awoken_) {
+                c->awoken_ = true;
+                scene_->Register(c);
+                c->Awake();
+            }
+            if (activeInHierarchy_ && c->enabled_ && !c->enableState_ && !c->destroying_) {
+                c->enableState_ = true;
+                c->OnEnable();
+                if (!c->started_) scene_->QueueStart(c);
+            }
+        }
+    } else {
+        for (size_t i = 0; i < components_.size(); ++i) {
+            Component* c = components_[i].get();
+            if (c->enableState_) {
+                c->enableState_ = false;
+                c->OnDisable();
+            }
+        }
+    }
+    auto& children = transform_->children_;
+    for (size_t i = 0; i < children.size(); ++i) children[i]->gameObject()->RefreshActive(activeInHierarchy_);
+}
+
+void GameObject::SetSceneRecursive(Scene* scene) {
+    scene_ = scene;
+    for (Transform* c : transform_->children_) c->gameObject()->SetSceneRecursive(scene);
+}
+
+Component* GameObject::AddComponent(const TypeInfo& type) {
+    if (!type.create) {
+        Log::Error("AddComponent: \"" + type.name + "\" is abstract and cannot be added to \"" + name() + "\"");
+        return nullptr;
+    }
+    if (type.IsA(Transform::StaticType())) {
+        Log::Error("AddComponent: \"" + name() + "\" already has its Transform");
+        return nullptr;
+    }
+    Component* c = type.create();
+    c->gameObject_ = this;
+    components_.emplace_back(c);
+    if (activeInHierarchy_) {
+        c->awoken_ = true;
+        scene_->Register(c);
+        c->Awake();
+        if (activeInHierarchy_ && c->enabled_ && !c->enableState_ && !c->destroying_) {
+            c->enableState_ = true;
+            c->OnEnable();
+            if (!c->started_) scene_->QueueStart(c);
+        }
+    }
+    return c;
+}
+
+Component* GameObject::GetComponent(const TypeInfo& type) const {
+    for (const auto& c : components_)
+        if (c->GetType().IsA(type)) return c.get();
+    return nullptr;
+}
+
+bool GameObject::VisitTreeImpl(bool includeInactive, const void* ctx, bool (*fn)(const void*, const GameObject&)) const {
+    if (!includeInactive && !activeInHierarchy_) return false;
+    if (fn(ctx, *this)) return true;
+    for (Transform* c : transform_->children_)
+        if (c->gameObject()->VisitTreeImpl(includeInactive, ctx, fn)) return true;
+    return false;
+}
+
+namespace {
+GameObject* FindIn(GameObject* go, std::string_view name) {
+    if (!go || !go->activeInHierarchy()) return nullptr;
+    if (go->name() == name) return go;
+    for (Transform* c : go->transform()->children())
+        if (GameObject* f = FindIn(c->gameObject(), name)) return f;
+    return nullptr;
+}
+}  // namespace
+
+GameObject* GameObject::Find(std::string_view path) {
+    Engine* engine = Engine::CurrentOrNull();
+    if (!engine) return nullptr;
+    Scene& scene = engine->scene();
+    if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    size_t slash = path.find('/');
+    if (slash != std::string_view::npos) {
+        std::string_view rootName = path.substr(0, slash);
+        for (GameObject* r : scene.roots_) {
+            if (!r || r->name() != rootName || !r->activeInHierarchy_) continue;
+            Transform* t = r->transform_->Find(path.substr(slash + 1));
+            if (t && t->gameObject()->activeInHierarchy_) return t->gameObject();
+        }
+        return nullptr;
+    }
+    for (GameObject* r : scene.roots_)
+        if (GameObject* f = FindIn(r, path)) return f;
+    return nullptr;
+}
+
+GameObject* GameObject::FindWithTag(std::string_view tag) {
+    for (GameObject* g : detail::SceneObjects())
+        if (g->activeInHierarchy_ && g->tag_ == tag) return g;
+    return nullptr;
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
+    std::vector<GameObject*> out;
+    for (GameObject* g : detail::SceneObjects())
+        if (g->activeInHierarchy_ && g->tag_ == tag) out.push_back(g);
+    return out;
+}
+
+// ---- Objects.h ----
+
+GameObject* Instantiate(const GameObject* original, Transform* parent) {
+    return ObjectOps::Instantiate(original, parent, nullptr, nullptr);
+}
+
+GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation, Transform* parent) {
+    return ObjectOps::Instantiate(original, parent, &position, &rotation);
+}
+
+namespace detail {
+Component* InstantiateComponentCopy(const Component* original, Transform* parent) {
+    if (!original) return nullptr;
+    const GameObject* go = original->gameObject();
+    GameObject* copy = ObjectOps::Instantiate(go, parent, nullptr, nullptr);
+    if (!copy) return nullptr;
+    // The copy's component of the same type at the same rank among that type's components.
+    const TypeInfo& type = original->GetType();
+    int rank = 0;
+    for (const auto& c : go->components()) {
+        if (c.get() == original) break;
+        if (&c->GetType() == &type) ++rank;
+    }
+    for (const auto& c : copy->components())
+        if (&c->GetType() == &type && rank-- == 0) return c.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> SceneObjects() {
+    Engine* engine = Engine::CurrentOrNull();
+    return engine ? engine->scene().AllObjects() : std::vector<GameObject*>{};
+}
+}  // namespace detail
+
+void Destroy(Object* obj) { ObjectOps::Destroy(obj); }
+
+void DestroyImmediate(Object* obj) {
+    if (!obj) return;
+    if (auto* go = dynamic_cast<GameObject*>(obj)) {
+        ObjectOps::DestroyNow(go);
+    } else if (auto* c = dynamic_cast<Component*>(obj)) {
+        if (!dynamic_cast<Transform*>(c)) ObjectOps::DestroyNow(c);
+    }
+}
+
+void DontDestroyOnLoad(GameObject* go) { SceneManager::DontDestroyOnLoad(go); }
+
+// ---- Scene internals that need the tree operations ----
+
+void Scene::QueueDestroy(Object* o) { destroyQueue_.emplace_back(o); }
+
+void Scene::ProcessDestroyQueue() {
+    // OnDestroy may destroy more; keep going until nothing is left.
+    while (!destroyQueue_.empty()) {
+        std::vector<Ref<Object>> batch;
+        batch.swap(destroyQueue_);
+        for (auto& ref : batch) {
+            Object* o = ref.Get();
+            if (!o) continue;
+            if (auto* go = dynamic_cast<GameObject*>(o))
+                ObjectOps::DestroyNow(go);
+            else if (auto* c = dynamic_cast<Component*>(o))
+                ObjectOps::DestroyNow(c);
+        }
+    }
+}
+
+void Scene::DestroyRoots(bool keepDontDestroyOnLoad) {
+    std::vector<GameObject*> roots;
+    for (GameObject* r : roots_)
+        if (r && !(keepDontDestroyOnLoad && r->dontDestroyOnLoad_)) roots.push_back(r);
+    std::vector<Ref<GameObject>> refs(roots.begin(), roots.end());
+    for (auto& r : refs)
+        if (GameObject* g = r.Get()) ObjectOps::DestroyNow(g);
+    ProcessDestroyQueue();
+}
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+#pragma once
+// Position, rotation and scale of an object relative to its parent. Only rotation about z and a
+// half turn about y (which mirrors horizontally) matter in this 2D world; a negative x scale
+// mirrors too. World values are computed on demand and cached until something above changes.
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class Space { World, Self };
+
+class Transform final : public Component {
+    OSTRA_COMPONENT(Transform, Component)
+public:
+    Vector3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(Vector3 p);
+    Quaternion localRotation() const { return localRotation_; }
+    void SetLocalRotation(Quaternion q);
+    Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
+    Vector3 localScale() const { return localScale_; }
+    void SetLocalScale(Vector3 s);
+
+    Vector3 position() const { return World().t; }
+    void SetPosition(Vector3 p);
+    Quaternion rotation() const;
+    void SetRotation(Quaternion q);
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
+    /// World scale as the product of the local scales up the tree (rotation ignored).
+    Vector3 lossyScale() const;
+
+    /// Moves by `delta`, in world axes or in this object's own axes.
+    void Translate(Vector3 delta, Space relativeTo = Space::Self);
+    /// Rotates about z by `degrees` (counter-clockwise).
+    void RotateZ(float degrees);
+    Vector3 right() const { return rotation() * Vector3::right(); }
+    Vector3 up() const { return rotation() * Vector3::up(); }
+
+    const Matrix4x3& localToWorldMatrix() const { return World(); }
+    Vector3 TransformPoint(Vector3 p) const { return World().MultiplyPoint(p); }
+    Vector3 InverseTransformPoint(Vector3 p) const { return World().Inverse().MultiplyPoint(p); }
+    Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
+
+    Transform* parent() const { return parent_; }
+    /// Re-parents (null: to the scene root). With worldPositionStays the world pose is kept,
+    /// otherwise the local values are. Making an object its own ancestor is refused.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform* root() const;
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const;
+    const std::vector<Transform*>& children() const { return children_; }
+    /// The descendant at "Child/Grandchild" (names, one level per segment), or null.
+    Transform* Find(std::string_view path) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    bool IsChildOf(const Transform* ancestor) const;
+
+    /// Changes each time the world pose of this transform may have changed.
+    uint64_t poseVersion() const { return poseVersion_; }
+    /// Set whenever the pose changes; cleared by whoever watches it.
+    bool hasChanged = true;
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    friend struct ObjectOps;
+    const Matrix4x3& World() const;
+    void MarkDirty();
+    void SetLocalsFromWorld(const Matrix4x3& oldWorld, Quaternion oldRotation, Vector3 oldScale);
+
+    Vector3 localPosition_{};
+    Quaternion localRotation_{};
+    Vector3 localScale_{1, 1, 1};
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    mutable Matrix4x3 world_{};
+    mutable Quaternion worldRotation_{};
+    mutable bool dirty_ = true;
+    uint64_t poseVersion_ = 1;
+};
+
+}  // namespace engine
