@@ -1,0 +1,65 @@
+#include "game/hero/RoleData.h"
+
+#include "game/persist/RecordJson.h"
+
+namespace ostra {
+
+// The record is never written to a file; its JSON form exists for diagnostics and to keep the
+// record contract whole. The star record is shared table data and is written by its id only.
+void RoleData::WriteMembers(nlohmann::ordered_json& o) const {
+    o["type"] = static_cast<int32_t>(type);
+    o["hp"] = hp;
+    o["hpMax"] = hpMax;
+    o["def"] = def;
+    o["recover"] = recover;
+    o["speed"] = speed;
+    o["level"] = level;
+    o["exp"] = exp;
+    o["pickRadius"] = pickRadius;
+    o["appealRadius"] = appealRadius;
+    o["hpRate"] = hpRate;
+    o["recoverRate"] = recoverRate;
+    o["speedRate"] = speedRate;
+    o["pickRate"] = pickRate;
+    o["expRate"] = expRate;
+    o["moneyRate"] = moneyRate;
+    o["roleStarInfo"] = nullptr;
+    o["bSpeedRate"] = bSpeedRate;
+    o["bDurationRate"] = bDurationRate;
+    o["bTrackCount"] = bTrackCount;
+    o["bDamageRate"] = bDamageRate;
+    o["bCdRate"] = bCdRate;
+    o["bScaleRate"] = bScaleRate;
+    o["bBuffRate"] = bBuffRate;
+    o["ID"] = ID();
+}
+
+void RoleData::ReadMembers(const nlohmann::ordered_json& o) {
+    int32_t kind = static_cast<int32_t>(type);
+    RecordJson::Read(o, "type", kind);
+    type = static_cast<RoleType>(kind);
+    RecordJson::Read(o, "hp", hp);
+    RecordJson::Read(o, "hpMax", hpMax);
+    RecordJson::Read(o, "def", def);
+    RecordJson::Read(o, "recover", recover);
+    RecordJson::Read(o, "speed", speed);
+    RecordJson::Read(o, "level", level);
+    RecordJson::Read(o, "exp", exp);
+    RecordJson::Read(o, "pickRadius", pickRadius);
+    RecordJson::Read(o, "appealRadius", appealRadius);
+    RecordJson::Read(o, "hpRate", hpRate);
+    RecordJson::Read(o, "recoverRate", recoverRate);
+    RecordJson::Read(o, "speedRate", speedRate);
+    RecordJson::Read(o, "pickRate", pickRate);
+    RecordJson::Read(o, "expRate", expRate);
+    RecordJson::Read(o, "moneyRate", moneyRate);
+    RecordJson::Read(o, "bSpeedRate", bSpeedRate);
+    RecordJson::Read(o, "bDurationRate", bDurationRate);
+    RecordJson::Read(o, "bTrackCount", bTrackCount);
+    RecordJson::Read(o, "bDamageRate", bDamageRate);
+    RecordJson::Read(o, "bCdRate", bCdRate);
+    RecordJson::Read(o, "bScaleRate", bScaleRate);
+    RecordJson::Read(o, "bBuffRate", bBuffRate);
+}
+
+}  // namespace ostra

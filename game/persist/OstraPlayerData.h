@@ -1,0 +1,23 @@
+#pragma once
+// The player's settings: sound, music and vibration switches. Each setter saves at once.
+
+#include "game/persist/Storage.h"
+
+namespace ostra {
+
+class OstraPlayerData : public Storage {
+public:
+    bool soundMute = false;
+    bool musicMute = false;
+    bool vibrateMute = false;
+
+    void SetSoundMute(bool mute);
+    void SetMusicMute(bool mute);
+    void SetVibrateMute(bool mute);
+
+    std::string GetName() const override { return "OstraPlayerData"; }
+    void WriteMembers(nlohmann::ordered_json& o) const override;
+    void ReadMembers(const nlohmann::ordered_json& o) override;
+};
+
+}  // namespace ostra

@@ -1,0 +1,74 @@
+#include "game/persist/RoleSlotData.h"
+
+#include "game/persist/DataMng.h"
+#include "game/persist/RecordJson.h"
+
+#include <cmath>
+#include <limits>
+
+namespace ostra {
+namespace {
+
+constexpr int64_t kMin = std::numeric_limits<int32_t>::min();
+constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+
+// Truncates toward zero like a plain cast, but pins values beyond 32 bits to the nearest end
+// instead of leaving them undefined.
+int64_t TruncateToInt32(float value) {
+    if (std::isnan(value)) return 0;
+    if (value <= static_cast<float>(kMin)) return kMin;
+    if (value >= static_cast<float>(kMax)) return kMax;  // 2^31 as a float
+    return static_cast<int64_t>(value);
+}
+
+}  // namespace
+
+void RoleSlotData::AddMoney(int add) {
+    const float pickRate = DataMng::Instance()->RoleData.pickRate;
+    const int64_t gain = TruncateToInt32((1.0f + pickRate) * static_cast<float>(add));
+    // A wrapped total would turn a rich player poor; stay at the 32-bit end instead.
+    int64_t total = static_cast<int64_t>(moneyNum) + gain;
+    if (total < kMin) total = kMin;
+    if (total > kMax) total = kMax;
+    moneyNum = static_cast<int32_t>(total);
+    Save();
+}
+
+void RoleSlotData::SetSelectRole(int Id) {
+    selectRoleId = Id;
+    Save();
+}
+
+void RoleSlotData::AddRole(int Id) {
+    auto it = PlayerOwn.find(Id);
+    if (it == PlayerOwn.end())
+        PlayerOwn[Id] = 1;
+    else if (it->second < std::numeric_limits<int32_t>::max())
+        ++it->second;
+    Save();
+}
+
+int32_t RoleSlotData::GetRoleStar(int Id) const {
+    auto it = PlayerOwn.find(Id);
+    return it == PlayerOwn.end() ? 0 : it->second;
+}
+
+bool RoleSlotData::CanRoll(int Id) const { return GetRoleStar(Id) < ROLE_MAX_STAR; }
+
+void RoleSlotData::WriteMembers(nlohmann::ordered_json& o) const {
+    o["PlayerOwn"] = RecordJson::ToJson(PlayerOwn);
+    o["moneyNum"] = moneyNum;
+    o["selectRoleId"] = selectRoleId;
+    o["CurLevelId"] = CurLevelId;
+    o["MoneyNum"] = MoneyNum();
+}
+
+void RoleSlotData::ReadMembers(const nlohmann::ordered_json& o) {
+    // MoneyNum is read-only: the file's copy is ignored, moneyNum is the truth.
+    RecordJson::Read(o, "PlayerOwn", PlayerOwn);
+    RecordJson::Read(o, "moneyNum", moneyNum);
+    RecordJson::Read(o, "selectRoleId", selectRoleId);
+    RecordJson::Read(o, "CurLevelId", CurLevelId);
+}
+
+}  // namespace ostra
