@@ -1,1 +1,43 @@
-// Shared fixtures live here; see EngineFixture.h.
+#include "support/EngineFixture.h"
+
+#include "engine/platform/Application.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/resources/Resources.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+
+namespace ostra_test {
+namespace fs = std::filesystem;
+
+TempDir::TempDir() {
+    static std::atomic<int> counter{0};
+    path_ = (fs::temp_directory_path() / ("ostra-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++))).string();
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+}
+
+std::string TempDir::Write(const std::string& relative, const std::string& text) const {
+    std::string full = engine::FileSystem::Combine(path_, relative);
+    EXPECT_TRUE(engine::FileSystem::WriteAllText(full, text)) << full;
+    return full;
+}
+
+ScopedAssetsRoot::ScopedAssetsRoot(const std::string& root) : previous_(engine::Application::assetsPath()) {
+    engine::Resources::UnloadAll();
+    engine::Application::SetAssetsPath(root);
+}
+
+ScopedAssetsRoot::~ScopedAssetsRoot() {
+    engine::Resources::UnloadAll();
+    engine::Application::SetAssetsPath(previous_);
+}
+
+}  // namespace ostra_test

@@ -1,0 +1,86 @@
+#include "support/EngineFixture.h"
+
+using namespace engine;
+using ostra_test::EngineFixture;
+
+namespace {
+void ExpectNear(Vector3 a, Vector3 b, const char* what) {
+    EXPECT_NEAR(a.x, b.x, 1e-4f) << what;
+    EXPECT_NEAR(a.y, b.y, 1e-4f) << what;
+    EXPECT_NEAR(a.z, b.z, 1e-4f) << what;
+}
+class TransformTest : public EngineFixture {};
+}  // namespace
+
+TEST_F(TransformTest, ChildWorldPoseFollowsParentRotationAndScale) {
+    Transform* p = GameObject::Create("p")->transform();
+    Transform* c = GameObject::Create("c", p)->transform();
+    p->SetPosition({10, 0, 0});
+    p->SetLocalEulerAngles({0, 0, 90});
+    p->SetLocalScale({2, 2, 1});
+    c->SetLocalPosition({1, 0, 0});
+    ExpectNear(c->position(), {10, 2, 0}, "rotated and scaled offset");
+    ExpectNear(c->eulerAngles(), {0, 0, 90}, "inherited rotation");
+    c->SetPosition({0, 0, 0});
+    ExpectNear(c->localPosition(), {0, 5, 0}, "world position set through the parent's inverse");
+    ExpectNear(p->InverseTransformPoint(c->position()), c->localPosition(), "inverse point");
+}
+
+TEST_F(TransformTest, MirroringByNegativeScaleAndByHalfTurnAboutY) {
+    Transform* p = GameObject::Create("p")->transform();
+    Transform* c = GameObject::Create("c", p)->transform();
+    c->SetLocalPosition({1, 1, 0});
+
+    p->SetLocalScale({-1, 1, 1});
+    ExpectNear(c->position(), {-1, 1, 0}, "negative x scale mirrors");
+
+    p->SetLocalScale({1, 1, 1});
+    p->SetLocalEulerAngles({0, 180, 0});
+    ExpectNear(c->position(), {-1, 1, 0}, "half turn about y mirrors");
+    ExpectNear(p->localEulerAngles(), {0, 180, 0}, "euler read back");
+
+    // A z rotation under the y half turn turns the other way on screen.
+    c->SetLocalEulerAngles({0, 0, 90});
+    ExpectNear(c->TransformDirection({1, 0, 0}), {0, 1, 0}, "child right vector after mirror");
+    ExpectNear(p->TransformDirection({1, 0, 0}), {-1, 0, 0}, "parent right points left");
+}
+
+TEST_F(TransformTest, SetParentKeepsWorldPoseOrLocalValues) {
+    Transform* a = GameObject::Create("a")->transform();
+    Transform* b = GameObject::Create("b")->transform();
+    a->SetPosition({5, 5, 0});
+    a->SetLocalEulerAngles({0, 0, 45});
+    a->SetLocalScale({2, 2, 1});
+    b->SetPosition({1, 2, 0});
+    b->SetLocalEulerAngles({0, 0, 30});
+
+    b->SetParent(a, true);
+    ExpectNear(b->position(), {1, 2, 0}, "world position stays");
+    EXPECT_NEAR(b->eulerAngles().z, 30, 1e-3f);
+    ExpectNear(b->lossyScale(), {1, 1, 1}, "world scale stays");
+
+    b->SetParent(nullptr, true);
+    ExpectNear(b->position(), {1, 2, 0}, "back at the root");
+
+    b->SetLocalPosition({1, 0, 0});
+    b->SetParent(a, false);
+    ExpectNear(b->localPosition(), {1, 0, 0}, "local values stay");
+    EXPECT_EQ(a->childCount(), 1);
+    EXPECT_EQ(a->GetChild(0), b);
+    EXPECT_EQ(a->Find("b"), b);
+
+    LogCapture log;
+    a->SetParent(b);
+    EXPECT_EQ(a->parent(), nullptr) << "an object cannot go under its own child";
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
+TEST_F(TransformTest, MovingAParentChangesTheChildPoseVersion) {
+    Transform* p = GameObject::Create("p")->transform();
+    Transform* c = GameObject::Create("c", p)->transform();
+    (void)c->position();
+    uint64_t v = c->poseVersion();
+    p->SetPosition({3, 0, 0});
+    EXPECT_NE(c->poseVersion(), v);
+    ExpectNear(c->position(), {3, 0, 0}, "cached world pose refreshed");
+}

@@ -1,0 +1,48 @@
+#pragma once
+// A fresh world per test: its own engine with a manual clock, the null renderer and audio.
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Objects.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace ostra_test {
+
+class EngineFixture : public ::testing::Test {
+protected:
+    engine::Engine engine;
+    static constexpr float kFrame = 1.0f / 60.0f;
+    void Frame(float dt = kFrame) { engine.RunFrame(dt); }
+    void Frames(int n, float dt = kFrame) {
+        for (int i = 0; i < n; ++i) engine.RunFrame(dt);
+    }
+};
+
+/// A temporary folder removed when the test ends.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::string& path() const { return path_; }
+    /// Writes `text` to `relative` below the folder (parents created); returns the full path.
+    std::string Write(const std::string& relative, const std::string& text) const;
+
+private:
+    std::string path_;
+};
+
+/// Points the assets root at a folder for the test's life, dropping cached assets both ways.
+class ScopedAssetsRoot {
+public:
+    explicit ScopedAssetsRoot(const std::string& root);
+    ~ScopedAssetsRoot();
+
+private:
+    std::string previous_;
+};
+
+}  // namespace ostra_test
