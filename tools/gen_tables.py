@@ -348,8 +348,8 @@ TRANSFERS = {
     83: ("DemonEgg", "恶魔卵", 420, 10, 0.4, 56, 3),
 }
 DARK_PRIEST = 101
-BOSS_HP0 = 1200.0
-BOSS_HP_GROWTH = 1.16
+BOSS_HP0 = 900.0
+BOSS_HP_GROWTH = 1.18
 BOSS_ATK0 = 15.0
 BOSS_ATK_GROWTH = 1.07
 BOSS_SPEED0 = 0.9
@@ -441,12 +441,18 @@ def stage_families(s):
 
 
 def stage_special(s):
-    """The stage's extra monster: a split slime, a shooter or a nest, in turn."""
+    """The stage's extra monster: a nest, a split slime or a shooter, in turn, skipping a kind
+    that the stage's other nodes already bring."""
     main, nxt = stage_families(s)
-    options = [ordinary_id(1, 1) if s < 10 else ordinary_id(1, 2),       # slimes
-               ordinary_id(5, 1) if s < 10 else ordinary_id(8, 1),       # shooters
-               81 if s < 7 else (82 if s < 14 else 83)]                  # nests
-    return options[s % 3]
+    taken = {ordinary_id(main, t) for t in range(3)} | {ordinary_id(nxt, t) for t in range(2)}
+    options = [81 if s < 7 else (82 if s < 14 else 83),                 # nests
+               ordinary_id(1, 1) if s < 10 else ordinary_id(1, 2),       # slimes
+               ordinary_id(5, 1) if s < 10 else ordinary_id(8, 1)]       # shooters
+    for k in range(len(options)):
+        pick = options[(s + k) % len(options)]
+        if pick not in taken:
+            return pick
+    raise SystemExit(f"stage {s}: no special monster left")
 
 
 def level_time(s):
