@@ -2,14 +2,16 @@
 
 namespace engine {
 namespace detail {
+// Both tables are leaked on purpose: assets cached in other statics may die after them at exit,
+// and their destructors still release their slots.
 std::vector<Slot>& Slots() {
-    static std::vector<Slot> slots(1);
-    return slots;
+    static auto* slots = new std::vector<Slot>(1);
+    return *slots;
 }
 namespace {
 std::vector<uint32_t>& FreeSlots() {
-    static std::vector<uint32_t> free;
-    return free;
+    static auto* free = new std::vector<uint32_t>();
+    return *free;
 }
 int NextInstanceId() {
     static int next = 0;
