@@ -1,11 +1,12 @@
 #include "game/hero/RoleData.h"
 
+#include "game/data/RoleStarTemplate.h"
 #include "game/persist/RecordJson.h"
 
 namespace ostra {
 
-// The record is never written to a file; its JSON form exists for diagnostics and to keep the
-// record contract whole. The star record is shared table data and is written by its id only.
+// The record is never written to a file; its JSON form serves diagnostics. The star record is
+// shared table data: it is written as its id (null when none) and never read back.
 void RoleData::WriteMembers(nlohmann::ordered_json& o) const {
     o["type"] = static_cast<int32_t>(type);
     o["hp"] = hp;
@@ -23,7 +24,10 @@ void RoleData::WriteMembers(nlohmann::ordered_json& o) const {
     o["pickRate"] = pickRate;
     o["expRate"] = expRate;
     o["moneyRate"] = moneyRate;
-    o["roleStarInfo"] = nullptr;
+    if (roleStarInfo)
+        o["roleStarInfo"] = roleStarInfo->id();
+    else
+        o["roleStarInfo"] = nullptr;
     o["bSpeedRate"] = bSpeedRate;
     o["bDurationRate"] = bDurationRate;
     o["bTrackCount"] = bTrackCount;

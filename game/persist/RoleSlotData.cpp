@@ -1,5 +1,8 @@
 #include "game/persist/RoleSlotData.h"
 
+#include "engine/core/Random.h"
+#include "game/data/RoleTemplate.h"
+#include "game/data/TemplateManager.h"
 #include "game/persist/DataMng.h"
 #include "game/persist/RecordJson.h"
 
@@ -11,6 +14,12 @@ namespace {
 
 constexpr int64_t kMin = std::numeric_limits<int32_t>::min();
 constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+
+// The hero table of the running scene; null when no tables are loaded.
+RoleTemplate* HeroTable() {
+    TemplateManager* tm = TemplateManager::Instance();
+    return tm ? tm->GetTemp<RoleTemplate>() : nullptr;
+}
 
 // Truncates toward zero like a plain cast, but pins values beyond 32 bits to the nearest end
 // instead of leaving them undefined.
@@ -54,6 +63,34 @@ int32_t RoleSlotData::GetRoleStar(int Id) const {
 }
 
 bool RoleSlotData::CanRoll(int Id) const { return GetRoleStar(Id) < ROLE_MAX_STAR; }
+
+std::vector<const TRoleInfo*> RoleSlotData::GetSlotPool() const {
+    std::vector<const TRoleInfo*> pool;
+    RoleTemplate* table = HeroTable();
+    if (!table) return pool;
+    table->GetTRoleInfoItems(pool);
+    std::erase_if(pool, [this](const TRoleInfo* info) { return !CanRoll(info->id()); });
+    return pool;
+}
+
+const TRoleInfo* RoleSlotData::RandomGetRole() {
+    std::vector<const TRoleInfo*> pool = GetSlotPool();
+    if (pool.empty()) return nullptr;
+    const TRoleInfo* info = pool[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(pool.size())))];
+    AddRole(info->id());
+    return info;
+}
+
+bool RoleSlotData::OwnBullet(int bulletId) const {
+    RoleTemplate* table = HeroTable();
+    if (!table) return false;
+    for (const auto& [id, star] : PlayerOwn) {
+        if (star < 1) continue;
+        const TRoleInfo* info = table->GetTRoleInfo(id);
+        if (info && info->bulletType() == bulletId) return true;
+    }
+    return false;
+}
 
 void RoleSlotData::WriteMembers(nlohmann::ordered_json& o) const {
     o["PlayerOwn"] = RecordJson::ToJson(PlayerOwn);

@@ -58,11 +58,11 @@ TEST_F(PersistTest, FirstStartGivesDefaultsSilentlyAndWritesNothing) {
     EXPECT_EQ(mng, DataMng::Instance());
     EXPECT_EQ(ostra::StorageHelp::ToJsonText(mng->RoleSlotData), kDefaultRoster);
     EXPECT_EQ(ostra::StorageHelp::ToJsonText(mng->OstraPlayerData), kDefaultSettings);
-    EXPECT_EQ(mng->RoleData.level, 1);
-    EXPECT_EQ(mng->RoleData.pickRadius, 0.5f);
-    EXPECT_EQ(mng->RoleData.appealRadius, 2.0f);
-    EXPECT_EQ(mng->RoleData.speed, 1.0f);
-    EXPECT_EQ(mng->RoleData.roleStarInfo, nullptr);
+    EXPECT_EQ(ostra::StorageHelp::ToJsonText(mng->RoleData),
+              R"({"type":0,"hp":0,"hpMax":0,"def":0,"recover":0,"speed":1.0,"level":1,"exp":0,"pickRadius":0.5,)"
+              R"("appealRadius":2.0,"hpRate":0.0,"recoverRate":0.0,"speedRate":0.0,"pickRate":0.0,"expRate":0.0,)"
+              R"("moneyRate":0.0,"roleStarInfo":null,"bSpeedRate":0.0,"bDurationRate":0.0,"bTrackCount":0,)"
+              R"("bDamageRate":0.0,"bCdRate":0.0,"bScaleRate":0.0,"bBuffRate":0.0,"ID":0})");
     EXPECT_TRUE(engine::FileSystem::ListDirectory(dataDir).empty());
     EXPECT_TRUE(log.entries().empty());
     EXPECT_EQ(ostra::StorageHelp::GetDataFilePath(mng->RoleSlotData), FilePath("RoleSlotData"));
