@@ -23,7 +23,8 @@ const char* kDefaultSettings = R"({"soundMute":false,"musicMute":false,"vibrateM
 struct ProbeData : ostra::Storage {
     int32_t Version = 1;
     int32_t value = 0;
-    bool loadingInBefore = false, loadingInAfter = false, otherLoading = true;
+    static inline bool loadingInBefore = false;  // the record BeforeLoad runs on is replaced
+    bool loadingInAfter = false, otherLoading = true;
     std::string nameInAfter;
 
     std::string GetName() const override { return "ProbeData"; }
@@ -287,18 +288,16 @@ TEST_F(PersistTest, IsLoadingHoldsOnlyWhileTheRecordsOwnFileIsRead) {
     EXPECT_FALSE(probe.IsLoading());
 
     ProbeData loaded;
+    ProbeData::loadingInBefore = false;
     ostra::StorageHelp::Load(loaded);
+    EXPECT_TRUE(ProbeData::loadingInBefore);
     EXPECT_EQ(loaded.value, 9);
-    // BeforeLoad runs on the record being replaced, AfterLoad on the new one.
+    // AfterLoad runs on the new record, while the name is still set.
     EXPECT_TRUE(loaded.loadingInAfter);
     EXPECT_FALSE(loaded.otherLoading);
     EXPECT_EQ(loaded.nameInAfter, "ProbeData");
     EXPECT_EQ(ostra::Storage::LoadingName, "");
     EXPECT_FALSE(loaded.IsLoading());
-
-    ProbeData watcher;
-    ostra::StorageHelp::Load(watcher);
-    EXPECT_FALSE(watcher.loadingInBefore);  // replaced: the flag of the new record is read
 }
 
 TEST_F(PersistTest, ServerFormDropsVersionAndObjectsKeepFileOrder) {
