@@ -1,0 +1,63 @@
+#pragma once
+// A backend without a device: it makes no sound and records what would have been heard, so
+// tests can check what played, when, how loud and for how long.
+
+#include "engine/audio/AudioBackend.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class NullAudioBackend final : public AudioBackend {
+public:
+    enum class Action { Start, Gain, Pause, Resume, Stop };
+
+    /// One call the service made, in order.
+    struct Event {
+        Action action;
+        int voice;
+        std::string clip;  // the clip's name
+        int sourceId;
+        float offset;  // Start only
+        bool loop;     // Start only
+        float gain;    // Start and Gain
+        double realtime;  // the engine's real time when it happened
+    };
+
+    /// A voice that has started and not stopped.
+    struct Voice {
+        std::string clip;
+        int sourceId;
+        bool loop;
+        float gain;
+        bool paused;
+    };
+
+    std::string_view name() const override { return "null"; }
+    int Start(const VoiceStart& voice) override;
+    void SetGain(int voice, float gain) override;
+    void Pause(int voice) override;
+    void Resume(int voice) override;
+    void Stop(int voice) override;
+
+    /// Every call so far.
+    const std::vector<Event>& events() const { return events_; }
+    /// The voices sounding or held now, by handle.
+    const std::map<int, Voice>& voices() const { return voices_; }
+    /// Names of the clips started so far, in order (a restart counts again).
+    std::vector<std::string> played() const;
+    /// How many Start events named `clip`.
+    int StartCount(const std::string& clip) const;
+    void Clear() { events_.clear(); }
+
+private:
+    void Record(Action action, int voice, float gain);
+
+    std::vector<Event> events_;
+    std::map<int, Voice> voices_;
+    int nextVoice_ = 1;
+};
+
+}  // namespace engine
