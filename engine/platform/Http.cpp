@@ -1,0 +1,352 @@
+#include "engine/platform/Http.h"
+
+#include "engine/core/Log.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+#include <mutex>
+
+namespace engine {
+namespace {
+
+void GlobalInit() {
+    // curl_global_init is not thread-safe; the first client (on the main thread) does it once.
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool EqualsIgnoreCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::string Trim(std::string s) {
+    auto notSpace = [](unsigned char c) { return !std::isspace(c); };
+    s.erase(s.begin(), std::find_if(s.begin(), s.end(), notSpace));
+    s.erase(std::find_if(s.rbegin(), s.rend(), notSpace).base(), s.end());
+    return s;
+}
+
+// A header line with a line break or a NUL would smuggle extra headers (or a second request)
+// onto the wire, and a name needs to be a plain token.
+bool SafeHeader(const std::pair<std::string, std::string>& h) {
+    if (h.first.empty()) return false;
+    for (unsigned char c : h.first)
+        if (c <= 32 || c >= 127 || c == ':') return false;
+    for (unsigned char c : h.second)
+        if (c == '\r' || c == '\n' || c == '\0') return false;
+    return true;
+}
+
+}  // namespace
+
+std::string HttpResponse::Header(const std::string& name) const {
+    for (const auto& [key, value] : headers)
+        if (EqualsIgnoreCase(key, name)) return value;
+    return {};
+}
+
+// One transfer in progress: the request (curl reads the body and URL from it), what has come
+// back so far, and curl's own handles.
+struct Http::Transfer {
+    int id = 0;
+    HttpRequest request;
+    HttpResponse response;
+    CURL* easy = nullptr;
+    curl_slist* headerList = nullptr;
+    std::string statusLine;
+    bool tooLarge = false;
+    bool refused = false;  // rejected before any byte was sent
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+
+    ~Transfer() {
+        if (easy) curl_easy_cleanup(easy);
+        if (headerList) curl_slist_free_all(headerList);
+    }
+
+    static size_t OnBody(char* data, size_t size, size_t count, void* self) {
+        auto* t = static_cast<Transfer*>(self);
+        size_t n = size * count;
+        if (t->request.maxResponseBytes > 0 &&
+            static_cast<int64_t>(t->response.body.size() + n) > t->request.maxResponseBytes) {
+            t->tooLarge = true;
+            return 0;  // makes curl end the transfer with a write error
+        }
+        t->response.body.append(data, n);
+        return n;
+    }
+
+    static size_t OnHeader(char* data, size_t size, size_t count, void* self) {
+        auto* t = static_cast<Transfer*>(self);
+        size_t n = size * count;
+        std::string line(data, n);
+        if (line.rfind("HTTP/", 0) == 0) {
+            // A new answer starts (after a redirect or a 100 Continue): only the last one counts.
+            t->response.headers.clear();
+            t->statusLine = Trim(line);
+        } else if (auto colon = line.find(':'); colon != std::string::npos) {
+            t->response.headers.emplace_back(Trim(line.substr(0, colon)), Trim(line.substr(colon + 1)));
+        }
+        return n;
+    }
+
+    // Prepares the easy handle. False when the request is refused before sending.
+    bool Configure() {
+        easy = curl_easy_init();
+        if (!easy) {
+            Refuse("cannot create a transfer");
+            return false;
+        }
+        if (request.url.empty()) {
+            Refuse("empty address");
+            return false;
+        }
+        for (const auto& h : request.headers) {
+            if (!SafeHeader(h)) {
+                Refuse("invalid header \"" + h.first + "\"");
+                return false;
+            }
+            std::string line = h.first + (h.second.empty() ? ";" : ": " + h.second);
+            headerList = curl_slist_append(headerList, line.c_str());
+        }
+        curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+        // Never follow a redirect down to plain http.
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);  // worker thread: no SIGALRM for resolving
+        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+        curl_easy_setopt(easy, CURLOPT_USERAGENT, "Ostra");
+        if (request.timeoutSeconds > 0)
+            curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutSeconds * 1000.0f + 0.5f));
+        if (request.method == HttpRequest::Method::Post) {
+            curl_easy_setopt(easy, CURLOPT_POST, 1L);
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        } else {
+            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        }
+        if (headerList) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
+        curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
+        return true;
+    }
+
+    void Refuse(const std::string& why) {
+        refused = true;
+        response.networkError = true;
+        response.error = why;
+    }
+
+    // Fills in the result once curl has finished with `code`.
+    void Complete(CURLcode code) {
+        if (refused) return;
+        if (code != CURLE_OK) {
+            response.networkError = true;
+            response.timedOut = code == CURLE_OPERATION_TIMEDOUT;
+            if (tooLarge)
+                response.error = "answer larger than " + std::to_string(request.maxResponseBytes) + " bytes";
+            else
+                response.error = errorBuffer[0] ? std::string(errorBuffer) : std::string(curl_easy_strerror(code));
+            response.status = 0;
+            response.body.clear();
+            return;
+        }
+        long status = 0;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        response.status = static_cast<int>(status);
+        if (!response.Succeeded()) response.error = statusLine.empty() ? "HTTP " + std::to_string(status) : statusLine;
+    }
+};
+
+Http::Http(Engine& engine) : engine_(engine) {
+    GlobalInit();
+    multi_ = curl_multi_init();
+    hook_ = engine_.AddHook(FramePhase::Coroutines, [this] { Deliver(); }, -100);
+    if (!multi_) {
+        Log::Error("Http: cannot create the transfer pool; every request will fail");
+        return;
+    }
+    worker_ = std::thread([this] { WorkerLoop(); });
+}
+
+Http::~Http() {
+    engine_.RemoveHook(hook_);
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    Wake();
+    if (worker_.joinable()) worker_.join();
+    if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+}
+
+int Http::Send(HttpRequest request, std::function<void(const HttpResponse&)> onDone) {
+    int id = nextId_++;
+    callbacks_.emplace(id, std::move(onDone));
+    Job job{id, std::move(request), transport_};
+    if (!multi_ && !job.transport) {
+        HttpResponse r;
+        r.networkError = true;
+        r.error = "no transfer pool";
+        std::lock_guard lock(mutex_);
+        done_.push_back({id, std::move(r)});
+        hasDone_ = true;
+        return id;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back(std::move(job));
+    }
+    Wake();
+    return id;
+}
+
+void Http::Cancel(int id) {
+    if (callbacks_.erase(id) == 0) return;
+    {
+        std::lock_guard lock(mutex_);
+        cancelled_.push_back(id);
+    }
+    Wake();
+}
+
+void Http::SetTransport(HttpTransport transport) { transport_ = std::move(transport); }
+
+HttpResponse Http::Perform(const HttpRequest& request) {
+    GlobalInit();
+    Transfer t;
+    t.request = request;
+    if (t.Configure()) t.Complete(curl_easy_perform(t.easy));
+    return std::move(t.response);
+}
+
+void Http::Wake() {
+    if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+}
+
+void Http::Deliver() {
+    if (!hasDone_.load(std::memory_order_acquire)) return;
+    std::vector<Done> ready;
+    {
+        std::lock_guard lock(mutex_);
+        ready.swap(done_);
+        hasDone_ = false;
+    }
+    for (Done& d : ready) {
+        auto it = callbacks_.find(d.id);
+        if (it == callbacks_.end()) continue;  // cancelled
+        auto fn = std::move(it->second);
+        callbacks_.erase(it);
+        if (!fn) continue;
+        try {
+            fn(d.response);
+        } catch (const std::exception& e) {
+            Log::Error(std::string("Http: a request's completion failed: ") + e.what());
+        } catch (...) {
+            Log::Error("Http: a request's completion failed");
+        }
+    }
+}
+
+void Http::StartTransfer(Job job, std::vector<std::unique_ptr<Transfer>>& live) {
+    auto t = std::make_unique<Transfer>();
+    t->id = job.id;
+    t->request = std::move(job.request);
+    live.push_back(std::move(t));
+    Transfer& added = *live.back();
+    if (!added.Configure() || curl_multi_add_handle(static_cast<CURLM*>(multi_), added.easy) != CURLM_OK) {
+        if (!added.refused) added.Refuse("cannot start the transfer");
+    }
+}
+
+void Http::FinishTransfer(Transfer& t, int curlCode, std::vector<Done>& out) {
+    t.Complete(static_cast<CURLcode>(curlCode));
+    out.push_back({t.id, std::move(t.response)});
+}
+
+void Http::WorkerLoop() {
+    auto* multi = static_cast<CURLM*>(multi_);
+    std::vector<std::unique_ptr<Transfer>> live;
+    auto remove = [&](size_t i) {
+        if (live[i]->easy && !live[i]->refused) curl_multi_remove_handle(multi, live[i]->easy);
+        live.erase(live.begin() + static_cast<std::ptrdiff_t>(i));
+    };
+    for (;;) {
+        std::deque<Job> jobs;
+        std::vector<int> cancels;
+        {
+            std::lock_guard lock(mutex_);
+            if (stop_) break;
+            jobs.swap(jobs_);
+            cancels.swap(cancelled_);
+        }
+        for (int id : cancels) {
+            for (size_t i = 0; i < live.size(); ++i)
+                if (live[i]->id == id) {
+                    remove(i);
+                    break;
+                }
+            std::erase_if(jobs, [id](const Job& j) { return j.id == id; });
+        }
+
+        std::vector<Done> out;
+        for (Job& job : jobs) {
+            if (job.transport) {
+                HttpResponse r;
+                try {
+                    r = job.transport(job.request);
+                } catch (...) {
+                    r.networkError = true;
+                    r.error = "transport failed";
+                }
+                out.push_back({job.id, std::move(r)});
+            } else {
+                StartTransfer(std::move(job), live);
+            }
+        }
+        // Refused transfers never reached curl; answer them now.
+        for (size_t i = 0; i < live.size();) {
+            if (live[i]->refused) {
+                out.push_back({live[i]->id, std::move(live[i]->response)});
+                live.erase(live.begin() + static_cast<std::ptrdiff_t>(i));
+            } else {
+                ++i;
+            }
+        }
+
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int queued = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            for (size_t i = 0; i < live.size(); ++i) {
+                if (live[i]->easy != msg->easy_handle) continue;
+                FinishTransfer(*live[i], msg->data.result, out);
+                remove(i);
+                break;
+            }
+        }
+
+        if (!out.empty()) {
+            std::lock_guard lock(mutex_);
+            for (Done& d : out) done_.push_back(std::move(d));
+            hasDone_.store(true, std::memory_order_release);
+        }
+        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+    while (!live.empty()) remove(live.size() - 1);
+}
+
+}  // namespace engine
