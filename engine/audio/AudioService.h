@@ -44,6 +44,8 @@ public:
     bool deviceOpen() const { return deviceOpen_; }
     /// The backend's name ("null", "SDL_mixer").
     std::string_view backendName() const;
+    /// The backend in use.
+    AudioBackend& backend() const { return *backend_; }
     /// The recording backend while no device is open; null otherwise.
     NullAudioBackend* nullBackend() const;
     /// Sources playing or paused now.
@@ -66,7 +68,6 @@ private:
     std::vector<AudioSource*> sources_;  // playing or paused
     int hook_ = 0;
     bool deviceOpen_ = false;
-    bool advancing_ = false;
 };
 
 }  // namespace engine

@@ -39,6 +39,8 @@ public:
     bool isPlaying() const { return state_ == State::Playing; }
     /// True between Pause and UnPause.
     bool isPaused() const { return state_ == State::Paused; }
+    /// The backend's handle of this source's voice; 0 when stopped or silent.
+    int voice() const { return voice_; }
 
     void OnEnable() override;
     void OnDisable() override;

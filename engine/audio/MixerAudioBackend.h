@@ -29,6 +29,9 @@ public:
     int channelCount() const;
     /// True while the mixer is still sending a voice's sound (it may end before our clock does).
     bool IsSounding(int voice) const;
+    /// Seconds of sound the mixer decoded from a clip (decoding it now if needed); 0 when it
+    /// cannot decode it.
+    float DecodedSeconds(const AudioClip& clip);
 
 private:
     struct Impl;

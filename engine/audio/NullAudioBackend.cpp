@@ -1,0 +1,67 @@
+#include "engine/audio/NullAudioBackend.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Engine.h"
+
+namespace engine {
+namespace {
+double Realtime() {
+    Engine* e = Engine::CurrentOrNull();
+    return e ? e->time().realtimeSinceStartup : 0.0;
+}
+}  // namespace
+
+int NullAudioBackend::Start(const VoiceStart& v) {
+    const int id = nextVoice_++;
+    std::string clip = v.clip ? v.clip->name() : std::string();
+    voices_[id] = Voice{clip, v.sourceId, v.loop, v.gain, false};
+    events_.push_back(Event{Action::Start, id, std::move(clip), v.sourceId, v.offset, v.loop, v.gain, Realtime()});
+    return id;
+}
+
+void NullAudioBackend::SetGain(int voice, float gain) {
+    if (auto it = voices_.find(voice); it != voices_.end()) it->second.gain = gain;
+    Record(Action::Gain, voice, gain);
+}
+
+void NullAudioBackend::Pause(int voice) {
+    if (auto it = voices_.find(voice); it != voices_.end()) it->second.paused = true;
+    Record(Action::Pause, voice, 0);
+}
+
+void NullAudioBackend::Resume(int voice) {
+    if (auto it = voices_.find(voice); it != voices_.end()) it->second.paused = false;
+    Record(Action::Resume, voice, 0);
+}
+
+void NullAudioBackend::Stop(int voice) {
+    Record(Action::Stop, voice, 0);
+    voices_.erase(voice);
+}
+
+std::vector<std::string> NullAudioBackend::played() const {
+    std::vector<std::string> out;
+    for (const Event& e : events_)
+        if (e.action == Action::Start) out.push_back(e.clip);
+    return out;
+}
+
+int NullAudioBackend::StartCount(const std::string& clip) const {
+    int n = 0;
+    for (const Event& e : events_) n += e.action == Action::Start && e.clip == clip;
+    return n;
+}
+
+void NullAudioBackend::Record(Action action, int voice, float gain) {
+    std::string clip;
+    int sourceId = 0;
+    bool loop = false;
+    if (auto it = voices_.find(voice); it != voices_.end()) {
+        clip = it->second.clip;
+        sourceId = it->second.sourceId;
+        loop = it->second.loop;
+    }
+    events_.push_back(Event{action, voice, std::move(clip), sourceId, 0, loop, gain, Realtime()});
+}
+
+}  // namespace engine
