@@ -1,0 +1,40 @@
+#pragma once
+// One pooled copy with its bookkeeping. The counters are statistics; no game rule reads them.
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+
+#include <vector>
+
+namespace ostra {
+
+class IPoolable;
+class ObjectPool;
+
+/// A component of the copy that implements IPoolable, held weakly so that a component destroyed
+/// on its own is skipped rather than called.
+struct PoolableComponent {
+    engine::Ref<engine::Component> component;
+    IPoolable* poolable = nullptr;
+};
+
+class PooledObjectContainer {
+public:
+    ObjectPool* Pool = nullptr;
+    engine::Ref<engine::GameObject> Object;
+    std::vector<PoolableComponent> PoolingEnabledComponents;
+    int Cycles = 0;
+    int TimesSkipped = 0;
+    int TimesSelected = 0;
+    int Despawns = 0;
+    int Spawns = 0;
+    int ObjectId = 0;
+
+    /// Calls Spawn() on every IPoolable component that still exists.
+    void NotifySpawn() const;
+    /// Calls Despawn() on every IPoolable component that still exists.
+    void NotifyDespawn() const;
+};
+
+}  // namespace ostra
