@@ -1,0 +1,143 @@
+#include "engine/render/Atlas.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+namespace {
+using nlohmann::json;
+
+// The image must be a plain name (or sub-path) inside the atlas's folder: the file is data, and
+// a data file must not point the loader elsewhere on the disk.
+bool SafeImageName(const std::string& name) {
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos) return false;
+    size_t start = 0;
+    while (true) {
+        size_t end = name.find('/', start);
+        std::string part = name.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (part.empty() || part == "..") return false;
+        if (end == std::string::npos) return true;
+        start = end + 1;
+    }
+}
+
+bool ReadNumber(const json& j, const char* key, float& out) {
+    auto it = j.find(key);
+    if (it == j.end()) return false;
+    if (!it->is_number()) return false;
+    out = it->get<float>();
+    return true;
+}
+}  // namespace
+
+Atlas::Atlas() = default;
+Atlas::~Atlas() = default;
+
+std::unique_ptr<Atlas> Atlas::LoadFile(const std::string& file) {
+    std::string text;
+    if (!FileSystem::ReadAllText(file, text)) {
+        Log::Error("Atlas: cannot read " + file);
+        return nullptr;
+    }
+    json doc = json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        Log::Error("Atlas: " + file + " is not a JSON object");
+        return nullptr;
+    }
+    auto image = doc.find("image");
+    if (image == doc.end() || !image->is_string()) {
+        Log::Error("Atlas: " + file + " names no \"image\"");
+        return nullptr;
+    }
+    std::string name = image->get<std::string>();
+    if (!SafeImageName(name)) {
+        Log::Error("Atlas: " + file + " names an image outside its folder: \"" + name + "\"");
+        return nullptr;
+    }
+    size_t slash = file.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string(".") : file.substr(0, slash);
+    std::unique_ptr<Texture> tex = Texture::LoadFile(FileSystem::Combine(folder, name));
+    if (!tex) {
+        Log::Error("Atlas: " + file + " has no usable image \"" + name + "\"");
+        return nullptr;
+    }
+    return Parse(text, std::move(tex), file);
+}
+
+std::unique_ptr<Atlas> Atlas::Parse(const std::string& text, std::unique_ptr<Texture> image, const std::string& file) {
+    if (!image) return nullptr;
+    json doc = json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        Log::Error("Atlas: " + file + " is not a JSON object");
+        return nullptr;
+    }
+    float ppu = 64;
+    if (doc.contains("pixelsPerUnit") && (!ReadNumber(doc, "pixelsPerUnit", ppu) || ppu <= 0)) {
+        Log::Error("Atlas: " + file + ": \"pixelsPerUnit\" must be a positive number");
+        return nullptr;
+    }
+    auto frames = doc.find("frames");
+    if (frames == doc.end() || !frames->is_array()) {
+        Log::Error("Atlas: " + file + " has no \"frames\" array");
+        return nullptr;
+    }
+    auto atlas = std::make_unique<Atlas>();
+    atlas->texture_ = std::move(image);
+    const float tw = static_cast<float>(atlas->texture_->width()), th = static_cast<float>(atlas->texture_->height());
+    for (size_t i = 0; i < frames->size(); ++i) {
+        const json& f = (*frames)[i];
+        std::string where = file + " frame " + std::to_string(i);
+        if (!f.is_object() || !f.contains("name") || !f["name"].is_string()) {
+            Log::Error("Atlas: " + where + " has no name; skipped");
+            continue;
+        }
+        std::string frameName = f["name"].get<std::string>();
+        Rect r;
+        if (!ReadNumber(f, "x", r.x) || !ReadNumber(f, "y", r.y) || !ReadNumber(f, "w", r.width) || !ReadNumber(f, "h", r.height)) {
+            Log::Error("Atlas: " + where + " (\"" + frameName + "\") needs numbers x, y, w and h; skipped");
+            continue;
+        }
+        if (r.width <= 0 || r.height <= 0 || r.x < 0 || r.y < 0 || r.xMax() > tw || r.yMax() > th) {
+            Log::Error("Atlas: " + where + " (\"" + frameName + "\") lies outside the image; skipped");
+            continue;
+        }
+        Vector2 pivot{0.5f, 0.5f};
+        if (auto p = f.find("pivot"); p != f.end()) {
+            if (!p->is_array() || p->size() != 2 || !(*p)[0].is_number() || !(*p)[1].is_number()) {
+                Log::Error("Atlas: " + where + " (\"" + frameName + "\") has a bad pivot; the centre is used");
+            } else {
+                pivot = {(*p)[0].get<float>(), (*p)[1].get<float>()};
+            }
+        }
+        float framePpu = ppu;
+        if (f.contains("pixelsPerUnit") && (!ReadNumber(f, "pixelsPerUnit", framePpu) || framePpu <= 0)) framePpu = ppu;
+        if (atlas->byName_.count(frameName)) {
+            Log::Warning("Atlas: " + where + " repeats the name \"" + frameName + "\"; the first is kept");
+            continue;
+        }
+        auto sprite = std::make_unique<Sprite>(atlas->texture_.get(), r, pivot, framePpu);
+        sprite->SetName(frameName);
+        atlas->byName_.emplace(frameName, sprite.get());
+        atlas->order_.push_back(sprite.get());
+        atlas->owned_.push_back(std::move(sprite));
+    }
+    return atlas;
+}
+
+Sprite* Atlas::GetSprite(std::string_view name) const {
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second;
+}
+
+std::vector<Sprite*> Atlas::SpritesWithPrefix(std::string_view prefix) const {
+    std::vector<Sprite*> out;
+    for (Sprite* s : order_)
+        if (s->name().compare(0, prefix.size(), prefix) == 0) out.push_back(s);
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#include "engine/render/Sprite.h"
+
+#include "engine/render/Atlas.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+Sprite::Sprite(Texture* texture, Rect rect, Vector2 pivot, float pixelsPerUnit)
+    : texture_(texture), rect_(rect), pivot_(pivot), pixelsPerUnit_(pixelsPerUnit > 0 ? pixelsPerUnit : 64.0f) {}
+
+Sprite::Sprite(std::unique_ptr<Texture> owned, Rect rect, Vector2 pivot, float pixelsPerUnit)
+    : Sprite(owned.get(), rect, pivot, pixelsPerUnit) {
+    owned_ = std::move(owned);
+}
+
+Sprite::~Sprite() = default;
+
+std::unique_ptr<Sprite> Sprite::FromTexture(std::unique_ptr<Texture> texture, float pixelsPerUnit) {
+    if (!texture) return nullptr;
+    Rect r(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height()));
+    return std::make_unique<Sprite>(std::move(texture), r, Vector2{0.5f, 0.5f}, pixelsPerUnit);
+}
+
+Rect Sprite::localBounds() const {
+    Vector2 s = worldSize();
+    return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
+}
+
+Sprite* Sprite::Find(const std::string& path) { return Resources::Load<Sprite>(path); }
+
+template <>
+Sprite* Resources::Load<Sprite>(const std::string& path) {
+    Sprite* found = nullptr;
+    ForEachCandidate(path, [&](Object* o) {
+        found = dynamic_cast<Sprite*>(o);
+        return found != nullptr;
+    });
+    if (found) return found;
+    // "Textures/Heroes/hero_walk_0": a frame of the atlas one level up.
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos || slash == 0 || slash + 1 == path.size()) return nullptr;
+    Atlas* atlas = Load<Atlas>(path.substr(0, slash));
+    return atlas ? atlas->GetSprite(std::string_view(path).substr(slash + 1)) : nullptr;
+}
+
+namespace detail {
+template <>
+bool ReadValue<Sprite>(const nlohmann::json& j, Sprite*& v, ReadContext& ctx) {
+    std::string path;
+    bool isNull = false;
+    if (!ReadAssetPath(j, path, isNull, ctx)) return false;
+    if (isNull) {
+        v = nullptr;
+        return true;
+    }
+    v = Resources::Load<Sprite>(path);
+    if (!v) {
+        ctx.Fail("no sprite at \"" + path + "\"");
+        return false;
+    }
+    return true;
+}
+}  // namespace detail
+
+}  // namespace engine
