@@ -1,0 +1,26 @@
+"""Regenerates the committed art and sound: python3 -m assetgen [art] [sound] (from tools/)."""
+
+import os
+import sys
+
+from . import atlas, synth
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+
+
+def main(argv):
+    parts = argv or ["art", "sound"]
+    for part in parts:
+        if part == "art":
+            atlas.build(os.path.join(ROOT, "assets-src/art/atlases.json"), os.path.join(ROOT, "assets-src/art"),
+                        os.path.join(ROOT, "assets/Textures"))
+        elif part == "sound":
+            synth.build_all(os.path.join(ROOT, "assets-src/sound"), os.path.join(ROOT, "assets/Audio"))
+        else:
+            print(f"unknown part {part!r}; use art and/or sound", file=sys.stderr)
+            return 2
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
