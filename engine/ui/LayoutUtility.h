@@ -1,0 +1,18 @@
+#pragma once
+// The sizes an object asks of a layout: from its LayoutElement when that sets them, else from its
+// layout group (what its children need), else from its graphic (a text's or a sprite's size).
+// Axis 0 is horizontal, 1 vertical.
+
+namespace engine {
+
+class RectTransform;
+
+namespace LayoutUtility {
+float GetMinSize(const RectTransform* rt, int axis);
+float GetPreferredSize(const RectTransform* rt, int axis);
+float GetFlexibleSize(const RectTransform* rt, int axis);
+/// True when the object takes part in its parent's layout (active, not ignoring layout).
+bool TakesPart(const RectTransform* rt);
+}  // namespace LayoutUtility
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#pragma once
+// The rectangle of a UI object, laid out in its parent's rectangle. It sits beside the object's
+// Transform: anchors and anchored position place the pivot, and each layout pass writes the
+// pivot's place into the Transform's local position, so world-space queries (and the drawing,
+// which uses the Transform's matrix with its rotation and scale) see the laid-out place. Moving
+// the Transform directly is taken back into the anchored position at the next pass.
+//
+// A root canvas's rectangle is the screen (divided by the canvas scale). An object inside a
+// canvas that has no RectTransform passes its parent's rectangle on to its children.
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/render/Rect.h"
+
+namespace engine {
+
+class RectTransform final : public Component {
+    OSTRA_COMPONENT(RectTransform, Component)
+public:
+    enum class Axis { Horizontal = 0, Vertical = 1 };
+
+    static void Reflect(FieldTable<RectTransform>& t);
+
+    /// The RectTransform of `go`, added when it has none.
+    static RectTransform* Of(GameObject* go);
+
+    /// The rectangle in local space, relative to the pivot (computed from the parents now).
+    Rect rect() const;
+    /// The rectangle this one is laid out in (the parent's, or the screen for a root canvas).
+    Rect parentRect() const;
+    /// The anchored position plus the anchor reference point: the pivot's local position.
+    Vector2 pivotLocalPosition() const;
+
+    /// Lower-left corner's offset from the lower-left anchor.
+    Vector2 offsetMin() const;
+    void SetOffsetMin(Vector2 v);
+    /// Upper-right corner's offset from the upper-right anchor.
+    Vector2 offsetMax() const;
+    void SetOffsetMax(Vector2 v);
+    /// Sets the size along one axis, keeping the anchors and the pivot's place.
+    void SetSizeWithCurrentAnchors(Axis axis, float size);
+    /// The four corners in world space: lower-left, upper-left, upper-right, lower-right.
+    void GetWorldCorners(Vector3 corners[4]) const;
+    /// Maps a world (screen) point into this rectangle's local space; false when the mapping is
+    /// singular (a zero scale).
+    bool ScreenPointToLocal(Vector2 screenPoint, Vector2& local) const;
+
+    /// Writes the pivot's place into the Transform, or takes a Transform moved by someone else
+    /// back into anchoredPosition. Layout passes call it; call it after changing fields when
+    /// world positions are needed before the next pass.
+    void SyncTransform();
+    /// Runs the layout of every canvas now (layout groups, fitters, transforms).
+    static void ForceUpdateRectTransforms();
+
+    Vector2 anchorMin{0.5f, 0.5f};
+    Vector2 anchorMax{0.5f, 0.5f};
+    Vector2 pivot{0.5f, 0.5f};
+    Vector2 anchoredPosition{0, 0};
+    Vector2 sizeDelta{100, 100};
+
+private:
+    friend class LayoutGroup;
+    bool synced_ = false;
+    // Placed by a layout group this pass: its values win over a moved Transform.
+    bool driven_ = false;
+    Vector2 lastWritten_{};
+    Vector2 lastAnchored_{};
+};
+
+}  // namespace engine
