@@ -1,5 +1,7 @@
 #include "engine/platform/Http.h"
 
+#include "engine/async/TaskCompletionSource.h"
+#include "engine/async/TaskScheduler.h"
 #include "engine/core/Log.h"
 
 #include <curl/curl.h>
@@ -170,10 +172,10 @@ struct Http::Transfer {
     }
 };
 
-Http::Http(Engine& engine) : engine_(engine) {
+Http::Http(Engine&) {
     GlobalInit();
+    if (TaskScheduler* scheduler = TaskScheduler::Current()) queue_ = scheduler->mainThreadQueue();
     multi_ = curl_multi_init();
-    hook_ = engine_.AddHook(FramePhase::Coroutines, [this] { Deliver(); }, -100);
     if (!multi_) {
         Log::Error("Http: cannot create the transfer pool; every request will fail");
         return;
@@ -182,7 +184,6 @@ Http::Http(Engine& engine) : engine_(engine) {
 }
 
 Http::~Http() {
-    engine_.RemoveHook(hook_);
     {
         std::lock_guard lock(mutex_);
         stop_ = true;
@@ -194,15 +195,14 @@ Http::~Http() {
 
 int Http::Send(HttpRequest request, std::function<void(const HttpResponse&)> onDone) {
     int id = nextId_++;
-    callbacks_.emplace(id, std::move(onDone));
+    inbox_->callbacks.emplace(id, std::move(onDone));
     Job job{id, std::move(request), transport_};
     if (!multi_ && !job.transport) {
-        HttpResponse r;
-        r.networkError = true;
-        r.error = "no transfer pool";
-        std::lock_guard lock(mutex_);
-        done_.push_back({id, std::move(r)});
-        hasDone_ = true;
+        std::vector<Done> failed(1);
+        failed[0].id = id;
+        failed[0].response.networkError = true;
+        failed[0].response.error = "no transfer pool";
+        Post(failed);
         return id;
     }
     {
@@ -213,8 +213,14 @@ int Http::Send(HttpRequest request, std::function<void(const HttpResponse&)> onD
     return id;
 }
 
+Task<HttpResponse> Http::SendAsync(HttpRequest request) {
+    TaskCompletionSource<HttpResponse> source;
+    Send(std::move(request), [source](const HttpResponse& r) { source.TrySetResult(r); });
+    return source.task();
+}
+
 void Http::Cancel(int id) {
-    if (callbacks_.erase(id) == 0) return;
+    if (inbox_->callbacks.erase(id) == 0) return;
     {
         std::lock_guard lock(mutex_);
         cancelled_.push_back(id);
@@ -236,27 +242,28 @@ void Http::Wake() {
     if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
 }
 
-void Http::Deliver() {
-    if (!hasDone_.load(std::memory_order_acquire)) return;
-    std::vector<Done> ready;
-    {
-        std::lock_guard lock(mutex_);
-        ready.swap(done_);
-        hasDone_ = false;
-    }
-    for (Done& d : ready) {
-        auto it = callbacks_.find(d.id);
-        if (it == callbacks_.end()) continue;  // cancelled
-        auto fn = std::move(it->second);
-        callbacks_.erase(it);
-        if (!fn) continue;
-        try {
-            fn(d.response);
-        } catch (const std::exception& e) {
-            Log::Error(std::string("Http: a request's completion failed: ") + e.what());
-        } catch (...) {
-            Log::Error("Http: a request's completion failed");
-        }
+// Any thread. The inbox is only touched on the main thread, when the queue runs the closure.
+void Http::Post(std::vector<Done>& done) {
+    if (!queue_) return;
+    std::weak_ptr<Inbox> inbox = inbox_;
+    for (Done& d : done)
+        queue_->Post([inbox, id = d.id, response = std::move(d.response)] {
+            if (auto in = inbox.lock()) in->Deliver(id, response);
+        });
+}
+
+void Http::Inbox::Deliver(int id, const HttpResponse& response) {
+    auto it = callbacks.find(id);
+    if (it == callbacks.end()) return;  // cancelled
+    auto fn = std::move(it->second);
+    callbacks.erase(it);
+    if (!fn) return;
+    try {
+        fn(response);
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Http: a request's completion failed: ") + e.what());
+    } catch (...) {
+        Log::Error("Http: a request's completion failed");
     }
 }
 
@@ -269,11 +276,6 @@ void Http::StartTransfer(Job job, std::vector<std::unique_ptr<Transfer>>& live) 
     if (!added.Configure() || curl_multi_add_handle(static_cast<CURLM*>(multi_), added.easy) != CURLM_OK) {
         if (!added.refused) added.Refuse("cannot start the transfer");
     }
-}
-
-void Http::FinishTransfer(Transfer& t, int curlCode, std::vector<Done>& out) {
-    t.Complete(static_cast<CURLcode>(curlCode));
-    out.push_back({t.id, std::move(t.response)});
 }
 
 void Http::WorkerLoop() {
@@ -333,17 +335,14 @@ void Http::WorkerLoop() {
             if (msg->msg != CURLMSG_DONE) continue;
             for (size_t i = 0; i < live.size(); ++i) {
                 if (live[i]->easy != msg->easy_handle) continue;
-                FinishTransfer(*live[i], msg->data.result, out);
+                live[i]->Complete(msg->data.result);
+                out.push_back({live[i]->id, std::move(live[i]->response)});
                 remove(i);
                 break;
             }
         }
 
-        if (!out.empty()) {
-            std::lock_guard lock(mutex_);
-            for (Done& d : out) done_.push_back(std::move(d));
-            hasDone_.store(true, std::memory_order_release);
-        }
+        if (!out.empty()) Post(out);
         curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
     while (!live.empty()) remove(live.size() - 1);

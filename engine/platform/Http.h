@@ -1,7 +1,8 @@
 #pragma once
 // HTTP(S) requests for game services. Transfers run on one worker thread of the platform layer
-// (libcurl's multi interface, so several requests proceed at once); each result is handed back
-// to the main thread and delivered in the Coroutines phase of a later frame, never inside Send.
+// (libcurl's multi interface, so several requests proceed at once); each result is posted to
+// the main-thread queue of the task scheduler and delivered in the Coroutines phase of a later
+// frame, never inside Send.
 // Certificates and host names of https addresses are always checked against the system's trust
 // store; there is no switch to turn that off. Only http and https addresses are accepted, and
 // redirects may only lead to https.
@@ -9,10 +10,10 @@
 // The client is a per-engine service: destroying the engine aborts what is still in flight and
 // drops its callbacks unrun. Tests can replace the network with a fake transport.
 
+#include "engine/async/MainThreadQueue.h"
+#include "engine/async/Task.h"
 #include "engine/core/Engine.h"
 
-#include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -77,10 +78,13 @@ public:
     /// Returns an id for Cancel (> 0). A request that cannot even start (bad address) is still
     /// answered through `onDone`, as a network error.
     int Send(HttpRequest request, std::function<void(const HttpResponse&)> onDone);
+    /// The same as a task: awaiting it yields the response (a failure is a response too, never
+    /// an exception).
+    Task<HttpResponse> SendAsync(HttpRequest request);
     /// Aborts a request; its callback will not run. Unknown or finished ids are ignored.
     void Cancel(int id);
     /// Requests sent whose callbacks have not run yet.
-    int pendingCount() const { return static_cast<int>(callbacks_.size()); }
+    int pendingCount() const { return static_cast<int>(inbox_->callbacks.size()); }
 
     /// Routes every later request to `transport` instead of the network (null restores it).
     void SetTransport(HttpTransport transport);
@@ -100,26 +104,28 @@ private:
         HttpResponse response;
     };
     struct Transfer;
+    // The callbacks waiting for answers. Main thread only; the worker's posts reach it through
+    // a weak handle, so an answer arriving after the client is gone is simply dropped.
+    struct Inbox {
+        std::unordered_map<int, std::function<void(const HttpResponse&)>> callbacks;
+        void Deliver(int id, const HttpResponse& response);
+    };
 
-    void Deliver();
+    void Post(std::vector<Done>& done);
     void WorkerLoop();
     void StartTransfer(Job job, std::vector<std::unique_ptr<Transfer>>& live);
-    void FinishTransfer(Transfer& t, int curlCode, std::vector<Done>& out);
     void Wake();
 
-    Engine& engine_;
-    int hook_ = 0;
     int nextId_ = 1;
     HttpTransport transport_;
-    std::unordered_map<int, std::function<void(const HttpResponse&)>> callbacks_;
+    std::shared_ptr<Inbox> inbox_ = std::make_shared<Inbox>();
+    std::shared_ptr<MainThreadQueue> queue_;
 
     // Shared with the worker, under mutex_.
     std::mutex mutex_;
     std::deque<Job> jobs_;
     std::vector<int> cancelled_;
-    std::vector<Done> done_;
     bool stop_ = false;
-    std::atomic<bool> hasDone_{false};
 
     void* multi_ = nullptr;  // CURLM*, used by the worker only (wake-up excepted)
     std::thread worker_;

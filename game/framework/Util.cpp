@@ -95,32 +95,26 @@ nlohmann::ordered_json Util::FilterOutNullValue(const nlohmann::ordered_json& pr
     return out;
 }
 
-void Util::GetCountryCode(std::function<void(std::optional<std::string>)> onDone) {
+engine::Task<std::optional<std::string>> Util::GetCountryCode() {
     engine::HttpRequest request;
     request.url = engine::Config::GetString(kCountryUrlKey);
     request.timeoutSeconds = engine::Config::GetFloat(kCountryTimeoutKey, 3.0f);
     request.headers = {{"Accept", "application/json"}};
-    engine::Http::Current().Send(std::move(request), [onDone = std::move(onDone)](const engine::HttpResponse& r) {
-        if (!r.Succeeded()) {
-            engine::Log::Error("GetCountryCode Network Error: " + r.error);
-            if (onDone) onDone(std::nullopt);
-            return;
-        }
-        auto body = nlohmann::json::parse(r.body, nullptr, false);
-        if (body.is_discarded() || !body.is_object()) {
-            // An answer we cannot read is as useless as none; say so rather than answer "".
-            engine::Log::Error("GetCountryCode Network Error: the answer is not a JSON object");
-            if (onDone) onDone(std::nullopt);
-            return;
-        }
-        // A missing code is no code, not an empty one.
-        auto code = body.find("countryCode");
-        if (code == body.end() || code->is_null()) {
-            if (onDone) onDone(std::nullopt);
-            return;
-        }
-        if (onDone) onDone(Country::FromJson(body).countryCode);
-    });
+    engine::HttpResponse r = co_await engine::Http::Current().SendAsync(std::move(request));
+    if (!r.Succeeded()) {
+        engine::Log::Error("GetCountryCode Network Error: " + r.error);
+        co_return std::nullopt;
+    }
+    auto body = nlohmann::json::parse(r.body, nullptr, false);
+    if (body.is_discarded() || !body.is_object()) {
+        // An answer we cannot read is as useless as none; say so rather than answer "".
+        engine::Log::Error("GetCountryCode Network Error: the answer is not a JSON object");
+        co_return std::nullopt;
+    }
+    // A missing code is no code, not an empty one.
+    auto code = body.find("countryCode");
+    if (code == body.end() || code->is_null()) co_return std::nullopt;
+    co_return Country::FromJson(body).countryCode;
 }
 
 std::string Util::GenRandomStr(int minCharAmount, int maxCharAmount) {

@@ -2,9 +2,10 @@
 // Framework tools for its own services: which store the build sells through, JSON logging and
 // conversion, the country lookup and random identifiers.
 
+#include "engine/async/Task.h"
+
 #include <nlohmann/json_fwd.hpp>
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,9 +77,9 @@ public:
     static nlohmann::ordered_json FilterOutNullValue(const nlohmann::ordered_json& props);
 
     /// Looks up the player's country over HTTPS (address from the setting
-    /// "services.countryLookup.url", 3 s time-out) and calls `onDone` on the main thread with
-    /// the country code, or nullopt after an error line when the lookup failed.
-    static void GetCountryCode(std::function<void(std::optional<std::string>)> onDone);
+    /// "services.countryLookup.url", 3 s time-out) and yields the country code, or nullopt
+    /// (after an error line when the lookup failed). Never throws.
+    static engine::Task<std::optional<std::string>> GetCountryCode();
 
     /// Random text of A-Z and 0-9 whose length is drawn from [minCharAmount, maxCharAmount).
     static std::string GenRandomStr(int minCharAmount, int maxCharAmount);

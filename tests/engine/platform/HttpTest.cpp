@@ -1,5 +1,7 @@
 #include "engine/platform/Http.h"
 
+#include "engine/async/Task.h"
+
 #include "support/EngineFixture.h"
 #include "support/LoopbackHttpServer.h"
 
@@ -227,17 +229,31 @@ TEST_F(HttpTest, CancelledAndOrphanedRequestsNeverCallBack) {
     EXPECT_FALSE(orphanCalled);
 }
 
-TEST_F(HttpTest, FakeTransportAnswersWithoutANetwork) {
+engine::Task<std::string> FetchBody(std::string url) {
+    HttpRequest req;
+    req.url = std::move(url);
+    HttpResponse r = co_await Http::Current().SendAsync(std::move(req));
+    co_return r.Succeeded() ? r.body : "failed: " + r.error;
+}
+
+TEST_F(HttpTest, FakeTransportAnswersAwaitersWithoutANetwork) {
     Http::Current().SetTransport([](const HttpRequest& req) {
         HttpResponse r;
-        r.status = 200;
-        r.body = "fake:" + req.url;
+        if (req.url.find("bad") != std::string::npos) {
+            r.networkError = true;
+            r.error = "no route";
+        } else {
+            r.status = 200;
+            r.body = "fake:" + req.url;
+        }
         return r;
     });
-    auto r = SendAndWait(Get("https://example.invalid/json"));
-    ASSERT_TRUE(r.has_value());
-    EXPECT_TRUE(r->Succeeded());
-    EXPECT_EQ(r->body, "fake:https://example.invalid/json");
+    auto good = FetchBody("https://example.invalid/json");
+    auto bad = FetchBody("https://bad.invalid/");
+    EXPECT_FALSE(good.IsCompleted());
+    ASSERT_TRUE(RunUntil([&] { return good.IsCompleted() && bad.IsCompleted(); }));
+    EXPECT_EQ(good.Result(), "fake:https://example.invalid/json");
+    EXPECT_EQ(bad.Result(), "failed: no route");
 }
 
 TEST(HttpPerform, BlockingCallOnTheCallingThread) {

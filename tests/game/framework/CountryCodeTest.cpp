@@ -26,14 +26,15 @@ protected:
 
     // Asks for the code and runs frames until the answer came (or 5 s of real time passed).
     std::optional<std::optional<std::string>> Lookup() {
-        std::optional<std::optional<std::string>> answer;
-        Util::GetCountryCode([&](std::optional<std::string> code) { answer = std::move(code); });
+        auto task = Util::GetCountryCode();
+        EXPECT_FALSE(task.IsCompleted()) << "the answer never comes inside the call";
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!answer && std::chrono::steady_clock::now() < deadline) {
+        while (!task.IsCompleted() && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             Frame();
         }
-        return answer;
+        if (!task.IsCompletedSuccessfully()) return std::nullopt;
+        return task.Result();
     }
 };
 
