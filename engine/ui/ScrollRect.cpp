@@ -1,6 +1,7 @@
 #include "engine/ui/ScrollRect.h"
 
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
@@ -69,14 +70,31 @@ bool ScrollRect::Bounds(Rect& view, Rect& contentBounds) const {
     RectTransform* c = content.Get();
     if (!vr || !c) return false;
     view = vr->rect();
-    Vector3 w[4];
-    c->GetWorldCorners(w);
-    Vector2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
-    for (const Vector3& p : w) {
-        Vector2 l;
-        if (!vr->ScreenPointToLocal(p.xy(), l)) return false;
-        lo = {std::min(lo.x, l.x), std::min(lo.y, l.y)};
-        hi = {std::max(hi.x, l.x), std::max(hi.y, l.y)};
+    // Walked up through the layout values rather than the Transforms, which the layout pass
+    // may not have brought up to date yet this frame.
+    Rect cr = c->rect();
+    Vector2 lo = cr.min(), hi = cr.max();
+    const Transform* t = c->transform();
+    for (; t && t != vr->transform(); t = t->parent()) {
+        auto* rt = t->GetComponent<RectTransform>();
+        Vector2 at = rt ? rt->pivotLocalPosition() : t->localPosition().xy();
+        Vector3 s = t->localScale();
+        Vector2 a{lo.x * s.x + at.x, lo.y * s.y + at.y}, b{hi.x * s.x + at.x, hi.y * s.y + at.y};
+        lo = {std::min(a.x, b.x), std::min(a.y, b.y)};
+        hi = {std::max(a.x, b.x), std::max(a.y, b.y)};
+    }
+    if (!t) {
+        // The content is not inside the view: compare where both are on screen.
+        Vector3 w[4];
+        c->GetWorldCorners(w);
+        lo = {1e30f, 1e30f};
+        hi = {-1e30f, -1e30f};
+        for (const Vector3& p : w) {
+            Vector2 l;
+            if (!vr->ScreenPointToLocal(p.xy(), l)) return false;
+            lo = {std::min(lo.x, l.x), std::min(lo.y, l.y)};
+            hi = {std::max(hi.x, l.x), std::max(hi.y, l.y)};
+        }
     }
     // Content smaller than the view behaves as if it were view-sized, kept at its pivot side.
     Vector2 size = hi - lo, center = (lo + hi) * 0.5f;
