@@ -53,6 +53,11 @@ public:
     bool isPlaying() const { return playing_; }
     /// Living particles.
     int particleCount() const { return count_; }
+    /// Where living particle `index` is (world space, or the object's space when not
+    /// worldSpace); the origin when out of range.
+    Vector2 particlePosition(int index) const {
+        return index >= 0 && index < count_ ? particles_[static_cast<size_t>(index)].position : Vector2{};
+    }
     /// Advances by `dt` seconds (the service calls it each frame with scaled time).
     void Simulate(float dt);
 
