@@ -1,0 +1,34 @@
+#pragma once
+// Static access to the current engine's trigger world: the layer collision matrix and the
+// overlap queries. Each call goes to Engine::Current()'s PhysicsWorld; with no engine running
+// it logs and answers nothing.
+
+#include "engine/core/Math.h"
+
+#include <vector>
+
+namespace engine {
+
+class Collider2D;
+
+class Physics2D {
+public:
+    /// Every layer, for the queries' layer masks.
+    static constexpr int AllLayers = -1;
+
+    /// Makes layers a and b skip (or test again) each other.
+    static void IgnoreLayerCollision(int a, int b, bool ignore = true);
+    /// True when layers a and b are not tested against each other.
+    static bool GetIgnoreLayerCollision(int a, int b);
+    /// Colliders on the layers of `layerMask` whose shapes overlap the circle.
+    static std::vector<Collider2D*> OverlapCircleAll(Vector2 point, float radius, int layerMask = AllLayers);
+    /// As OverlapCircleAll, into `results` (cleared first, storage kept); returns the count.
+    static int OverlapCircleNonAlloc(Vector2 point, float radius, std::vector<Collider2D*>& results, int layerMask = AllLayers);
+    /// Brings every collider's body up to its transform now.
+    static void SyncTransforms();
+    /// Whether queries first bring bodies up to their transforms (true by default).
+    static bool autoSyncTransforms();
+    static void SetAutoSyncTransforms(bool on);
+};
+
+}  // namespace engine

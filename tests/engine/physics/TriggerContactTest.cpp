@@ -1,0 +1,306 @@
+#include "PhysicsTestSupport.h"
+
+#include "engine/core/Time.h"
+
+#include <string>
+
+using namespace engine;
+using physics_test::MakeBox;
+using physics_test::MakeCircle;
+using physics_test::TriggerRecorder;
+
+namespace {
+
+// Destroys at once, when a contact begins, the other side (a projectile that kills on touch)
+// or its own object (one that is used up).
+class ImmediateKiller : public Component {
+    OSTRA_COMPONENT(ImmediateKiller, Component)
+public:
+    bool killSelf = false;
+    void OnTriggerEnter2D(Collider2D* other) override { DestroyImmediate(killSelf ? gameObject() : other->gameObject()); }
+};
+
+// Destroys at once the first object it hears about during Stay.
+class StayKiller : public Component {
+    OSTRA_COMPONENT(StayKiller, Component)
+public:
+    bool done = false;
+    void OnTriggerStay2D(Collider2D* other) override {
+        if (done) return;
+        done = true;
+        DestroyImmediate(other->gameObject());
+    }
+};
+
+// Puts its own object away when told about an exit, as a pooled object's handler might.
+class ExitDeactivator : public Component {
+    OSTRA_COMPONENT(ExitDeactivator, Component)
+public:
+    void OnTriggerExit2D(Collider2D*) override { gameObject()->SetActive(false); }
+};
+
+class Triggers : public physics_test::PhysicsFixture {};
+
+struct OverlapCase {
+    float timeScale;
+    float frame;
+};
+
+class TriggerTiming : public physics_test::PhysicsFixture, public ::testing::WithParamInterface<OverlapCase> {};
+
+}  // namespace
+
+TEST_P(TriggerTiming, OverlapOfOnePointTwoScaledSecondsGivesOneEnterSixtyStaysOneExit) {
+    const OverlapCase c = GetParam();
+    GameObject* a = MakeCircle("A", {0, 0}, 0.5f);
+    GameObject* b = MakeCircle("B", {10, 0}, 0.5f);
+    auto* ra = a->AddComponent<TriggerRecorder>();
+    auto* rb = b->AddComponent<TriggerRecorder>();
+    Steps(1);
+    EXPECT_TRUE(ra->reports.empty());
+
+    Time::SetTimeScale(c.timeScale);
+    b->transform()->SetPosition({0.6f, 0, 0});
+    int before = world().stepCount();
+    engine.RunFor(1.2f / c.timeScale, c.frame);
+    ASSERT_EQ(world().stepCount() - before, 60);
+    b->transform()->SetPosition({10, 0, 0});
+    Time::SetTimeScale(1);
+    Steps(3);
+
+    for (TriggerRecorder* r : {ra, rb}) {
+        EXPECT_EQ(r->Count('E'), 1);
+        EXPECT_EQ(r->Count('S'), 60) << "Stay also on the step that brought Enter";
+        EXPECT_EQ(r->Count('X'), 1);
+        EXPECT_EQ(r->Kinds().substr(0, 2), "ES");
+        EXPECT_EQ(r->Kinds().back(), 'X');
+    }
+    EXPECT_EQ(ra->reports.front().other, "B");
+    EXPECT_EQ(rb->reports.front().other, "A");
+    EXPECT_EQ(world().touchingPairCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameAndScale, TriggerTiming,
+                         ::testing::Values(OverlapCase{1.0f, 1.0f / 60}, OverlapCase{0.5f, 1.0f / 60},
+                                           OverlapCase{1.0f, 0.05f}, OverlapCase{2.0f, 0.02f}));
+
+TEST_F(Triggers, TimeScaleZeroNeitherStepsNorReports) {
+    GameObject* a = MakeCircle("A", {0, 0}, 0.5f);
+    MakeCircle("B", {0.3f, 0}, 0.5f);
+    auto* ra = a->AddComponent<TriggerRecorder>();
+    Time::SetTimeScale(0);
+    int before = world().stepCount();
+    Frames(120);
+    EXPECT_EQ(world().stepCount(), before);
+    EXPECT_TRUE(ra->reports.empty());
+    Time::SetTimeScale(1);
+    Steps(1);
+    EXPECT_EQ(ra->Kinds(), "ES");
+}
+
+TEST_F(Triggers, ReportsReachOnlyTheActiveEnabledComponentsOfTheCollidersOwnObject) {
+    GameObject* player = GameObject::Create("Player");
+    player->SetTag("Player");
+    GameObject* body = MakeCircle("Body", {0, 0}, 0.5f, 0, player->transform());
+    GameObject* below = GameObject::Create("Below", body->transform());
+    GameObject* monster = MakeCircle("Monster", {0.5f, 0}, 0.3f);
+    monster->SetTag("monster");
+    auto* onParent = player->AddComponent<TriggerRecorder>();
+    auto* onBody = body->AddComponent<TriggerRecorder>();
+    auto* onChild = below->AddComponent<TriggerRecorder>();
+    auto* disabled = body->AddComponent<TriggerRecorder>();
+    disabled->SetEnabled(false);
+    auto* onMonster = monster->AddComponent<TriggerRecorder>();
+
+    Steps(2);
+    EXPECT_EQ(onBody->Kinds(), "ESS");
+    EXPECT_EQ(onMonster->Kinds(), "ESS");
+    EXPECT_TRUE(onParent->reports.empty());
+    EXPECT_TRUE(onChild->reports.empty());
+    EXPECT_TRUE(disabled->reports.empty());
+
+    // The monster's side sees the hero's collider, its object and the parent's tag through it.
+    Collider2D* hero = body->GetComponent<Collider2D>();
+    EXPECT_EQ(hero->attachedGameObject(), body);
+    EXPECT_EQ(hero->transform()->parent()->gameObject()->tag(), "Player");
+}
+
+TEST_F(Triggers, DeactivatingOrDisablingOneSideSendsExitToBothAtOnce) {
+    for (int variant = 0; variant < 3; ++variant) {
+        SCOPED_TRACE(variant == 0 ? "object deactivated" : variant == 1 ? "parent deactivated" : "collider disabled");
+        GameObject* holder = GameObject::Create("Holder");
+        GameObject* a = MakeCircle("A", {0, 0}, 0.5f, 0, holder->transform());
+        GameObject* b = MakeCircle("B", {0.5f, 0}, 0.5f);
+        auto* ra = a->AddComponent<TriggerRecorder>();
+        auto* rb = b->AddComponent<TriggerRecorder>();
+        Steps(2);
+        ASSERT_EQ(ra->Kinds(), "ESS");
+
+        auto setPresent = [&](bool on) {
+            if (variant == 0) a->SetActive(on);
+            if (variant == 1) holder->SetActive(on);
+            if (variant == 2) a->GetComponent<Collider2D>()->SetEnabled(on);
+        };
+        setPresent(false);
+        EXPECT_EQ(ra->Kinds(), "ESSX") << "the side that left hears it too";
+        EXPECT_EQ(rb->Kinds(), "ESSX");
+        EXPECT_EQ(ra->reports.back().other, "B");
+        EXPECT_EQ(rb->reports.back().other, "A");
+        EXPECT_EQ(world().touchingPairCount(), 0);
+        Steps(2);
+        EXPECT_EQ(rb->Kinds(), "ESSX") << "nothing while it is away";
+
+        setPresent(true);
+        Steps(1);
+        EXPECT_EQ(rb->Kinds(), "ESSXES") << "coming back is a new contact";
+        DestroyImmediate(holder);
+        DestroyImmediate(b);
+    }
+}
+
+TEST_F(Triggers, DestroyingOneSideSendsExitWhileItStillExistsAndNothingAfter) {
+    GameObject* a = MakeCircle("A", {0, 0}, 0.5f);
+    GameObject* b = MakeCircle("B", {0.5f, 0}, 0.5f);
+    auto* ra = a->AddComponent<TriggerRecorder>();
+    b->AddComponent<TriggerRecorder>();
+    Steps(1);
+    Destroy(b);  // deferred: B still reports during this frame's step
+    Steps(1);
+    EXPECT_EQ(ra->Kinds(), "ESSX");
+    EXPECT_EQ(ra->reports.back().other, "B");
+    Steps(3);
+    EXPECT_EQ(ra->Kinds(), "ESSX");
+    EXPECT_EQ(world().colliderCount(), 1);
+    EXPECT_EQ(world().candidatePairCount(), 0);
+
+    // Destroying the collider component alone, at once.
+    GameObject* c = MakeCircle("C", {0.5f, 0}, 0.5f);
+    Steps(1);
+    DestroyImmediate(c->GetComponent<Collider2D>());
+    EXPECT_EQ(ra->Kinds(), "ESSXESX");
+    Steps(1);
+    EXPECT_EQ(ra->Kinds(), "ESSXESX");
+}
+
+TEST_F(Triggers, CollidersDestroyedInsideCallbacksEndTheirPairsAndAreNeverReportedAgain) {
+    // A projectile that destroys each monster it touches; a recorder after the killer on the
+    // same object must hear only the Exits, never about a dead monster.
+    GameObject* shot = MakeCircle("Shot", {0, 0}, 0.5f);
+    shot->AddComponent<ImmediateKiller>();
+    auto* afterKiller = shot->AddComponent<TriggerRecorder>();
+    MakeCircle("M1", {0.4f, 0}, 0.3f)->AddComponent<TriggerRecorder>();
+    MakeCircle("M2", {-0.4f, 0}, 0.3f);
+    Steps(3);
+    EXPECT_EQ(afterKiller->Count('S'), 0);
+    EXPECT_EQ(afterKiller->Count('X', "M1"), 1);
+    EXPECT_EQ(afterKiller->Count('X', "M2"), 1);
+    EXPECT_EQ(world().colliderCount(), 1);
+
+    // An object that destroys itself on Enter: its partner hears one Exit and no Stay.
+    GameObject* used = MakeCircle("Used", {5, 0}, 0.5f);
+    used->AddComponent<ImmediateKiller>()->killSelf = true;
+    used->AddComponent<TriggerRecorder>();
+    auto* partner = MakeCircle("Partner", {5.3f, 0}, 0.5f)->AddComponent<TriggerRecorder>();
+    Steps(2);
+    EXPECT_EQ(partner->Count('X', "Used"), 1);
+    EXPECT_EQ(partner->Count('S'), 0);
+
+    // A hero that destroys one of three monsters during its first Stay: the others go on.
+    GameObject* hero = MakeCircle("Hero", {10, 0}, 1.0f);
+    hero->AddComponent<StayKiller>();
+    auto* heroLog = hero->AddComponent<TriggerRecorder>();
+    for (int i = 0; i < 3; ++i) MakeCircle("N" + std::to_string(i), {10.0f + 0.2f * i, 0.5f}, 0.3f);
+    Steps(2);
+    EXPECT_EQ(heroLog->Count('E'), 3);
+    EXPECT_EQ(heroLog->Count('X'), 1);
+    EXPECT_EQ(heroLog->Count('S'), 2 + 2);
+}
+
+TEST_F(Triggers, HandlersThatDeactivateDuringAnExitCascadeAreSafe) {
+    GameObject* a = MakeCircle("A", {0, 0}, 0.5f);
+    GameObject* b = MakeCircle("B", {0.3f, 0}, 0.5f);
+    GameObject* c = MakeCircle("C", {-0.3f, 0}, 0.5f);
+    b->AddComponent<ExitDeactivator>();
+    c->AddComponent<ExitDeactivator>();
+    auto* rc = c->AddComponent<TriggerRecorder>();
+    Steps(1);
+    a->SetActive(false);  // B and C hear Exit and put themselves away in turn
+    EXPECT_FALSE(b->activeSelf());
+    EXPECT_FALSE(c->activeSelf());
+    EXPECT_EQ(rc->Count('X', "A"), 1);
+    EXPECT_EQ(rc->Count('X', "B"), 1);
+    EXPECT_EQ(world().colliderCount(), 0);
+    EXPECT_EQ(world().touchingPairCount(), 0);
+}
+
+TEST_F(Triggers, BoxOffsetAndSizeChangesMoveTheHitBoxAtTheNextStep) {
+    GameObject* ray = MakeBox("Ray", {0, 0}, {1, 1});
+    auto* box = ray->GetComponent<BoxCollider2D>();
+    auto* target = MakeCircle("Target", {3, 0}, 0.25f)->AddComponent<TriggerRecorder>();
+    Steps(1);
+    EXPECT_TRUE(target->reports.empty());
+
+    box->offset = {3, 0};
+    EXPECT_TRUE(target->reports.empty()) << "nothing before the step";
+    Steps(1);
+    EXPECT_EQ(target->Kinds(), "ES");
+    box->offset = {0, 0};
+    Steps(1);
+    EXPECT_EQ(target->Kinds(), "ESX");
+    box->size = {6, 0.2f};  // reaches x = 3 from the centre
+    Steps(1);
+    EXPECT_EQ(target->Kinds(), "ESXES");
+
+    // The offset lies in the object's own axes: turned a quarter, it points up.
+    box->size = {1, 1};
+    box->offset = {3, 0};
+    ray->transform()->SetEulerAngles({0, 0, 90});
+    Steps(1);
+    EXPECT_EQ(target->Kinds(), "ESXESX");
+    target->transform()->SetPosition({0, 3, 0});
+    Steps(1);
+    EXPECT_EQ(target->Kinds(), "ESXESXES");
+}
+
+TEST_F(Triggers, ScaleResizesShapesWithoutEndingContacts) {
+    GameObject* holder = GameObject::Create("Holder");
+    GameObject* grow = MakeCircle("Grow", {0, 0}, 0.5f, 0, holder->transform());
+    auto* far = MakeCircle("Far", {1.8f, 0}, 0.5f)->AddComponent<TriggerRecorder>();
+    auto* near = MakeCircle("Near", {0.6f, 0}, 0.5f)->AddComponent<TriggerRecorder>();
+    Steps(1);
+    EXPECT_EQ(near->Count('E', "Grow"), 1);
+    EXPECT_EQ(far->Count('E', "Grow"), 0);
+
+    holder->transform()->SetLocalScale({3, 3, 1});  // radius 1.5 through the parent
+    Steps(1);
+    EXPECT_EQ(far->Count('E', "Grow"), 1);
+    EXPECT_EQ(near->Count('X', "Grow"), 0) << "a resize is not a new contact";
+    EXPECT_EQ(near->Count('E', "Grow"), 1);
+
+    grow->transform()->SetLocalScale({-1.0f / 3, 1.0f / 3, 1});  // mirrored and back to 0.5
+    Steps(1);
+    EXPECT_EQ(far->Count('X', "Grow"), 1);
+    EXPECT_EQ(near->Count('X', "Grow"), 0);
+
+    // A box stretched on one axis only.
+    GameObject* bar = MakeBox("Bar", {10, 0}, {1, 1});
+    auto* side = MakeCircle("Side", {11.5f, 0}, 0.2f)->AddComponent<TriggerRecorder>();
+    Steps(1);
+    EXPECT_EQ(side->Count('E', "Bar"), 0);
+    bar->transform()->SetLocalScale({3, 1, 1});
+    Steps(1);
+    EXPECT_EQ(side->Count('E', "Bar"), 1);
+}
+
+TEST_F(Triggers, EngineShutdownWithTouchingPairsIsClean) {
+    auto inner = std::make_unique<Engine>();
+    {
+        GameObject* a = MakeCircle("A", {0, 0}, 0.5f);
+        a->AddComponent<TriggerRecorder>();
+        MakeCircle("B", {0.5f, 0}, 0.5f)->AddComponent<ExitDeactivator>();
+        inner->RunFrame(0.02f);
+        EXPECT_EQ(inner->Service<PhysicsWorld>().touchingPairCount(), 1);
+    }
+    inner.reset();  // the sanitizer judges this: every collider leaves before the world goes
+    SUCCEED();
+}
