@@ -2,8 +2,13 @@
 // the renderer's loader: a frame outside its image or two frames sharing pixels is a broken
 // pipeline, whoever reads the atlas.
 
+#include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileSystem.h"
+#include "engine/render/Atlas.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/resources/Resources.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -97,4 +102,35 @@ TEST(AtlasAssets, EveryAtlasParsesAndItsFramesLieInsideItsImage) {
         PngSize size;
         EXPECT_TRUE(ReadPngSize(Combine(folder, name), size)) << name;
     }
+}
+
+// Through the engine's own loader: every frame arrives, has something drawn in it, and has
+// clear pixels around it (filtering at a frame's edge must not pick up a neighbour).
+TEST(AtlasAssets, EveryFrameLoadsWithInkInsideAndClearGuttersAround) {
+    engine::LogCapture log;
+    int atlases = 0;
+    for (const std::string& path : engine::Resources::AssetPathsIn("Textures")) {
+        engine::Atlas* atlas = engine::Resources::Load<engine::Atlas>(path);
+        if (!atlas) continue;
+        ++atlases;
+        SCOPED_TRACE(path);
+        const engine::Texture* tex = atlas->texture();
+        ASSERT_NE(tex, nullptr);
+        ASSERT_FALSE(atlas->sprites().empty());
+        for (const engine::Sprite* sprite : atlas->sprites()) {
+            SCOPED_TRACE(sprite->name());
+            const engine::Rect& r = sprite->rect();
+            const int x0 = int(r.x), y0 = int(r.y), x1 = int(r.x + r.width), y1 = int(r.y + r.height);
+            int ink = 0;
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) ink += tex->GetPixel(x, y).a > 0.5f;
+            EXPECT_GT(ink, (x1 - x0) * (y1 - y0) / 20) << "frame nearly empty";
+            int gutter = 0;
+            for (int x = x0 - 1; x <= x1; ++x) gutter += (tex->GetPixel(x, y0 - 1).a > 0) + (tex->GetPixel(x, y1).a > 0);
+            for (int y = y0; y < y1; ++y) gutter += (tex->GetPixel(x0 - 1, y).a > 0) + (tex->GetPixel(x1, y).a > 0);
+            EXPECT_EQ(gutter, 0) << "pixels touch the frame";
+        }
+    }
+    EXPECT_GT(atlases, 0);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 }

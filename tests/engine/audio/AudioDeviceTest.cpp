@@ -1,5 +1,5 @@
-// The device side. ctest runs these with SDL's dummy audio driver, which opens and consumes
-// sound like a real device, so the mixer backend is exercised without speakers.
+// The device side, on SDL's dummy audio driver: it opens and consumes sound like a real device,
+// so the mixer backend is exercised without speakers.
 
 #include "support/EngineFixture.h"
 
@@ -10,7 +10,6 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/resources/Resources.h"
 
-#include <cstdlib>
 
 using namespace engine;
 using ostra_test::EngineFixture;
@@ -26,9 +25,10 @@ protected:
         s->loop = loop;
         return s;
     }
-    static bool DummyDriver() {
-        const char* d = std::getenv("SDL_AUDIODRIVER");
-        return d && std::string(d) == "dummy";
+    static AudioDeviceOptions Dummy() {
+        AudioDeviceOptions options;
+        options.driver = "dummy";
+        return options;
     }
 };
 }  // namespace
@@ -52,8 +52,7 @@ TEST_F(AudioDevice, NoDeviceMeansTheNullBackendAndOneWarning) {
 }
 
 TEST_F(AudioDevice, MixerPlaysDecodesAndGrowsChannelsOnDemand) {
-    if (!DummyDriver()) GTEST_SKIP() << "needs SDL_AUDIODRIVER=dummy";
-    AudioDeviceOptions options;
+    AudioDeviceOptions options = Dummy();
     options.initialChannels = 2;
     ASSERT_TRUE(audio().OpenDevice(options));
     EXPECT_EQ(audio().backendName(), "SDL_mixer");
@@ -98,14 +97,13 @@ TEST_F(AudioDevice, MixerPlaysDecodesAndGrowsChannelsOnDemand) {
 }
 
 TEST_F(AudioDevice, OneEngineHoldsTheDevice) {
-    if (!DummyDriver()) GTEST_SKIP() << "needs SDL_AUDIODRIVER=dummy";
-    ASSERT_TRUE(audio().OpenDevice());
+    ASSERT_TRUE(audio().OpenDevice(Dummy()));
     {
         Engine other;
         LogCapture log;
-        EXPECT_FALSE(other.Service<AudioService>().OpenDevice());
+        EXPECT_FALSE(other.Service<AudioService>().OpenDevice(Dummy()));
         EXPECT_EQ(log.Count(LogLevel::Warning, "in use"), 1);
     }
     audio().CloseDevice();
-    EXPECT_TRUE(audio().OpenDevice());  // free again once closed
+    EXPECT_TRUE(audio().OpenDevice(Dummy()));  // free again once closed
 }
