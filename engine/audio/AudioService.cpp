@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/MixerAudioBackend.h"
 #include "engine/audio/NullAudioBackend.h"
+#include "engine/core/Config.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -16,6 +17,15 @@ constexpr int kAdvanceOrder = 1000;
 
 float GainOf(const AudioSource& s) { return s.mute ? 0.0f : std::clamp(s.volume, 0.0f, 1.0f); }
 }  // namespace
+
+AudioDeviceOptions AudioDeviceOptions::FromConfig() {
+    AudioDeviceOptions o;
+    o.driver = Config::GetString("audio.driver", o.driver);
+    o.frequency = Config::GetInt("audio.frequency", o.frequency);
+    o.bufferFrames = Config::GetInt("audio.bufferFrames", o.bufferFrames);
+    o.initialChannels = Config::GetInt("audio.channels", o.initialChannels);
+    return o;
+}
 
 AudioService::AudioService(Engine& engine) : engine_(engine), backend_(std::make_unique<NullAudioBackend>()) {
     hook_ = engine_.AddHook(FramePhase::Animation, [this] { Advance(); }, kAdvanceOrder);

@@ -25,6 +25,10 @@ struct AudioDeviceOptions {
     int bufferFrames = 1024;
     /// Mixer channels to start with; more are added when every one is busy.
     int initialChannels = 16;
+
+    /// The defaults above overridden by the settings audio.driver, audio.frequency,
+    /// audio.bufferFrames and audio.channels.
+    static AudioDeviceOptions FromConfig();
 };
 
 class AudioService final : public EngineService {

@@ -3,6 +3,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
 
+#include <cstddef>
+
 namespace engine {
 namespace {
 double Realtime() {
@@ -15,7 +17,7 @@ int NullAudioBackend::Start(const VoiceStart& v) {
     const int id = nextVoice_++;
     std::string clip = v.clip ? v.clip->name() : std::string();
     voices_[id] = Voice{clip, v.sourceId, v.loop, v.gain, false};
-    events_.push_back(Event{Action::Start, id, std::move(clip), v.sourceId, v.offset, v.loop, v.gain, Realtime()});
+    Push(Event{Action::Start, id, std::move(clip), v.sourceId, v.offset, v.loop, v.gain, Realtime()});
     return id;
 }
 
@@ -61,7 +63,13 @@ void NullAudioBackend::Record(Action action, int voice, float gain) {
         sourceId = it->second.sourceId;
         loop = it->second.loop;
     }
-    events_.push_back(Event{action, voice, std::move(clip), sourceId, 0, loop, gain, Realtime()});
+    Push(Event{action, voice, std::move(clip), sourceId, 0, loop, gain, Realtime()});
+}
+
+void NullAudioBackend::Push(Event e) {
+    // Dropping the older half at once keeps each call amortised O(1).
+    if (events_.size() >= 2 * kKeptEvents) events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(kKeptEvents));
+    events_.push_back(std::move(e));
 }
 
 }  // namespace engine

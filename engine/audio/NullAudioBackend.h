@@ -1,6 +1,7 @@
 #pragma once
 // A backend without a device: it makes no sound and records what would have been heard, so
-// tests can check what played, when, how loud and for how long.
+// tests can check what played, when, how loud and for how long. Only the most recent calls are
+// kept, so a long headless run does not grow without bound.
 
 #include "engine/audio/AudioBackend.h"
 
@@ -42,8 +43,9 @@ public:
     void Resume(int voice) override;
     void Stop(int voice) override;
 
-    /// Every call so far.
+    /// The calls so far, oldest first (at least the last kKeptEvents of them).
     const std::vector<Event>& events() const { return events_; }
+    static constexpr size_t kKeptEvents = 4096;
     /// The voices sounding or held now, by handle.
     const std::map<int, Voice>& voices() const { return voices_; }
     /// Names of the clips started so far, in order (a restart counts again).
@@ -54,6 +56,7 @@ public:
 
 private:
     void Record(Action action, int voice, float gain);
+    void Push(Event e);
 
     std::vector<Event> events_;
     std::map<int, Voice> voices_;

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Time.h"
+#include "engine/resources/Prefab.h"
 
 #include <memory>
 
@@ -214,4 +215,28 @@ TEST_F(AudioSources, PlayOnAwakeStartsWhenEnabled) {
     EXPECT_TRUE(s->isPlaying());
     go->AddComponent<AudioListener>();
     EXPECT_EQ(AudioListener::main(), go->GetComponent<AudioListener>());
+}
+
+TEST_F(AudioSources, TemplateFieldsReachTheCopyAndPlayOnAwakeStartsIt) {
+    auto tmpl = Prefab::ParseTemplate(R"({"name": "Pickup", "components": [{"type": "AudioSource",
+        "clip": "Audio/Sound/GetExp", "loop": true, "volume": 0.25, "playOnAwake": true}]})", "Pickup.prefab.json");
+    ASSERT_NE(tmpl, nullptr);
+    EXPECT_FALSE(tmpl->GetComponent<AudioSource>()->isPlaying());  // a template is never live
+    AudioSource* s = Instantiate(tmpl.get())->GetComponent<AudioSource>();
+    ASSERT_NE(s->clip, nullptr);
+    EXPECT_EQ(s->clip->name(), "GetExp");
+    EXPECT_TRUE(s->isPlaying());
+    EXPECT_TRUE(s->loop);
+    EXPECT_EQ(Null().voices().at(s->voice()).gain, 0.25f);
+}
+
+TEST(NullAudioBackendRecord, KeepsTheRecentCallsOnly) {
+    NullAudioBackend null;
+    const size_t calls = 3 * NullAudioBackend::kKeptEvents + 7;
+    for (size_t i = 0; i < calls; ++i) null.Stop(null.Start(VoiceStart{}));
+    EXPECT_GE(null.events().size(), NullAudioBackend::kKeptEvents);
+    EXPECT_LE(null.events().size(), 2 * NullAudioBackend::kKeptEvents);
+    EXPECT_EQ(null.events().back().action, Action::Stop);
+    EXPECT_EQ(null.events().back().voice, static_cast<int>(calls));
+    EXPECT_TRUE(null.voices().empty());
 }
