@@ -72,7 +72,9 @@ Vector2 RayToEdge(const Rect& r, Vector2 c, float deg) {
     float tx = dx > 1e-6f ? (r.xMax() - c.x) / dx : dx < -1e-6f ? (r.xMin() - c.x) / dx : inf;
     float ty = dy > 1e-6f ? (r.yMax() - c.y) / dy : dy < -1e-6f ? (r.yMin() - c.y) / dy : inf;
     float t = std::max(0.0f, std::min(tx, ty));
-    return {c.x + dx * t, c.y + dy * t};
+    // Rounding must not leave the rectangle: the software backend drops a textured triangle
+    // whose texture coordinates stray outside the image even by a hair.
+    return {std::clamp(c.x + dx * t, r.xMin(), r.xMax()), std::clamp(c.y + dy * t, r.yMin(), r.yMax())};
 }
 
 }  // namespace
@@ -161,7 +163,7 @@ void Image::Draw(UiDrawContext& ctx) {
         Vector3 w = m.MultiplyPoint({p.x, p.y, 0});
         v.position = {w.x, w.y};
         v.color = c;
-        float u = (p.x - r.x) / r.width, t = (p.y - r.y) / r.height;
+        float u = Mathf::Clamp01((p.x - r.x) / r.width), t = Mathf::Clamp01((p.y - r.y) / r.height);
         v.uv = {(src.x + u * src.width) / tw, (src.y + (1 - t) * src.height) / th};
         return v;
     };
