@@ -68,7 +68,7 @@ float GridLayoutGroup::PreferredSize(int axis) const {
 }
 
 void GridLayoutGroup::SetLayout() {
-    auto children = RectChildren();
+    const auto& children = RectChildren();
     int count = static_cast<int>(children.size());
     if (count == 0) return;
     int columns, rows;

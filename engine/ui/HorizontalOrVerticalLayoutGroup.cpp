@@ -38,7 +38,7 @@ void HorizontalOrVerticalLayoutGroup::Totals(int axis, float& min, float& pref, 
     bool across = isVertical() != (axis == 1);
     min = pref = pad;
     flex = 0;
-    auto children = RectChildren();
+    const auto& children = RectChildren();
     for (RectTransform* c : children) {
         float cmin, cpref, cflex;
         ChildSizes(c, axis, cmin, cpref, cflex);
@@ -78,7 +78,9 @@ float HorizontalOrVerticalLayoutGroup::FlexibleSize(int axis) const {
 }
 
 void HorizontalOrVerticalLayoutGroup::SetLayout() {
-    auto children = RectChildren();
+    const auto& kids = RectChildren();
+    ordered_.assign(kids.begin(), kids.end());
+    auto& children = ordered_;
     // Children that size themselves do it first, so the group places them at their new size.
     for (RectTransform* c : children)
         if (auto* fitter = c->GetComponent<ContentSizeFitter>(); fitter && fitter->enabled()) fitter->Apply();

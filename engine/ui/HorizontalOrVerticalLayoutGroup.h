@@ -6,6 +6,8 @@
 
 #include "engine/ui/LayoutGroup.h"
 
+#include <vector>
+
 namespace engine {
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
@@ -31,6 +33,7 @@ protected:
 private:
     void ChildSizes(const RectTransform* child, int axis, float& min, float& pref, float& flex) const;
     void Totals(int axis, float& min, float& pref, float& flex) const;
+    std::vector<RectTransform*> ordered_;
 };
 
 }  // namespace engine

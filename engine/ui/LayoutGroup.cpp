@@ -40,13 +40,13 @@ void LayoutGroup::Reflect(FieldTable<LayoutGroup>& t) {
     t.Field("childAlignment", &LayoutGroup::childAlignment);
 }
 
-std::vector<RectTransform*> LayoutGroup::RectChildren() const {
-    std::vector<RectTransform*> out;
+const std::vector<RectTransform*>& LayoutGroup::RectChildren() const {
+    children_.clear();
     for (Transform* child : transform()->children()) {
         auto* rt = child->GetComponent<RectTransform>();
-        if (LayoutUtility::TakesPart(rt)) out.push_back(rt);
+        if (LayoutUtility::TakesPart(rt)) children_.push_back(rt);
     }
-    return out;
+    return children_;
 }
 
 float LayoutGroup::AlignmentOnAxis(int axis) const {

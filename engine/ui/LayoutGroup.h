@@ -30,8 +30,8 @@ public:
     TextAnchor childAlignment = TextAnchor::UpperLeft;
 
 protected:
-    /// The children taking part in the layout, in sibling order.
-    std::vector<RectTransform*> RectChildren() const;
+    /// The children taking part in the layout, in sibling order (valid until the next call).
+    const std::vector<RectTransform*>& RectChildren() const;
     /// Puts a child at `pos` (from the group's upper-left inner edge, growing right or down)
     /// with `size` along `axis`; a negative size keeps the child's current size.
     void SetChildAlongAxis(RectTransform* child, int axis, float pos, float size) const;
@@ -39,6 +39,10 @@ protected:
     float StartOffset(int axis, float requiredSpaceWithoutPadding) const;
     /// The alignment fraction along `axis` (0 left / top, 1 right / bottom).
     float AlignmentOnAxis(int axis) const;
+
+private:
+    // Refilled on every call, kept so that a steady frame allocates nothing.
+    mutable std::vector<RectTransform*> children_;
 };
 
 }  // namespace engine

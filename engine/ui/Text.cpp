@@ -63,19 +63,17 @@ float Text::preferredHeight() const {
     float width = rt && horizontalOverflow == HorizontalWrapMode::Wrap ? rt->rect().width : 0;
     Font* f = ResolvedFont();
     if (!f || text.empty()) return 0;
-    std::vector<std::string_view> views;
-    f->Wrap(text, ClampSize(fontSize), width, views);
+    f->Wrap(text, ClampSize(fontSize), width, views_);
     float lh = LineHeightAt(fontSize);
-    return views.empty() ? 0 : (static_cast<float>(views.size()) - 1) * lh * lineSpacing + lh;
+    return views_.empty() ? 0 : (static_cast<float>(views_.size()) - 1) * lh * lineSpacing + lh;
 }
 
 void Text::LayOut(int size, float width, std::vector<std::string>& out) const {
     out.clear();
     Font* f = ResolvedFont();
     if (!f || text.empty()) return;
-    std::vector<std::string_view> views;
-    f->Wrap(text, ClampSize(size), horizontalOverflow == HorizontalWrapMode::Wrap ? width : 0, views);
-    for (std::string_view v : views) out.emplace_back(v);
+    f->Wrap(text, ClampSize(size), horizontalOverflow == HorizontalWrapMode::Wrap ? width : 0, views_);
+    for (std::string_view v : views_) out.emplace_back(v);
 }
 
 void Text::Rebuild() {
@@ -106,11 +104,10 @@ void Text::Rebuild() {
         // The largest size in range that fits; the smallest when none does.
         int lo = ClampSize(std::min(resizeTextMinSize, resizeTextMaxSize));
         int hi = ClampSize(std::max(resizeTextMinSize, resizeTextMaxSize));
-        std::vector<std::string> trial;
         int best = lo;
         while (lo <= hi) {
             int mid = (lo + hi) / 2;
-            if (fits(mid, trial)) {
+            if (fits(mid, trial_)) {
                 best = mid;
                 lo = mid + 1;
             } else {

@@ -12,6 +12,7 @@
 #include "engine/ui/TextAnchor.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -69,6 +70,9 @@ private:
     };
     Key key_;
     std::vector<std::string> lines_;
+    // Scratch space of measuring and wrapping, kept so a steady frame allocates nothing.
+    mutable std::vector<std::string_view> views_;
+    std::vector<std::string> trial_;
     int sizeUsed_ = 0;
 };
 
