@@ -1,6 +1,8 @@
 #include "game/framework/AsyncHelp.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/async/Async.h"
+#include "game/framework/AnimUtil.h"
 #include "game/framework/WaitUtilPredicate.h"
 
 namespace ostra {
@@ -9,6 +11,19 @@ engine::Task<void> AsyncHelp::Delay(float seconds) { co_await engine::Async::Del
 
 engine::Task<void> AsyncHelp::WaitUntil(std::function<bool()> predicate) {
     co_await WaitUtilPredicate(std::move(predicate));
+}
+
+engine::Task<void> AsyncHelp::PlayAnim(engine::Animator* animator, std::string stateName, bool reset) {
+    if (!animator) co_return;
+    engine::Ref<engine::Animator> alive = animator;
+    if (reset)
+        animator->Play(stateName, 0, 0.0f);
+    else
+        animator->Play(stateName);
+    float length = co_await AnimUtil::GetStateLength(animator, stateName);
+    float speed = alive ? alive->speed : 0.0f;
+    float wait = speed == 0.0f ? 0.0f : length / speed;
+    co_await engine::Async::Delay(wait);
 }
 
 }  // namespace ostra

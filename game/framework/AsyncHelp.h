@@ -4,7 +4,13 @@
 
 #include "engine/async/Task.h"
 
+#include <cstdint>
 #include <functional>
+#include <string>
+
+namespace engine {
+class Animator;
+}
 
 namespace ostra {
 
@@ -16,6 +22,10 @@ public:
     /// Completes at the first check of `predicate` that answers true: at once, else once per
     /// frame. A predicate that throws fails the task.
     static engine::Task<void> WaitUntil(std::function<bool()> predicate);
+    /// Plays `stateName` on layer 0 (from its start with `reset`, else going on if it already
+    /// plays) and completes once it has run its length at the animator's speed (no wait at
+    /// speed 0), measured as AnimUtil::GetStateLength does.
+    static engine::Task<void> PlayAnim(engine::Animator* animator, std::string stateName, bool reset = true);
 };
 
 }  // namespace ostra
