@@ -33,21 +33,21 @@ bool DecodeWav(const std::string& bytes, Decoded& out, std::string& why) {
         why = SDL_GetError();
         return false;
     }
-    SDL_AudioSpec spec;
+    SDL_AudioSpec format;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
+    if (!SDL_LoadWAV_RW(rw, 1, &format, &buffer, &length)) {
         why = SDL_GetError();
         return false;
     }
-    const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+    const int frameBytes = SDL_AUDIO_BITSIZE(format.format) / 8 * format.channels;
     SDL_FreeWAV(buffer);
-    if (frameBytes <= 0 || spec.freq <= 0) {
+    if (frameBytes <= 0 || format.freq <= 0) {
         why = "no sample format";
         return false;
     }
-    out.frequency = spec.freq;
-    out.channels = spec.channels;
+    out.frequency = format.freq;
+    out.channels = format.channels;
     out.samples = length / frameBytes;
     return true;
 }

@@ -12,6 +12,15 @@
 namespace ostra_test {
 namespace fs = std::filesystem;
 
+namespace {
+// Tests never open a real window or sound device, whatever the machine has.
+const bool kHeadlessDrivers = [] {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    return true;
+}();
+}  // namespace
+
 TempDir::TempDir() {
     static std::atomic<int> counter{0};
     path_ = (fs::temp_directory_path() / ("ostra-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++))).string();
