@@ -94,10 +94,10 @@ def build(manifest_path, art_dir, out_dir, log=print):
         manifest = json.load(f)
     os.makedirs(out_dir, exist_ok=True)
     with tempfile.TemporaryDirectory(prefix="ostra-atlas-") as tmp:
-        for name, spec in manifest["atlases"].items():
-            ppu = spec.get("pixelsPerUnit", 64)
+        for name, entry in manifest["atlases"].items():
+            ppu = entry.get("pixelsPerUnit", 64)
             images = []
-            for k, frame in enumerate(spec["frames"]):
+            for k, frame in enumerate(entry["frames"]):
                 svg = os.path.join(art_dir, frame["svg"])
                 scale = frame.get("scale", 1.0)
                 w, h = _svg_size(svg)
@@ -105,7 +105,7 @@ def build(manifest_path, art_dir, out_dir, log=print):
             positions, width, height = pack([(im.width, im.height) for im in images])
             sheet = pngio.Image(width, height)
             frames = []
-            for frame, image, (x, y) in zip(spec["frames"], images, positions):
+            for frame, image, (x, y) in zip(entry["frames"], images, positions):
                 sheet.blit(image, x, y)
                 entry = {"name": frame["name"], "x": x, "y": y, "w": image.width, "h": image.height,
                          "pivot": frame.get("pivot", [0.5, 0.5])}

@@ -53,22 +53,22 @@ def _poly_blep(t, dt):
 
 
 class Instrument:
-    def __init__(self, spec, rate, seed):
-        self.wave = spec.get("wave", "sine")
-        self.duty = spec.get("duty", 0.5)
-        self.attack = spec.get("attack", 0.005)
-        self.decay = spec.get("decay", 0.1)
-        self.sustain = spec.get("sustain", 0.7)
-        self.release = spec.get("release", 0.05)
-        self.volume = spec.get("volume", 0.5)
-        self.slide = spec.get("slide", 0.0)  # semitones over the note's gate
-        self.vibrato = spec.get("vibrato", [0.0, 5.0, 0.0])  # depth (semitones), rate (Hz), delay (s)
-        self.lowpass = spec.get("lowpass")
-        self.highpass = spec.get("highpass")
-        self.pan = spec.get("pan", 0.0)
-        self.echo = spec.get("echo")  # [delay s, feedback, wet]
-        self.pitch = spec.get("pitch", "A4")
-        self.kick = spec.get("kick", [160.0, 45.0, 0.045])  # start Hz, end Hz, drop time (s)
+    def __init__(self, recipe, rate, seed):
+        self.wave = recipe.get("wave", "sine")
+        self.duty = recipe.get("duty", 0.5)
+        self.attack = recipe.get("attack", 0.005)
+        self.decay = recipe.get("decay", 0.1)
+        self.sustain = recipe.get("sustain", 0.7)
+        self.release = recipe.get("release", 0.05)
+        self.volume = recipe.get("volume", 0.5)
+        self.slide = recipe.get("slide", 0.0)  # semitones over the note's gate
+        self.vibrato = recipe.get("vibrato", [0.0, 5.0, 0.0])  # depth (semitones), rate (Hz), delay (s)
+        self.lowpass = recipe.get("lowpass")
+        self.highpass = recipe.get("highpass")
+        self.pan = recipe.get("pan", 0.0)
+        self.echo = recipe.get("echo")  # [delay s, feedback, wet]
+        self.pitch = recipe.get("pitch", "A4")
+        self.kick = recipe.get("kick", [160.0, 45.0, 0.045])  # start Hz, end Hz, drop time (s)
         self.rate = rate
         self.rng = random.Random(seed)
 
@@ -135,8 +135,8 @@ class Instrument:
         return out
 
 
-def _echo(bus, rate, spec, cyclic):
-    delay, feedback, wet = spec
+def _echo(bus, rate, recipe, cyclic):
+    delay, feedback, wet = recipe
     d = max(1, int(delay * rate))
     n = len(bus)
     out = list(bus)
@@ -170,7 +170,7 @@ def render(recipe, seed_name):
     rate = recipe.get("rate", 44100)
     channels = recipe.get("channels", 1)
     seed = sum(ord(c) * (i + 1) for i, c in enumerate(seed_name))
-    instruments = {name: Instrument(spec, rate, seed + k) for k, (name, spec) in enumerate(recipe["instruments"].items())}
+    instruments = {name: Instrument(recipe, rate, seed + k) for k, (name, recipe) in enumerate(recipe["instruments"].items())}
     music = recipe["kind"] == "music"
     if music:
         beat = 60.0 / recipe["tempo"]
