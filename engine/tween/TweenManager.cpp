@@ -228,14 +228,24 @@ void TweenManager::Rewind(uint32_t slot) {
 void TweenManager::Complete(uint32_t slot) {
     CallbackScope scope(*this);
     detail::TweenCore& c = core(slot);
-    if (c.complete) return;
+    if (c.complete || c.completing) return;
+    const uint32_t serial = c.serial;
+    c.completing = true;
     if (c.loops < 0) c.loops = c.loop + 1;  // an endless tween completes at the end of this loop
     Seek(slot, TotalLength(c));
+    if (!Alive(slot, serial)) return;
+    c.completing = false;
+    if (c.killPending) Free(slot);
 }
 
 void TweenManager::Kill(uint32_t slot, bool complete) {
     CallbackScope scope(*this);
-    const uint32_t serial = core(slot).serial;
+    detail::TweenCore& c = core(slot);
+    const uint32_t serial = c.serial;
+    if (complete && c.completing) {
+        c.killPending = true;  // the completion under way finishes first, then the kill
+        return;
+    }
     if (complete) Complete(slot);
     if (Alive(slot, serial)) Free(slot);
 }

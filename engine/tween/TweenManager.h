@@ -41,6 +41,8 @@ struct TweenCore {
     bool playing = true;
     bool started = false;   // the start value has been read
     bool complete = false;
+    bool completing = false;  // Complete is on the stack (a callback asked for it again)
+    bool killPending = false;  // Kill(true) asked during that completion
     bool hasTarget = false;
     bool hasLink = false;
     Ease ease = Ease::OutQuad;

@@ -6,6 +6,7 @@
 #include "engine/render/Atlas.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/resources/Prefab.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/CanvasGroup.h"
 
@@ -188,6 +189,14 @@ TEST(AnimatorControllerFiles, LoadsThroughResourcesAndRejectsBadFilesWithOneErro
     ASSERT_TRUE(hero);
     EXPECT_EQ(hero->name(), "Hero");
     EXPECT_EQ(hero->FindState("Walk"), 1);
+    auto tmpl = Prefab::ParseTemplate(R"({"name": "Hero", "components": [
+        {"type": "Animator", "runtimeAnimatorController": "Anim/Hero", "speed": 0.5, "unscaledTime": true}]})",
+                                      "Hero.prefab.json");
+    ASSERT_TRUE(tmpl);
+    auto* animator = Instantiate(tmpl.get())->GetComponent<Animator>();
+    EXPECT_EQ(animator->runtimeAnimatorController, hero) << "a prefab names its controller by path";
+    EXPECT_FLOAT_EQ(animator->speed, 0.5f);
+    EXPECT_TRUE(animator->unscaledTime);
 
     LogCapture log;
     EXPECT_FALSE(Resources::Load<AnimatorController>("Anim/Broken"));

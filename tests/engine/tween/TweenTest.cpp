@@ -237,3 +237,20 @@ TEST_F(Tweens, PresentationShortcutsTweenColourAlphaAndFill) {
     EXPECT_FLOAT_EQ(image->fillAmount, 0.625f);
     EXPECT_EQ(image->color, (Color{0.25f, 0.25f, 0.25f, 0.25f}));
 }
+
+TEST_F(Tweens, CompletingFromItsOwnCallbackRunsTheEndOnce) {
+    Transform* t = MakeObject();
+    int updates = 0, completions = 0;
+    Tween tw;
+    tw = Tween::DOMove(t, {2, 0, 0}, 1)
+             ->OnUpdate([&] {
+                 ++updates;
+                 tw.Kill(true);
+             })
+             ->OnComplete([&] { ++completions; });
+    Step();
+    EXPECT_FLOAT_EQ(t->position().x, 2);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(updates, 2) << "the step, then the jump to the end";
+    EXPECT_FALSE(tw.IsActive());
+}
