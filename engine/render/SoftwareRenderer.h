@@ -1,6 +1,11 @@
 #pragma once
 // SDL's software renderer drawing into a memory surface: headless screenshots and golden-image
 // tests. It needs no display and no video subsystem.
+//
+// Textured quads (sprites, text lines, UI images) are drawn by our own span filler straight
+// into the surface, in order with SDL's queued work: SDL's software paths for turned or
+// mirrored images are several times slower and allocate on every call. Sampling is nearest
+// texel, which is exact at the art's 1:1 reference scale.
 
 #include "engine/render/SdlRenderer.h"
 
@@ -19,6 +24,8 @@ public:
 
     /// A backend drawing into a new `width` x `height` surface; null (logged) on failure.
     static std::unique_ptr<SoftwareRenderer> Create(int width, int height);
+
+    void DrawTexture(const Texture& texture, const Rect& source, const Quad& quad, Color tint, BlendMode blend = BlendMode::Alpha) override;
 
     /// Writes the last frame as a PNG; false (logged) when it cannot be written.
     bool SaveScreenshot(const std::string& path) const;
