@@ -77,8 +77,12 @@ void EventSystem::Process(const PointerEvent& e) {
     Pointer& p = PointerFor(e.pointerId);
     switch (e.kind) {
         case PointerEvent::Kind::Down:
-            // A second press without a release (a lost event) ends the first one first.
-            if (p.pressed) Release(p);
+            // A second press without a release (a lost event) ends the first one first, without
+            // a click nobody made.
+            if (p.pressed) {
+                p.data.eligibleForClick = false;
+                Release(p);
+            }
             p.data.delta = e.position - p.data.position;
             p.data.position = e.position;
             Press(p);

@@ -25,6 +25,7 @@ namespace engine {
 
 class EventSystem final : public EngineService {
 public:
+    /// Hooks into the engine's input phase.
     explicit EventSystem(Engine& engine);
     ~EventSystem() override;
 

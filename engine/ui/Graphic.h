@@ -41,6 +41,7 @@ public:
 
     /// Calls `fn` whenever the graphic's geometry changes (text relaid out, say); returns an id.
     int RegisterDirtyVerticesCallback(std::function<void()> fn);
+    /// Removes a callback by the id RegisterDirtyVerticesCallback gave.
     void UnregisterDirtyVerticesCallback(int id);
     /// Tells the registered callbacks that the geometry changed.
     void SetVerticesDirty();

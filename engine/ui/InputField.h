@@ -33,6 +33,7 @@ public:
     void ActivateInputField();
     /// Ends editing (onEndEdit is called when it was focused).
     void DeactivateInputField();
+    /// True while the field takes the keyboard's text.
     bool isFocused() const { return focused_; }
 
     std::string text;

@@ -23,7 +23,9 @@ public:
     virtual void SetLayout() = 0;
     /// What the group needs along `axis` (0 horizontal, 1 vertical) to fit its children.
     virtual float MinSize(int axis) const = 0;
+    /// What the group would like along `axis`.
     virtual float PreferredSize(int axis) const = 0;
+    /// How much of any spare room the group would take along `axis`.
     virtual float FlexibleSize(int /*axis*/) const { return 0; }
 
     RectOffset padding;

@@ -33,6 +33,7 @@ struct PointerEventData {
     /// Set by a handler that consumed the event.
     bool used = false;
 
+    /// Marks the event as consumed.
     void Use() { used = true; }
     /// True when the pointer moved since its last event.
     bool IsPointerMoving() const { return delta.sqrMagnitude() > 0; }

@@ -17,6 +17,7 @@ struct RaycastResult {
     /// Position in draw order (higher is nearer the top).
     int depth = 0;
     Vector2 screenPosition;
+    /// True when something was hit.
     bool isValid() const { return gameObject.Get() != nullptr; }
 };
 

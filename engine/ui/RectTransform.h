@@ -33,9 +33,11 @@ public:
 
     /// Lower-left corner's offset from the lower-left anchor.
     Vector2 offsetMin() const;
+    /// Moves the lower-left corner, keeping the upper-right one.
     void SetOffsetMin(Vector2 v);
     /// Upper-right corner's offset from the upper-right anchor.
     Vector2 offsetMax() const;
+    /// Moves the upper-right corner, keeping the lower-left one.
     void SetOffsetMax(Vector2 v);
     /// Sets the size along one axis, keeping the anchors and the pivot's place.
     void SetSizeWithCurrentAnchors(Axis axis, float size);

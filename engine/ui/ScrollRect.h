@@ -41,11 +41,14 @@ public:
     void StopMovement() { velocity = Vector2{}; }
     /// Scroll position in 0..1 per axis (0 = left / bottom end of the content).
     Vector2 normalizedPosition() const;
+    /// Scrolls to a normalised position (clamped to 0..1).
     void SetNormalizedPosition(Vector2 position);
+    /// One axis of normalizedPosition(), to read or to scroll to.
     float horizontalNormalizedPosition() const { return normalizedPosition().x; }
     float verticalNormalizedPosition() const { return normalizedPosition().y; }
     void SetHorizontalNormalizedPosition(float v) { SetNormalizedPosition({v, normalizedPosition().y}); }
     void SetVerticalNormalizedPosition(float v) { SetNormalizedPosition({normalizedPosition().x, v}); }
+    /// True while the player drags the content.
     bool isDragging() const { return dragging_; }
 
     Ref<RectTransform> content;

@@ -34,6 +34,7 @@ public:
 
     /// Lines as last laid out (after Rebuild or a layout pass).
     int lineCount() const { return static_cast<int>(lines_.size()); }
+    /// The lines as last laid out.
     const std::vector<std::string>& lines() const { return lines_; }
     /// The size actually used (differs from fontSize with best fit).
     int fontSizeUsed() const { return sizeUsed_; }

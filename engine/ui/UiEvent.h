@@ -36,6 +36,7 @@ public:
         for (auto& [id, fn] : snapshot)
             if (fn) fn(args...);
     }
+    /// How many listeners are registered.
     int listenerCount() const { return static_cast<int>(listeners_.size()); }
 
 private:

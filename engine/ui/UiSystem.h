@@ -31,6 +31,7 @@ public:
     /// The order of the UI among the screen-space layers.
     static constexpr int kLayerOrder = 1000;
 
+    /// Registers the UI's render layer and hooks, and makes the event system.
     explicit UiSystem(Engine& engine);
     ~UiSystem() override;
 
@@ -39,6 +40,7 @@ public:
     /// The current engine's UI system, or null when none was made.
     static UiSystem* Find();
 
+    /// Canvases list themselves while enabled.
     void Register(Canvas* canvas);
     void Unregister(Canvas* canvas);
 
