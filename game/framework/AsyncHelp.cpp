@@ -2,7 +2,9 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/async/Async.h"
+#include "engine/async/TaskCompletionSource.h"
 #include "game/framework/AnimUtil.h"
+#include "game/framework/NetworkTime.h"
 #include "game/framework/WaitUtilPredicate.h"
 
 namespace ostra {
@@ -24,6 +26,12 @@ engine::Task<void> AsyncHelp::PlayAnim(engine::Animator* animator, std::string s
     float speed = alive ? alive->speed : 0.0f;
     float wait = speed == 0.0f ? 0.0f : length / speed;
     co_await engine::Async::Delay(wait);
+}
+
+engine::Task<int64_t> AsyncHelp::GetTimestamp() {
+    engine::TaskCompletionSource<int64_t> source;
+    NetworkTime::GetTimestamp([source](int64_t seconds) { source.TrySetResult(seconds); });
+    return source.task();
 }
 
 }  // namespace ostra

@@ -26,6 +26,8 @@ public:
     /// plays) and completes once it has run its length at the animator's speed (no wait at
     /// speed 0), measured as AnimUtil::GetStateLength does.
     static engine::Task<void> PlayAnim(engine::Animator* animator, std::string stateName, bool reset = true);
+    /// The network time in seconds since 1970-01-01 UTC (NetworkTime's query), 0 on failure.
+    static engine::Task<int64_t> GetTimestamp();
 };
 
 }  // namespace ostra
