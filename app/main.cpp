@@ -3,6 +3,8 @@
 
 #include "DemoScene.h"
 
+#include "engine/audio/AudioService.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Config.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -12,6 +14,10 @@
 #include "engine/input/SdlEvents.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileSystem.h"
+#include "engine/render/RenderService.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SoftwareRenderer.h"
+#include "engine/render/WindowRenderer.h"
 
 #include <CLI/CLI.hpp>
 #include <SDL.h>
@@ -20,6 +26,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -48,6 +55,19 @@ bool DisplayAvailable() {
 int RunHeadless(engine::Engine& engine, const Options& opt) {
     const float dt = 1.0f / 60.0f;
     int frames = opt.frames > 0 ? opt.frames : (opt.seconds > 0 ? static_cast<int>(opt.seconds / dt + 0.5) : 600);
+    // Drawn through the software renderer, so the run ends with a picture of what a player sees.
+    auto& render = engine::RenderService::Current();
+    render.Attach(engine::SoftwareRenderer::Create(720, 1280));
+    auto& script = static_cast<engine::ScriptedInput&>(engine::Input::Service().AddSource(std::make_unique<engine::ScriptedInput>()));
+    // Tap the demo's button twice along the way, as a player would.
+    for (int at : {frames / 3, 2 * frames / 3}) {
+        script.At(at, [](engine::InputFeed& f) {
+            f.Pointer({engine::PointerEvent::Kind::Down, -1, {ostra_app::demoButtonX(), ostra_app::demoButtonY()}});
+        });
+        script.At(at + 2, [](engine::InputFeed& f) {
+            f.Pointer({engine::PointerEvent::Kind::Up, -1, {ostra_app::demoButtonX(), ostra_app::demoButtonY()}});
+        });
+    }
     double total = 0, worst = 0;
     for (int i = 0; i < frames; ++i) {
         auto t0 = std::chrono::steady_clock::now();
@@ -56,22 +76,43 @@ int RunHeadless(engine::Engine& engine, const Options& opt) {
         total += ms;
         worst = std::max(worst, ms);
     }
+    std::string shot = opt.screenshot.empty()
+                           ? engine::FileSystem::Combine(engine::Application::persistentDataPath(), "screenshots/demo.png")
+                           : opt.screenshot;
+    engine::FileSystem::CreateDirectories(std::filesystem::path(shot).parent_path().string());
+    auto* sw = static_cast<engine::SoftwareRenderer*>(render.renderer());
+    bool saved = sw->SaveScreenshot(shot);
+
     const auto& stats = ostra_app::demoStats();
+    auto* audio = engine::AudioService::Current().nullBackend();
     std::printf("Ostra headless demo: %d frames, %.1f s of game time\n", frames, engine.time().time);
-    std::printf("  objects now: %zu (spawned %d, expired %d)\n", engine.scene().objectCount(), stats.spawned, stats.expired);
-    std::printf("  frame time: mean %.3f ms, worst %.3f ms\n", total / frames, worst);
-    return 0;
+    std::printf("  objects now: %zu (gems spawned %d, expired %d), sprites drawn last frame: %d\n", engine.scene().objectCount(),
+                stats.spawned, stats.expired, render.lastDrawnRenderers());
+    std::printf("  button clicks: %d, click sounds started: %d, music started: %d\n", stats.clicks,
+                audio ? audio->StartCount("GetCoin") : 0, audio ? audio->StartCount("BGM3") : 0);
+    std::printf("  frame time (software rendering): mean %.3f ms, worst %.3f ms\n", total / frames, worst);
+    if (saved)
+        std::printf("  screenshot: %s\n", shot.c_str());
+    else
+        std::printf("  screenshot could not be written to %s\n", shot.c_str());
+    return saved ? 0 : 1;
 }
 
 int RunWindowed(engine::Engine& engine, const Options& opt) {
     engine::Input::Service().AddSource(std::make_unique<engine::SdlInputSource>());
+    auto window = engine::WindowRenderer::Create("Ostra");
+    if (!window) {
+        std::fprintf(stderr, "ostra: the window could not be opened; running headless\n");
+        return RunHeadless(engine, opt);
+    }
+    engine::RenderService::Current().Attach(std::move(window));
+    engine::AudioService::Current().OpenDevice(engine::AudioDeviceOptions::FromConfig());
     int frames = 0;
     while (!engine.quitRequested()) {
         engine.RunFrame();
         ++frames;
         if (opt.frames > 0 && frames >= opt.frames) break;
         if (opt.seconds > 0 && engine.time().unscaledTime >= opt.seconds) break;
-        SDL_Delay(1);
     }
     return 0;
 }
@@ -109,7 +150,7 @@ int main(int argc, char** argv) {
     engine::EngineOptions eo;
     if (!opt.headless) eo.clock = std::make_unique<engine::SystemClock>();
     engine::Engine engine(std::move(eo));
-    ostra_app::BuildDemoScene(200);
+    ostra_app::BuildDemoScene();
     int rc = opt.headless ? RunHeadless(engine, opt) : RunWindowed(engine, opt);
     engine.SendApplicationQuit();
     return rc;
