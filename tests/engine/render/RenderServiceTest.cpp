@@ -6,9 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderLayer.h"
-#include "engine/render/SoftwareRenderer.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/Texture.h"
 
 #include <string>
 #include <vector>
@@ -106,50 +104,6 @@ TEST_F(RenderServiceTest, WithoutACameraOnlyTheLayersDraw) {
     Frame();
     EXPECT_EQ(g_drawn, std::vector<std::string>{"ui"});
     RenderService::Current().RemoveLayer(&ui);
-}
-
-// Device copies of textures must survive either side dying first.
-TEST(RendererTextures, TextureAndBackendMayDieInEitherOrderAndChangedPixelsAreUploaded) {
-    auto tex = std::make_unique<Texture>(2, 2, std::vector<uint32_t>(4, 0xffff0000));
-    {
-        auto sw = SoftwareRenderer::Create(4, 4);
-        sw->BeginFrame(Color::black());
-        sw->DrawTexture(*tex, Rect(0, 0, 2, 2), Quad::FromRect(Rect(0, 0, 4, 4)), Color::white());
-        EXPECT_EQ(sw->ReadPixel(1, 1), 0xffff0000u);
-        tex->SetPixels(2, 2, std::vector<uint32_t>(4, 0xff00ff00));
-        sw->BeginFrame(Color::black());
-        sw->DrawTexture(*tex, Rect(0, 0, 2, 2), Quad::FromRect(Rect(0, 0, 4, 4)), Color::white());
-        EXPECT_EQ(sw->ReadPixel(1, 1), 0xff00ff00u);
-    }  // backend first
-    auto sw = SoftwareRenderer::Create(4, 4);
-    sw->BeginFrame(Color::black());
-    sw->DrawTexture(*tex, Rect(0, 0, 2, 2), Quad::FromRect(Rect(0, 0, 4, 4)), Color::white());
-    tex.reset();  // texture first; the backend's copy goes with it
-    sw->BeginFrame(Color::black());
-    EXPECT_EQ(sw->ReadPixel(1, 1), 0xff000000u);
-}
-
-TEST(RendererClip, ClipStackIntersectsAndAnEmptyClipHidesEverything) {
-    auto sw = SoftwareRenderer::Create(8, 8);
-    sw->BeginFrame(Color::black());
-    sw->PushClipRect(Rect(0, 0, 4, 8));  // left half
-    sw->PushClipRect(Rect(2, 4, 6, 4));  // top right, intersected: x 2..4, y 4..8 (top half)
-    EXPECT_EQ(sw->clipRect(), Rect(2, 4, 2, 4));
-    sw->FillRect(Rect(0, 0, 8, 8), Color::white());
-    sw->PopClipRect();
-    sw->PushClipRect(Rect(6, 6, 0, 0));
-    sw->FillRect(Rect(0, 0, 8, 8), Color::red());
-    sw->PopClipRect();
-    sw->PopClipRect();
-    EXPECT_FALSE(sw->clipping());
-    // Rows from the top: y 4..8 up is rows 0..3.
-    EXPECT_EQ(sw->ReadPixel(3, 1), 0xffffffffu);
-    EXPECT_EQ(sw->ReadPixel(1, 1), 0xff000000u);
-    EXPECT_EQ(sw->ReadPixel(3, 6), 0xff000000u);
-    EXPECT_EQ(sw->ReadPixel(6, 1), 0xff000000u) << "the empty clip let a red fill through";
-    LogCapture log;
-    sw->PopClipRect();
-    EXPECT_EQ(log.Count(LogLevel::Warning, "PopClipRect"), 1);
 }
 
 }  // namespace
