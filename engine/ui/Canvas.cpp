@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Screen.h"
@@ -15,10 +16,14 @@ void Canvas::Reflect(FieldTable<Canvas>& t) {
 
 void Canvas::Awake() { RectTransform::Of(gameObject()); }
 
-void Canvas::OnEnable() { UiSystem::Get().Register(this); }
+// The canvas's own world, which need not be the current engine's.
+void Canvas::OnEnable() {
+    if (Scene* s = gameObject()->scene()) s->engine().Service<UiSystem>().Register(this);
+}
 
 void Canvas::OnDisable() {
-    if (UiSystem* ui = UiSystem::Find()) ui->Unregister(this);
+    if (Scene* s = gameObject()->scene())
+        if (UiSystem* ui = s->engine().FindService<UiSystem>()) ui->Unregister(this);
 }
 
 Canvas* Canvas::parentCanvas() const {
