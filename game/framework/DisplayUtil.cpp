@@ -1,10 +1,14 @@
 #include "game/framework/DisplayUtil.h"
 
+#include <cstdio>
+
 namespace ostra {
 namespace {
 std::string TwoDigits(int v) {
     if (v <= 0) return "00";
-    return (v < 10 ? "0" : "") + std::to_string(v);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d", v);
+    return buf;
 }
 }  // namespace
 
