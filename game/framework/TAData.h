@@ -1,0 +1,19 @@
+#pragma once
+// The analytics record kept on the device: the player's country code, empty until fetched.
+
+#include "game/persist/Storage.h"
+
+#include <string>
+
+namespace ostra {
+
+class TAData : public Storage {
+public:
+    std::string CountryCode;
+
+    std::string GetName() const override { return "TAData"; }
+    void WriteMembers(nlohmann::ordered_json& o) const override;
+    void ReadMembers(const nlohmann::ordered_json& o) override;
+};
+
+}  // namespace ostra
