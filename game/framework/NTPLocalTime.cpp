@@ -4,6 +4,7 @@
 #include "game/framework/SystemUptime.h"
 #include "game/persist/StorageHelp.h"
 
+#include "engine/async/TaskCompletionSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -97,6 +98,12 @@ void NTPLocalTime::UpdateTimeOffsetFromNTP(std::function<void()> onDone) {
         }
         if (onDone) onDone();
     });
+}
+
+engine::Task<> NTPLocalTime::UpdateTimeOffsetFromNTP() {
+    engine::TaskCompletionSource<> done;
+    UpdateTimeOffsetFromNTP([done] { done.TrySetResult(); });
+    return done.task();
 }
 
 }  // namespace ostra

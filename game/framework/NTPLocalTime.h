@@ -12,6 +12,7 @@
 #include "game/framework/DateTime.h"
 #include "game/framework/NTPLocalTimeData.h"
 
+#include "engine/async/Task.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -37,7 +38,9 @@ public:
     DateTime Now() const;
     /// Corrects the offset from the network time; `onDone` runs on the main thread afterwards.
     /// A failed query (0) leaves the offset unchanged.
-    void UpdateTimeOffsetFromNTP(std::function<void()> onDone = {});
+    void UpdateTimeOffsetFromNTP(std::function<void()> onDone);
+    /// The same as an awaitable task.
+    engine::Task<> UpdateTimeOffsetFromNTP();
     /// Loads the record and computes the offset; run at start and on coming to the foreground.
     void SessionStart();
     /// Stores the save point and saves the record; run on going to the background and on quit.

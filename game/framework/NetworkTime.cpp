@@ -2,6 +2,7 @@
 
 #include "game/framework/DateTime.h"
 
+#include "engine/async/TaskCompletionSource.h"
 #include "engine/core/Config.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -136,6 +137,12 @@ void NetworkTime::GetTimestamp(std::function<void(int64_t)> onDone) {
     q->timeoutMs = engine::Config::GetInt(kTimeoutSetting, 5000);
     q->onDone = std::move(onDone);
     engine->Service<NetworkTimeQueries>().Start(std::move(q));
+}
+
+engine::Task<int64_t> NetworkTime::GetTimestamp() {
+    engine::TaskCompletionSource<int64_t> done;
+    GetTimestamp([done](int64_t seconds) { done.TrySetResult(seconds); });
+    return done.task();
 }
 
 }  // namespace ostra

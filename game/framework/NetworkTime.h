@@ -4,6 +4,8 @@
 // receive time-out are settings ("network.ntp.server", "network.ntp.port",
 // "network.ntp.timeoutMs"; see assets/Config/network.json).
 
+#include "engine/async/Task.h"
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -23,6 +25,8 @@ public:
     /// network time in seconds since 1970-01-01 UTC, or 0 when it failed (logged). Without a
     /// running engine there is no main thread to hand back to: `onDone` gets 0 at once.
     static void GetTimestamp(std::function<void(int64_t)> onDone);
+    /// The same as an awaitable task: yields the network time, or 0 on failure.
+    static engine::Task<int64_t> GetTimestamp();
 
     /// The 48-byte client request: all zero but the first byte, 0x1B (version 3, client mode).
     static std::vector<uint8_t> BuildRequest();

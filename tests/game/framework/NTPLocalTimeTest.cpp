@@ -164,10 +164,9 @@ TEST_F(CorrectedClock, ANetworkCorrectionSetsTheOffsetAndAFailureKeepsIt) {
     {
         LoopbackTimeServer server(std::vector<uint8_t>(20, 0));  // short answer
         UseServer(server.port());
-        bool done = false;
-        clock->UpdateTimeOffsetFromNTP([&] { done = true; });
-        FramesUntil([&] { return done; });
-        ASSERT_TRUE(done);
+        engine::Task<> update = clock->UpdateTimeOffsetFromNTP();
+        FramesUntil([&] { return update.IsCompleted(); });
+        ASSERT_TRUE(update.IsCompletedSuccessfully());
         EXPECT_EQ(clock->timeOffset, 90);
     }
 }
@@ -206,6 +205,15 @@ TEST_F(CorrectedClock, AShortAnswerOrNoAnswerGivesZeroAndTheErrorLine) {
         EXPECT_EQ(NetworkTime::curTimestamp.load(), 0) << c.what;
         EXPECT_EQ(log.Count(engine::LogLevel::Error, "FetchNetworkTime From Server Error"), 1) << c.what;
     }
+}
+
+TEST_F(CorrectedClock, TheAwaitableFormYieldsTheSameTime) {
+    LoopbackTimeServer server(LoopbackTimeServer::Answer(3'913'056'000u));
+    UseServer(server.port());
+    engine::Task<int64_t> query = NetworkTime::GetTimestamp();
+    FramesUntil([&] { return query.IsCompleted(); });
+    ASSERT_TRUE(query.IsCompletedSuccessfully());
+    EXPECT_EQ(query.Result(), 1'704'067'200);
 }
 
 TEST_F(CorrectedClock, AnUnresolvableServerGivesZero) {
