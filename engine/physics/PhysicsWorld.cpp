@@ -10,6 +10,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace engine {
@@ -43,10 +44,12 @@ Pose ComputePose(const Collider2D& c) {
 // Writes the collider's scaled shape into a Box2D shape of the same kind. Box2D allows a
 // fixture's shape to change in place as long as the vertex count stays, which keeps the
 // fixture's contacts: a collider that grows while touching goes on touching.
+// Box2D pads polygons with a skin of b2_polygonRadius; the box is made that much smaller so
+// that its tested outline is the collider's own (corners rounded by the skin).
 void ApplyShape(b2Shape& shape, const ColliderShape& s, Vector2 scale) {
     if (s.kind == ColliderShape::Kind::Box) {
-        float hx = std::max(std::fabs(s.size.x) * scale.x * 0.5f, kMinExtent);
-        float hy = std::max(std::fabs(s.size.y) * scale.y * 0.5f, kMinExtent);
+        float hx = std::max(std::fabs(s.size.x) * scale.x * 0.5f - b2_polygonRadius, kMinExtent);
+        float hy = std::max(std::fabs(s.size.y) * scale.y * 0.5f - b2_polygonRadius, kMinExtent);
         static_cast<b2PolygonShape&>(shape).SetAsBox(hx, hy);
     } else {
         auto& circle = static_cast<b2CircleShape&>(shape);
@@ -57,7 +60,7 @@ void ApplyShape(b2Shape& shape, const ColliderShape& s, Vector2 scale) {
 
 }  // namespace
 
-struct PhysicsWorld::Impl final : public b2ContactListener {
+struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilter {
     // One body record per collider in the world; freed records are reused.
     struct Slot {
         Collider2D* collider = nullptr;
@@ -95,6 +98,7 @@ struct PhysicsWorld::Impl final : public b2ContactListener {
         world.SetContinuousPhysics(false);
         world.SetSubStepping(false);
         world.SetContactListener(this);
+        world.SetContactFilter(this);
         layers.LoadFromSettings();
     }
 
@@ -108,6 +112,7 @@ struct PhysicsWorld::Impl final : public b2ContactListener {
             }
         }
         world.SetContactListener(nullptr);
+        world.SetContactFilter(nullptr);
     }
 
     // ---- Box2D contact events, recorded during the step and acted on after it ----
@@ -122,6 +127,14 @@ struct PhysicsWorld::Impl final : public b2ContactListener {
         auto a = static_cast<uint32_t>(contact->GetFixtureA()->GetUserData().pointer);
         auto b = static_cast<uint32_t>(contact->GetFixtureB()->GetUserData().pointer);
         events.push_back({a, b, begin});
+    }
+
+    // Box2D's own bit test, counted: the broadphase still enumerates pairs of layers that ignore
+    // each other (only the overlap test is saved), and the profile should show how many.
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        bool tested = b2ContactFilter::ShouldCollide(a, b);
+        ++(tested ? profile.newCandidates : profile.ignoredPairs);
+        return tested;
     }
 
     // ---- joining and leaving ----
@@ -329,14 +342,28 @@ struct PhysicsWorld::Impl final : public b2ContactListener {
             return;
         }
         ++steps;
+        profile.ignoredPairs = 0;
+        profile.newCandidates = 0;
+        auto t0 = std::chrono::steady_clock::now();
         SyncAll();
+        auto t1 = std::chrono::steady_clock::now();
         inStep = true;
         world.Step(dt, 1, 1);
         inStep = false;
+        auto t2 = std::chrono::steady_clock::now();
         Collect();
         dispatching = true;
         Dispatch();
         dispatching = false;
+        auto t3 = std::chrono::steady_clock::now();
+        auto ms = [](auto a, auto b) { return std::chrono::duration<float, std::milli>(b - a).count(); };
+        const b2Profile& p = world.GetProfile();
+        profile.sync = ms(t0, t1);
+        profile.box2d = ms(t1, t2);
+        profile.collide = p.collide;
+        profile.solve = p.solve;
+        profile.broadphase = p.broadphase;
+        profile.reports = ms(t2, t3);
     }
 
     // Turns the step's events into this step's reports. The pair list then holds exactly the
@@ -360,7 +387,10 @@ struct PhysicsWorld::Impl final : public b2ContactListener {
             }
         }
         events.clear();
+        // In slot order, which is mostly creation and so memory order: the callbacks then walk
+        // the objects far more cache-friendly than in the order contacts happened to begin.
         stays.assign(pairs.begin(), pairs.end());
+        std::sort(stays.begin(), stays.end(), [](const Pair& x, const Pair& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; });
     }
 
     bool StillPaired(const Pair& p) const { return slots[p.a].serial == p.serialA && slots[p.b].serial == p.serialB; }
@@ -397,7 +427,7 @@ struct PhysicsWorld::Impl final : public b2ContactListener {
         GameObject* go = self->gameObject();
         for (size_t i = 0; i < go->components().size(); ++i) {
             Component* comp = go->components()[i].get();
-            if (!comp->isActiveAndEnabled()) continue;
+            if (!comp->enabled() || !go->activeInHierarchy()) continue;
             if (kind == Kind::Enter)
                 comp->OnTriggerEnter2D(other);
             else
@@ -483,6 +513,7 @@ struct PhysicsWorld::Impl final : public b2ContactListener {
     std::vector<Pair> enters, stays;
     std::vector<ExitReport> exits, leaveReports;
 
+    PhysicsStepProfile profile;
     int steps = 0;
     int hookId = 0;
     bool inStep = false;
@@ -542,6 +573,7 @@ int PhysicsWorld::stepCount() const { return impl_->steps; }
 int PhysicsWorld::colliderCount() const { return static_cast<int>(impl_->active.size()); }
 int PhysicsWorld::touchingPairCount() const { return static_cast<int>(impl_->pairs.size()); }
 int PhysicsWorld::candidatePairCount() const { return impl_->world.GetContactCount(); }
+const PhysicsStepProfile& PhysicsWorld::lastStepProfile() const { return impl_->profile; }
 
 void PhysicsWorld::Add(Collider2D* collider) { impl_->Add(collider); }
 void PhysicsWorld::Remove(Collider2D* collider) { impl_->Remove(collider); }

@@ -22,6 +22,18 @@ namespace engine {
 
 class Collider2D;
 
+/// Where the last step's time went, in milliseconds (Box2D's own split where it has one).
+struct PhysicsStepProfile {
+    float sync = 0;        // poses, shapes and layers into the bodies
+    float box2d = 0;       // the whole Box2D step
+    float collide = 0;     // of which: updating candidate pairs (overlap tests)
+    float solve = 0;       // of which: islands, body integration, bounds and new pairs
+    float broadphase = 0;  // of which (within solve): finding new candidate pairs
+    float reports = 0;     // turning events into reports and the callbacks
+    int ignoredPairs = 0;  // near pairs the broadphase found and the layer matrix dropped
+    int newCandidates = 0; // near pairs that became candidates
+};
+
 class PhysicsWorld final : public EngineService {
 public:
     /// Every layer, for the queries' layer masks.
@@ -69,6 +81,8 @@ public:
     int touchingPairCount() const;
     /// Pairs Box2D tracks (near each other, layers tested), touching or not.
     int candidatePairCount() const;
+    /// Timings of the last step.
+    const PhysicsStepProfile& lastStepProfile() const;
 
 private:
     friend class Collider2D;

@@ -1,7 +1,9 @@
 #include "PhysicsTestSupport.h"
 
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 
+#include <cmath>
 #include <string>
 
 using namespace engine;
@@ -303,4 +305,107 @@ TEST_F(Triggers, EngineShutdownWithTouchingPairsIsClean) {
     }
     inner.reset();  // the sanitizer judges this: every collider leaves before the world goes
     SUCCEED();
+}
+
+namespace {
+// Every Stay heard in the scene, as (listener id, other id), for comparison with a brute force.
+std::vector<std::pair<int, int>> g_stays;
+
+class StayCollector : public Component {
+    OSTRA_COMPONENT(StayCollector, Component)
+public:
+    int id = 0;
+    void OnTriggerStay2D(Collider2D* other) override { g_stays.push_back({id, other->GetComponent<StayCollector>()->id}); }
+};
+
+struct Body {
+    GameObject* go;
+    bool box;
+    int layer;
+    // World outline, refreshed before each comparison.
+    Vector2 centre{};
+    Vector2 half{};
+    float radius = 0;
+
+    void Measure() {
+        centre = go->transform()->position().xy();
+        Vector3 s = go->transform()->lossyScale();
+        if (box) {
+            Vector2 size = go->GetComponent<BoxCollider2D>()->size;
+            half = {std::fabs(size.x * s.x) / 2, std::fabs(size.y * s.y) / 2};
+        } else {
+            radius = go->GetComponent<CircleCollider2D>()->radius * std::max(std::fabs(s.x), std::fabs(s.y));
+        }
+    }
+};
+
+// Signed gap between two shapes (negative when they overlap), for circles and unturned boxes.
+float Gap(const Body& a, const Body& b) {
+    Vector2 d = b.centre - a.centre;
+    if (!a.box && !b.box) return d.magnitude() - a.radius - b.radius;
+    if (a.box && b.box) return std::max(std::fabs(d.x) - a.half.x - b.half.x, std::fabs(d.y) - a.half.y - b.half.y);
+    const Body& box = a.box ? a : b;
+    const Body& circle = a.box ? b : a;
+    Vector2 rel = circle.centre - box.centre;
+    Vector2 outside{std::max(std::fabs(rel.x) - box.half.x, 0.0f), std::max(std::fabs(rel.y) - box.half.y, 0.0f)};
+    float inside = std::min(0.0f, std::max(std::fabs(rel.x) - box.half.x, std::fabs(rel.y) - box.half.y));
+    return outside.magnitude() + inside - circle.radius;
+}
+}  // namespace
+
+TEST_F(Triggers, ReportsAgreeWithABruteForceCheckOfAMovingRandomScene) {
+    const int monster = 9, bullet = 10;  // ignoring themselves, as in the shipped settings
+    world().IgnoreLayerCollision(monster, monster, true);
+    world().IgnoreLayerCollision(bullet, bullet, true);
+    RandomSource rng(99);
+    std::vector<Body> bodies;
+    const int layers[] = {0, monster, bullet};
+    for (int i = 0; i < 160; ++i) {
+        bool box = rng.Range(0, 3) == 0;
+        int layer = layers[rng.Range(0, 3)];
+        Vector2 at{rng.Range(-6.0f, 6.0f), rng.Range(-6.0f, 6.0f)};
+        GameObject* go = box ? MakeBox("b", at, {rng.Range(0.2f, 2.0f), rng.Range(0.2f, 2.0f)}, layer)
+                             : MakeCircle("c", at, rng.Range(0.1f, 0.8f), layer);
+        go->AddComponent<StayCollector>()->id = i;
+        bodies.push_back({go, box, layer});
+    }
+    bool ignored[32][32] = {};
+    for (int a = 0; a < 32; ++a)
+        for (int b = 0; b < 32; ++b) ignored[a][b] = world().GetIgnoreLayerCollision(a, b);
+    int compared = 0, mismatches = 0;
+    for (int step = 0; step < 60 && mismatches < 5; ++step) {
+        for (Body& b : bodies) {
+            Transform* t = b.go->transform();
+            if (rng.Range(0, 40) == 0)
+                t->SetPosition({rng.Range(-6.0f, 6.0f), rng.Range(-6.0f, 6.0f), 0});  // a jump
+            else
+                t->SetPosition(t->position() + Vector3(rng.Range(-0.15f, 0.15f), rng.Range(-0.15f, 0.15f), 0));
+            if (rng.Range(0, 25) == 0) {
+                float s = rng.Range(0.5f, 1.8f);
+                t->SetLocalScale({rng.Range(0, 2) ? s : -s, s, 1});
+            }
+            if (rng.Range(0, 30) == 0) b.go->SetLayer(layers[rng.Range(0, 3)]);
+            b.layer = b.go->layer();
+        }
+        g_stays.clear();
+        Steps(1);
+        const int n = static_cast<int>(bodies.size());
+        std::vector<char> heard(static_cast<size_t>(n * n), 0);
+        for (auto [self, other] : g_stays) heard[static_cast<size_t>(self * n + other)] += 1;
+        for (Body& b : bodies) b.Measure();
+        for (int i = 0; i < n; ++i)
+            for (int j = i + 1; j < n; ++j) {
+                float gap = Gap(bodies[i], bodies[j]);
+                if (std::fabs(gap) < 0.02f) continue;  // too close to call (rounded box corners)
+                bool tested = !ignored[bodies[i].layer][bodies[j].layer];
+                int expected = tested && gap < 0 ? 1 : 0;
+                int ij = heard[static_cast<size_t>(i * n + j)], ji = heard[static_cast<size_t>(j * n + i)];
+                if (ij != expected || ji != expected) {
+                    ++mismatches;
+                    ADD_FAILURE() << "step " << step << " pair " << i << "-" << j << " gap " << gap << " heard " << ij << "/" << ji;
+                }
+                compared += expected;
+            }
+    }
+    EXPECT_GT(compared, 1000) << "the scene should have plenty of contacts";
 }
