@@ -3,15 +3,19 @@
 // on the ring when they reach it, 2,000 projectiles (layer "Bullet", which ignores itself)
 // flying out from the hero and launched again beyond 12 units, and the hero's trigger. One
 // benchmark iteration is one fixed step: pose sync, Box2D step and every Enter/Stay/Exit
-// callback. The moves between steps are not timed.
+// callback. The moves between steps are not timed. Smaller and evenly spread crowds show how
+// the cost grows with the crowd's size and density.
 //
 // Beside it the same scene goes through a brute-force all-pairs check (every pair's layers and
 // distance each step, then the same comparison with the last step and the same callbacks), so
-// the two medians and their ratio come out of one run.
+// the two medians and their ratio come out of one run (printed last).
 //
-// Counters: median_ms is the median step (the figure to judge), touching the touching pairs per
-// step, candidates the pairs Box2D tracks, allocs/step heap allocations made through operator
-// new during the measured steps (Box2D's own block allocator does not go through it).
+// Counters: median_ms is the median step (the figure to judge); touching the touching pairs per
+// step; candidates the pairs Box2D tracks; ignored the near pairs of self-ignoring layers that
+// Box2D's broadphase still found and its filter then dropped; new_cand the candidate pairs
+// created per step; sync/b2step/b2collide/b2solve/b2pairs/reports_ms where the step's time went
+// (see PhysicsStepProfile); allocs/step heap allocations made through operator new during the
+// measured steps (Box2D's own allocators do not go through it).
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -63,7 +67,7 @@ constexpr float kBulletRange = 12.0f;
 constexpr float kHeroRadius = 0.5f;
 constexpr float kMonsterRadius = 0.3f;
 constexpr float kBulletRadius = 0.15f;
-constexpr int kWarmupSteps = 50;
+constexpr int kWarmupSteps = 10;  // the scene starts in its steady state
 
 double g_box2dMedian = 0;
 double g_bruteMedian = 0;

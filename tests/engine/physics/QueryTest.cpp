@@ -1,6 +1,7 @@
 #include "PhysicsTestSupport.h"
 
 #include "engine/physics/Physics2D.h"
+#include "engine/resources/Prefab.h"
 
 #include <algorithm>
 #include <set>
@@ -73,4 +74,28 @@ TEST_F(Queries, NonAllocReusesTheCallersList) {
     EXPECT_TRUE(std::none_of(results.begin(), results.end(), [](Collider2D* c) { return c == nullptr; }));
     EXPECT_EQ(Physics2D::OverlapCircleNonAlloc({50, 0}, 1.0f, results), 0);
     EXPECT_TRUE(results.empty());
+}
+
+TEST_F(Queries, CollidersComeFromTemplatesWithTheirSettings) {
+    std::unique_ptr<GameObject> tmpl = Prefab::ParseTemplate(R"({
+        "name": "FrostRay", "layer": 10,
+        "components": [{"type": "BoxCollider2D", "size": [2, 0.5], "offset": [5, 0], "isTrigger": true}],
+        "children": [{"name": "Core", "components": [{"type": "CircleCollider2D", "radius": 0.25}]}]
+    })", "FrostRay.prefab.json");
+    ASSERT_TRUE(tmpl);
+    EXPECT_EQ(world().colliderCount(), 0) << "a template owns no bodies";
+
+    GameObject* ray = Instantiate(tmpl.get(), {1, 0, 0}, Quaternion::identity());
+    auto* box = ray->GetComponent<BoxCollider2D>();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->size, Vector2(2, 0.5f));
+    EXPECT_EQ(box->offset, Vector2(5, 0));
+    EXPECT_EQ(world().colliderCount(), 2);
+    EXPECT_EQ(Hits({6.9f, 0}, 0.05f), (Names{"FrostRay(Clone)"}));
+    EXPECT_EQ(Hits({1, 0}, 0.05f), (Names{"Core"}));
+
+    // A copy of the live copy gets bodies of its own.
+    GameObject* second = Instantiate(ray, {1, 3, 0}, Quaternion::identity());
+    EXPECT_EQ(world().colliderCount(), 4);
+    EXPECT_EQ(Hits({6, 3}, 0.05f), (Names{second->name()}));
 }
