@@ -6,6 +6,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/resources/Resources.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -186,7 +187,8 @@ bool ReadValue(const nlohmann::json& j, T*& v, ReadContext& ctx) {
         v = nullptr;
         return true;
     }
-    v = dynamic_cast<T*>(LoadAssetObject(path));
+    // Typed, so a kind with its own lookup (atlas frames named "Atlas/frame") answers here too.
+    v = Resources::Load<T>(path);
     if (!v) {
         ctx.Fail("no asset of the right kind at \"" + path + "\"");
         return false;

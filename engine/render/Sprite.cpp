@@ -43,23 +43,5 @@ Sprite* Resources::Load<Sprite>(const std::string& path) {
     return atlas ? atlas->GetSprite(std::string_view(path).substr(slash + 1)) : nullptr;
 }
 
-namespace detail {
-template <>
-bool ReadValue<Sprite>(const nlohmann::json& j, Sprite*& v, ReadContext& ctx) {
-    std::string path;
-    bool isNull = false;
-    if (!ReadAssetPath(j, path, isNull, ctx)) return false;
-    if (isNull) {
-        v = nullptr;
-        return true;
-    }
-    v = Resources::Load<Sprite>(path);
-    if (!v) {
-        ctx.Fail("no sprite at \"" + path + "\"");
-        return false;
-    }
-    return true;
-}
-}  // namespace detail
 
 }  // namespace engine

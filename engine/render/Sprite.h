@@ -54,10 +54,5 @@ private:
 template <>
 Sprite* Resources::Load<Sprite>(const std::string& path);
 
-namespace detail {
-/// Prefab fields of type Sprite* read a PNG path or an "Atlas/frame" path.
-template <>
-bool ReadValue<Sprite>(const nlohmann::json& j, Sprite*& v, ReadContext& ctx);
-}  // namespace detail
 
 }  // namespace engine

@@ -86,23 +86,5 @@ Texture* Resources::Load<Texture>(const std::string& path) {
     return found;
 }
 
-namespace detail {
-template <>
-bool ReadValue<Texture>(const nlohmann::json& j, Texture*& v, ReadContext& ctx) {
-    std::string path;
-    bool isNull = false;
-    if (!ReadAssetPath(j, path, isNull, ctx)) return false;
-    if (isNull) {
-        v = nullptr;
-        return true;
-    }
-    v = Resources::Load<Texture>(path);
-    if (!v) {
-        ctx.Fail("no image at \"" + path + "\"");
-        return false;
-    }
-    return true;
-}
-}  // namespace detail
 
 }  // namespace engine

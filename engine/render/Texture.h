@@ -55,11 +55,6 @@ private:
 template <>
 Texture* Resources::Load<Texture>(const std::string& path);
 
-namespace detail {
-/// Prefab fields of type Texture* read an image path.
-template <>
-bool ReadValue<Texture>(const nlohmann::json& j, Texture*& v, ReadContext& ctx);
-}  // namespace detail
 
 /// Packs a colour into 0xAARRGGBB, rounding each channel.
 uint32_t PackColor(Color c);
