@@ -252,20 +252,7 @@ void GameObject::RefreshActive(bool parentActive) {
     activeInHierarchy_ = now;
     if (now) {
         // Indices, not iterators: Awake and OnEnable may add components or children.
-        for (size_t i = 0; i < components_.size() && activeInHierarchy_; ++i) {
-            Component* c = components_[i].get();
-            if (c->destroying_) continue;
-            if (!c->awoken_) {
-                c->awoken_ = true;
-                scene_->Register(c);
-                c->Awake();
-            }
-            if (activeInHierarchy_ && c->enabled_ && !c->enableState_ && !c->destroying_) {
-                c->enableState_ = true;
-                c->OnEnable();
-                if (!c->started_) scene_->QueueStart(c);
-            }
-        }
+        for (size_t i = 0; i < components_.size() && activeInHierarchy_; ++i) WakeComponent(components_[i].get());
     } else {
         for (size_t i = 0; i < components_.size(); ++i) {
             Component* c = components_[i].get();
@@ -277,6 +264,21 @@ void GameObject::RefreshActive(bool parentActive) {
     }
     auto& children = transform_->children_;
     for (size_t i = 0; i < children.size(); ++i) children[i]->gameObject()->RefreshActive(activeInHierarchy_);
+}
+
+void GameObject::WakeComponent(Component* c) {
+    if (c->destroying_) return;
+    if (!c->awoken_) {
+        c->awoken_ = true;
+        scene_->Register(c);
+        c->Awake();
+    }
+    // Awake may have deactivated the object or destroyed the component.
+    if (activeInHierarchy_ && c->enabled_ && !c->enableState_ && !c->destroying_) {
+        c->enableState_ = true;
+        c->OnEnable();
+        if (!c->started_) scene_->QueueStart(c);
+    }
 }
 
 void GameObject::SetSceneRecursive(Scene* scene) {
@@ -296,16 +298,7 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
     Component* c = type.create();
     c->gameObject_ = this;
     components_.emplace_back(c);
-    if (activeInHierarchy_) {
-        c->awoken_ = true;
-        scene_->Register(c);
-        c->Awake();
-        if (activeInHierarchy_ && c->enabled_ && !c->enableState_ && !c->destroying_) {
-            c->enableState_ = true;
-            c->OnEnable();
-            if (!c->started_) scene_->QueueStart(c);
-        }
-    }
+    if (activeInHierarchy_) WakeComponent(c);
     return c;
 }
 

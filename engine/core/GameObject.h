@@ -116,6 +116,8 @@ private:
     bool VisitTree(bool includeInactive, F&& visit) const;
     bool VisitTreeImpl(bool includeInactive, const void* ctx, bool (*fn)(const void*, const GameObject&)) const;
     void RefreshActive(bool parentActive);
+    // Awake (once) and OnEnable for a component of an object that is active in the scene.
+    void WakeComponent(Component* c);
     void SetSceneRecursive(Scene* scene);
 
     Transform* transform_ = nullptr;

@@ -176,32 +176,30 @@ bool UiSystem::HitTest(const Item& item, Vector2 p) const {
     return g->Raycast(p);
 }
 
+namespace {
+RaycastResult MakeResult(const UiSystem::Item& item, size_t depth, Vector2 screenPoint) {
+    RaycastResult r;
+    r.graphic = item.graphic;
+    r.gameObject = item.graphic->gameObject();
+    r.sortingOrder = item.sortingOrder;
+    r.depth = static_cast<int>(depth);
+    r.screenPosition = screenPoint;
+    return r;
+}
+}  // namespace
+
 void UiSystem::RaycastAll(Vector2 screenPoint, std::vector<RaycastResult>& results) const {
     results.clear();
     for (size_t i = items_.size(); i-- > 0;) {
         const Item& item = items_[i];
-        if (!HitTest(item, screenPoint)) continue;
-        RaycastResult r;
-        r.graphic = item.graphic;
-        r.gameObject = item.graphic->gameObject();
-        r.sortingOrder = item.sortingOrder;
-        r.depth = static_cast<int>(i);
-        r.screenPosition = screenPoint;
-        results.push_back(r);
+        if (HitTest(item, screenPoint)) results.push_back(MakeResult(item, i, screenPoint));
     }
 }
 
 RaycastResult UiSystem::Raycast(Vector2 screenPoint) const {
     for (size_t i = items_.size(); i-- > 0;) {
         const Item& item = items_[i];
-        if (!HitTest(item, screenPoint)) continue;
-        RaycastResult r;
-        r.graphic = item.graphic;
-        r.gameObject = item.graphic->gameObject();
-        r.sortingOrder = item.sortingOrder;
-        r.depth = static_cast<int>(i);
-        r.screenPosition = screenPoint;
-        return r;
+        if (HitTest(item, screenPoint)) return MakeResult(item, i, screenPoint);
     }
     return {};
 }
