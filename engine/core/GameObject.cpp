@@ -411,11 +411,14 @@ void DontDestroyOnLoad(GameObject* go) { SceneManager::DontDestroyOnLoad(go); }
 void Scene::QueueDestroy(Object* o) { destroyQueue_.emplace_back(o); }
 
 void Scene::ProcessDestroyQueue() {
-    // OnDestroy may destroy more; keep going until nothing is left.
+    // OnDestroy may destroy more; keep going until nothing is left. A nested call (a scene
+    // loaded from an OnDestroy outside a frame) leaves the work to the loop already running.
+    if (destroying_) return;
+    destroying_ = true;
     while (!destroyQueue_.empty()) {
-        std::vector<Ref<Object>> batch;
-        batch.swap(destroyQueue_);
-        for (auto& ref : batch) {
+        destroyBatch_.clear();
+        destroyBatch_.swap(destroyQueue_);
+        for (auto& ref : destroyBatch_) {
             Object* o = ref.Get();
             if (!o) continue;
             if (auto* go = dynamic_cast<GameObject*>(o))
@@ -424,6 +427,8 @@ void Scene::ProcessDestroyQueue() {
                 ObjectOps::DestroyNow(c);
         }
     }
+    destroyBatch_.clear();
+    destroying_ = false;
 }
 
 void Scene::DestroyRoots(bool keepDontDestroyOnLoad) {

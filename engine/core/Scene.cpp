@@ -85,9 +85,10 @@ void Scene::RunFixedUpdate() {
 
 void Scene::RunStart() {
     // Only what was queued before this phase starts now; anything added meanwhile waits a frame.
-    std::vector<Ref<Component>> batch;
-    batch.swap(startQueue_);
-    for (auto& ref : batch) {
+    // The two lists trade places each frame and keep their capacity: no allocation per frame.
+    startBatch_.clear();
+    startBatch_.swap(startQueue_);
+    for (auto& ref : startBatch_) {
         Component* c = ref.Get();
         if (!c) continue;
         c->startQueued_ = false;
@@ -95,6 +96,7 @@ void Scene::RunStart() {
         c->started_ = true;
         c->Start();
     }
+    startBatch_.clear();
 }
 
 void Scene::RunUpdate() {

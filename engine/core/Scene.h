@@ -60,9 +60,10 @@ private:
     std::string name_ = "Main";
     std::vector<GameObject*> roots_;  // owned; null holes until compaction
     std::vector<Component*> lists_[3];  // update, late update, fixed update; null holes
-    std::vector<Ref<Component>> startQueue_;
-    std::vector<Ref<Object>> destroyQueue_;
+    std::vector<Ref<Component>> startQueue_, startBatch_;
+    std::vector<Ref<Object>> destroyQueue_, destroyBatch_;
     bool holes_ = false;
+    bool destroying_ = false;  // ProcessDestroyQueue is running
 };
 
 /// Loads scenes and tells listeners when one has loaded.
