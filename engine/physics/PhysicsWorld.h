@@ -1,11 +1,11 @@
 #pragma once
 // The trigger world of one engine, reached as Engine::Service<PhysicsWorld>(). Every enabled
 // collider on an active object owns a slot: its shape and pose, and a proxy in the bounding-box
-// tree of its layer. At each fixed step of the frame loop the world
+// tree of its layer, which serves the queries. At each fixed step of the frame loop the world
 //   1. brings up to date the slots of colliders whose transform, offset, shape or layer changed,
 //   2. for each pair of layers that test each other, walks the smaller layer's colliders and
-//      asks the other layer's tree for candidates, then tests their exact shapes; a layer that
-//      ignores itself, or a pair of layers that ignore each other, is never looked at,
+//      asks a grid of the other layer for candidates, then tests their exact shapes; a layer
+//      that ignores itself, or a pair of layers that ignore each other, is never looked at,
 //   3. compares this step's touching pairs with the last step's and reports them: Enter and
 //      Stay for a new pair, Stay for a lasting pair, Exit for a lost pair.
 // A collider that is disabled, deactivated or destroyed leaves at once and both sides of each of
