@@ -2,7 +2,7 @@
 // "Monster", which ignores itself) walking from the 15-unit spawn ring to the hero and put back
 // on the ring when they reach it, 2,000 projectiles (layer "Bullet", which ignores itself)
 // flying out from the hero and launched again beyond 12 units, and the hero's trigger. One
-// benchmark iteration is one fixed step: pose sync, Box2D step and every Enter/Stay/Exit
+// benchmark iteration is one fixed step: pose sync, pair finding and every Enter/Stay/Exit
 // callback. The moves between steps are not timed. Smaller and evenly spread crowds show how
 // the cost grows with the crowd's size and density.
 //
@@ -11,11 +11,10 @@
 // the two medians and their ratio come out of one run (printed last).
 //
 // Counters: median_ms is the median step (the figure to judge); touching the touching pairs per
-// step; candidates the pairs Box2D tracks; ignored the near pairs of self-ignoring layers that
-// Box2D's broadphase still found and its filter then dropped; new_cand the candidate pairs
-// created per step; sync/b2step/b2collide/b2solve/b2pairs/reports_ms where the step's time went
-// (see PhysicsStepProfile); allocs/step heap allocations made through operator new during the
-// measured steps (Box2D's own allocators do not go through it).
+// step; candidates the pairs whose tree bounds met and whose shapes were tested; entered and
+// exited the pairs that began and ended per step; sync/pairs/reports_ms where the step's time
+// went (see PhysicsStepProfile); allocs/step heap allocations made through operator new during
+// the measured steps (Box2D's tree allocates through its own b2Alloc, outside it).
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -69,7 +68,7 @@ constexpr float kMonsterRadius = 0.3f;
 constexpr float kBulletRadius = 0.15f;
 constexpr int kWarmupSteps = 10;  // the scene starts in its steady state
 
-double g_box2dMedian = 0;
+double g_worldMedian = 0;
 double g_bruteMedian = 0;
 
 // What the game's contact handlers do per report: look at the other side's tags.
@@ -225,7 +224,7 @@ double Median(std::vector<double> v) {
 
 using Clock = std::chrono::steady_clock;
 
-void BM_TriggerStep_Box2D(benchmark::State& state) {
+void BM_TriggerStep_World(benchmark::State& state) {
     const bool measured = state.range(0) == kMonsters && state.range(2) == kConverging;
     Battle battle(true, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), Crowd(state.range(2)));
     PhysicsWorld& world = battle.engine().Service<PhysicsWorld>();
@@ -235,7 +234,7 @@ void BM_TriggerStep_Box2D(benchmark::State& state) {
     }
     std::vector<double> steps;
     steps.reserve(4096);
-    long touching = 0, candidates = 0, allocations = 0, ignored = 0, created = 0;
+    long touching = 0, candidates = 0, allocations = 0, entered = 0, exited = 0;
     PhysicsStepProfile sum;
     for (auto _ : state) {
         battle.Move();
@@ -250,32 +249,26 @@ void BM_TriggerStep_Box2D(benchmark::State& state) {
         touching += world.touchingPairCount();
         candidates += world.candidatePairCount();
         const PhysicsStepProfile& p = world.lastStepProfile();
-        ignored += p.ignoredPairs;
-        created += p.newCandidates;
+        entered += p.entered;
+        exited += p.exited;
         sum.sync += p.sync;
-        sum.box2d += p.box2d;
-        sum.collide += p.collide;
-        sum.solve += p.solve;
-        sum.broadphase += p.broadphase;
+        sum.pairs += p.pairs;
         sum.reports += p.reports;
     }
     double n = static_cast<double>(state.iterations());
-    if (measured) g_box2dMedian = Median(steps);
+    if (measured) g_worldMedian = Median(steps);
     state.counters["median_ms"] = Median(steps);
     state.counters["touching"] = static_cast<double>(touching) / n;
     state.counters["candidates"] = static_cast<double>(candidates) / n;
     state.counters["allocs/step"] = static_cast<double>(allocations) / n;
     state.counters["colliders"] = world.colliderCount();
     state.counters["sync_ms"] = sum.sync / n;
-    state.counters["b2step_ms"] = sum.box2d / n;
-    state.counters["b2collide_ms"] = sum.collide / n;
-    state.counters["b2solve_ms"] = sum.solve / n;
-    state.counters["b2pairs_ms"] = sum.broadphase / n;
+    state.counters["pairs_ms"] = sum.pairs / n;
     state.counters["reports_ms"] = sum.reports / n;
-    state.counters["ignored"] = static_cast<double>(ignored) / n;
-    state.counters["new_cand"] = static_cast<double>(created) / n;
+    state.counters["entered"] = static_cast<double>(entered) / n;
+    state.counters["exited"] = static_cast<double>(exited) / n;
 }
-BENCHMARK(BM_TriggerStep_Box2D)
+BENCHMARK(BM_TriggerStep_World)
     ->Args({kMonsters, kBullets, kConverging})
     ->Args({kMonsters / 5, kBullets / 5, kConverging})
     ->Args({kMonsters, kBullets, kSpread})
@@ -409,8 +402,8 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (g_box2dMedian > 0 && g_bruteMedian > 0)
-        std::printf("median step: Box2D %.3f ms, brute force %.3f ms, brute force / Box2D = %.1fx\n", g_box2dMedian,
-                    g_bruteMedian, g_bruteMedian / g_box2dMedian);
+    if (g_worldMedian > 0 && g_bruteMedian > 0)
+        std::printf("median step: world %.3f ms, brute force %.3f ms, brute force / world = %.1fx\n", g_worldMedian,
+                    g_bruteMedian, g_bruteMedian / g_worldMedian);
     return 0;
 }

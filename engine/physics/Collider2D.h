@@ -1,5 +1,5 @@
 #pragma once
-// Base of the 2D trigger shapes. While it is enabled on an active object a collider owns a body
+// Base of the 2D trigger shapes. While it is enabled on an active object a collider owns a slot
 // in its engine's PhysicsWorld, and the components of its object receive OnTriggerEnter2D,
 // OnTriggerStay2D and OnTriggerExit2D for every other collider it overlaps. Solid collisions
 // are not simulated: every collider is a trigger.
@@ -49,7 +49,7 @@ protected:
 private:
     friend class PhysicsWorld;
     PhysicsWorld* world_ = nullptr;
-    uint32_t slot_ = 0;    // index of this collider's body record in the world
+    uint32_t slot_ = 0;    // index of this collider's record in the world
     uint32_t serial_ = 0;  // changes every time the collider joins a world; 0 while out
 };
 

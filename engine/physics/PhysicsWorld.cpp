@@ -5,13 +5,17 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/physics/PairTable.h"
 
-#include <box2d/box2d.h>
+#include <box2d/b2_circle_shape.h>
+#include <box2d/b2_collision.h>
+#include <box2d/b2_dynamic_tree.h>
+#include <box2d/b2_polygon_shape.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
+#include <iterator>
 
 namespace engine {
 namespace {
@@ -26,9 +30,9 @@ struct Pose {
     Vector2 scale{1, 1};  // absolute world scale
 };
 
-// The body sits at the shape's centre, so an offset change is only a move. The angle follows
-// the object's world x axis; a mirrored object turns its box by a half turn, which a box does
-// not notice.
+// The shape sits at its own centre, so an offset change is only a move. The angle follows the
+// object's world x axis; a mirrored object turns its box by a half turn, which a box does not
+// notice.
 Pose ComputePose(const Collider2D& c) {
     const Transform* t = c.transform();
     Vector3 centre = t->TransformPoint(Vector3(c.offset.x, c.offset.y, 0));
@@ -41,68 +45,132 @@ Pose ComputePose(const Collider2D& c) {
     return p;
 }
 
-// Writes the collider's scaled shape into a Box2D shape of the same kind. Box2D allows a
-// fixture's shape to change in place as long as the vertex count stays, which keeps the
-// fixture's contacts: a collider that grows while touching goes on touching.
 // Box2D pads polygons with a skin of b2_polygonRadius; the box is made that much smaller so
 // that its tested outline is the collider's own (corners rounded by the skin).
-void ApplyShape(b2Shape& shape, const ColliderShape& s, Vector2 scale) {
+void ApplyShape(b2PolygonShape& box, b2CircleShape& circle, const ColliderShape& s, Vector2 scale) {
     if (s.kind == ColliderShape::Kind::Box) {
         float hx = std::max(std::fabs(s.size.x) * scale.x * 0.5f - b2_polygonRadius, kMinExtent);
         float hy = std::max(std::fabs(s.size.y) * scale.y * 0.5f - b2_polygonRadius, kMinExtent);
-        static_cast<b2PolygonShape&>(shape).SetAsBox(hx, hy);
+        box.SetAsBox(hx, hy);
     } else {
-        auto& circle = static_cast<b2CircleShape&>(shape);
         circle.m_p.SetZero();
         circle.m_radius = std::max(std::fabs(s.radius) * std::max(scale.x, scale.y), kMinExtent);
     }
 }
 
+enum class Kind { Enter, Stay, Exit };
+
+// Most components of a crowd (the collider itself, movers, sprites) do not listen to contacts,
+// and a virtual call per component per report is most of the dispatch cost. GCC can read the
+// function a virtual slot holds for an object; a component whose slot still holds Component's
+// empty body is skipped. Where that cannot be read, every component is called.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+using TriggerFn = void (*)(Component*, Collider2D*);
+const TriggerFn kEmptyEnter = (TriggerFn)(&Component::OnTriggerEnter2D);
+const TriggerFn kEmptyStay = (TriggerFn)(&Component::OnTriggerStay2D);
+const TriggerFn kEmptyExit = (TriggerFn)(&Component::OnTriggerExit2D);
+
+bool Listens(Component* comp, Kind kind) {
+    switch (kind) {
+        case Kind::Enter: return (TriggerFn)(comp->*(&Component::OnTriggerEnter2D)) != kEmptyEnter;
+        case Kind::Stay: return (TriggerFn)(comp->*(&Component::OnTriggerStay2D)) != kEmptyStay;
+        case Kind::Exit: return (TriggerFn)(comp->*(&Component::OnTriggerExit2D)) != kEmptyExit;
+    }
+    return true;
+}
+#pragma GCC diagnostic pop
+#else
+bool Listens(Component*, Kind) { return true; }
+#endif
+
 }  // namespace
 
-struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilter {
-    // One body record per collider in the world; freed records are reused.
+struct PhysicsWorld::Impl {
+    // One record per collider in the world; freed records are reused.
     struct Slot {
         Collider2D* collider = nullptr;
-        b2Body* body = nullptr;
-        b2Fixture* fixture = nullptr;
-        uint32_t serial = 0;  // the collider's serial while it is here, 0 when free
+        GameObject* object = nullptr;  // the collider's, kept so reports need not read the collider
+        uint32_t serial = 0;           // the collider's serial while it is here, 0 when free
         uint32_t activeIndex = 0;
+        uint32_t memberIndex = 0;      // place in its layer's member list
         uint32_t nextFree = kNoSlot;
+        int32_t proxy = b2_nullNode;   // in its layer's tree
+        int layer = 0;
         uint64_t poseVersion = 0;
         Vector2 offset{};
         Vector2 scale{1, 1};
         ColliderShape shape{};
-        int layer = 0;
+        b2Transform xf{b2Vec2(0, 0), b2Rot(0)};
+        b2CircleShape circle;
+        b2PolygonShape box;
+        // Box2D leaves its vectors and a polygon's unused vertex slots unset; records are copied
+        // whole.
+        Slot() {
+            std::fill(std::begin(box.m_vertices), std::end(box.m_vertices), b2Vec2(0, 0));
+            std::fill(std::begin(box.m_normals), std::end(box.m_normals), b2Vec2(0, 0));
+        }
+        const b2Shape* Geometry() const {
+            return shape.kind == ColliderShape::Kind::Box ? static_cast<const b2Shape*>(&box) : &circle;
+        }
+    };
+    // What the pair finding reads of a collider, packed apart from the large slot records so
+    // that a crowd is searched and tested from a small, dense array.
+    struct Geo {
+        b2AABB bounds;  // tight, at the last sync
+        float x = 0, y = 0, radius = 0;
+        bool circle = true;
+    };
+    // A collider in a layer's grid: its bounds, the cell of its centre, and for a circle its
+    // centre and radius (radius < 0 for a box), so that a search reads nothing else.
+    struct GridItem {
+        b2AABB bounds;
+        float x, y, radius;
+        int32_t cx, cy;
+        uint32_t slot;
+    };
+    // What the reports read of a slot, apart from the large records: the dispatch of a crowd's
+    // pairs reads it for every pair.
+    struct Hot {
+        Collider2D* collider = nullptr;
+        GameObject* object = nullptr;  // the collider's, so reports need not read the collider
+        Ref<Collider2D> ref;           // for Exit reports, made once rather than per report
+        uint32_t serial = 0;           // as in the slot
+        uint32_t pairCount = 0;        // live touching pairs it is part of
     };
     // A touching pair, by slot, with the serials that tell a later collider in the same slot
-    // apart. `announced` is set once Enter has gone out; only announced pairs get Exit.
+    // apart. `announced` is set once Enter has gone out; only announced pairs get Exit. A pair
+    // whose collider left between steps stays in the list, `dead`, until the next step.
     struct Pair {
-        uint32_t a, b;
+        uint32_t a, b;  // a < b
         uint32_t serialA, serialB;
         uint32_t announced;
-    };
-    struct Event {
-        uint32_t a, b;
-        bool begin;
+        uint32_t dead;
+        uint64_t Key() const { return (uint64_t{a} << 32) | b; }
     };
     // Exit reports hold weak references: by the time they are sent, callbacks may have
     // destroyed either side, and a dead collider must not be handed to anyone.
     struct ExitReport {
         Ref<Collider2D> a, b;
     };
-    enum class Kind { Enter, Stay, Exit };
+    // The colliders of one layer. The pair finding rebuilds the grid at each step it asks the
+    // layer; the tree serves the queries and is brought up to date only when one comes.
+    struct LayerSet {
+        b2DynamicTree tree;
+        bool treeStale = false;         // some member moved since the tree last saw it
+        std::vector<uint32_t> members;  // slots on this layer
+        uint32_t gridStamp = 0;         // the step the grid was built for
+        float cell = 1;                 // cell side: the largest extent among the grid's items
+        uint32_t bucketMask = 0;
+        std::vector<uint32_t> bucketStart;  // items of bucket h: [bucketStart[h], bucketStart[h+1])
+        std::vector<GridItem> items;        // by bucket
+        std::vector<GridItem> oversize;     // far larger than the rest: tested against everyone
+    };
 
-    Impl(PhysicsWorld& owner, Engine& engine) : owner(owner), engine(engine), world(b2Vec2(0, 0)) {
-        world.SetAllowSleeping(false);
-        world.SetContinuousPhysics(false);
-        world.SetSubStepping(false);
-        world.SetContactListener(this);
-        world.SetContactFilter(this);
-        layers.LoadFromSettings();
-    }
+    Impl(PhysicsWorld& owner, Engine& engine) : owner(owner), engine(engine) { layers.LoadFromSettings(); }
 
-    ~Impl() override {
+    ~Impl() {
         // Colliders that are somehow still here must not call into a dead world later.
         for (uint32_t idx : active) {
             Slot& s = slots[idx];
@@ -111,40 +179,12 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
                 s.collider->serial_ = 0;
             }
         }
-        world.SetContactListener(nullptr);
-        world.SetContactFilter(nullptr);
-    }
-
-    // ---- Box2D contact events, recorded during the step and acted on after it ----
-
-    void BeginContact(b2Contact* contact) override { Record(contact, true); }
-    void EndContact(b2Contact* contact) override { Record(contact, false); }
-
-    void Record(b2Contact* contact, bool begin) {
-        // Outside a step Box2D only ends contacts because a body is being removed, and Remove
-        // settles those pairs itself.
-        if (!inStep) return;
-        auto a = static_cast<uint32_t>(contact->GetFixtureA()->GetUserData().pointer);
-        auto b = static_cast<uint32_t>(contact->GetFixtureB()->GetUserData().pointer);
-        events.push_back({a, b, begin});
-    }
-
-    // Box2D's own bit test, counted: the broadphase still enumerates pairs of layers that ignore
-    // each other (only the overlap test is saved), and the profile should show how many.
-    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
-        bool tested = b2ContactFilter::ShouldCollide(a, b);
-        ++(tested ? profile.newCandidates : profile.ignoredPairs);
-        return tested;
     }
 
     // ---- joining and leaving ----
 
     void Add(Collider2D* c) {
         if (c->serial_ != 0) return;
-        if (world.IsLocked()) {
-            Log::Error("PhysicsWorld: a collider cannot join during a Box2D step");
-            return;
-        }
         uint32_t idx;
         if (freeHead != kNoSlot) {
             idx = freeHead;
@@ -152,46 +192,32 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
         } else {
             idx = static_cast<uint32_t>(slots.size());
             slots.emplace_back();
+            geo.emplace_back();
+            hot.emplace_back();
         }
         if (++lastSerial == 0) ++lastSerial;
         Slot& s = slots[idx];
         s = Slot{};
         s.collider = c;
+        s.object = c->gameObject();
         s.serial = lastSerial;
         s.activeIndex = static_cast<uint32_t>(active.size());
-        s.layer = c->gameObject()->layer();
+        s.layer = s.object->layer();
         s.poseVersion = c->transform()->poseVersion();
         s.offset = c->offset;
         s.shape = c->Shape();
         Pose pose = ComputePose(*c);
         s.scale = pose.scale;
-
-        b2BodyDef bd;
-        bd.type = b2_dynamicBody;
-        bd.position = pose.position;
-        bd.angle = pose.angle;
-        bd.allowSleep = false;
-        bd.awake = true;
-        bd.gravityScale = 0;
-        bd.userData.pointer = idx;
-        s.body = world.CreateBody(&bd);
-
-        b2PolygonShape box;
-        b2CircleShape circle;
-        b2Shape* shape = s.shape.kind == ColliderShape::Kind::Box ? static_cast<b2Shape*>(&box) : &circle;
-        ApplyShape(*shape, s.shape, s.scale);
-        b2FixtureDef fd;
-        fd.shape = shape;
-        fd.isSensor = true;
-        fd.density = 0;  // no mass computation: nothing here is simulated
-        fd.filter = FilterFor(s.layer);
-        fd.userData.pointer = idx;
-        s.fixture = s.body->CreateFixture(&fd);
+        ApplyShape(s.box, s.circle, s.shape, s.scale);
+        s.xf.Set(pose.position, pose.angle);
+        UpdateBounds(idx);
+        Enlist(idx);
 
         active.push_back(idx);
         c->world_ = &owner;
         c->slot_ = idx;
         c->serial_ = s.serial;
+        hot[idx] = Hot{c, s.object, Ref<Collider2D>(c), s.serial, 0};
         if (!c->isTrigger && !warnedSolid) {
             warnedSolid = true;
             Log::Warning("PhysicsWorld: \"" + c->gameObject()->name() +
@@ -199,20 +225,54 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
         }
     }
 
+    // Puts the slot's bounds into its layer's tree and member list.
+    void Enlist(uint32_t idx) {
+        Slot& s = slots[idx];
+        LayerSet& set = layerSets[s.layer];
+        s.proxy = set.tree.CreateProxy(geo[idx].bounds, reinterpret_cast<void*>(static_cast<uintptr_t>(idx)));
+        s.memberIndex = static_cast<uint32_t>(set.members.size());
+        set.members.push_back(idx);
+    }
+
+    void Delist(uint32_t idx) {
+        Slot& s = slots[idx];
+        LayerSet& set = layerSets[s.layer];
+        set.tree.DestroyProxy(s.proxy);
+        s.proxy = b2_nullNode;
+        uint32_t last = set.members.back();
+        set.members[s.memberIndex] = last;
+        slots[last].memberIndex = s.memberIndex;
+        set.members.pop_back();
+    }
+
+    // Tight bounds and the packed copy from the slot's shape and transform.
+    void UpdateBounds(uint32_t idx) {
+        Slot& s = slots[idx];
+        Geo& g = geo[idx];
+        s.Geometry()->ComputeAABB(&g.bounds, s.xf, 0);
+        g.x = s.xf.p.x;
+        g.y = s.xf.p.y;
+        g.circle = s.shape.kind == ColliderShape::Kind::Circle;
+        g.radius = s.circle.m_radius;
+    }
+
     // Takes the collider out and returns the reports its pairs owe, appended to `reports`.
     void Detach(Collider2D* c, std::vector<ExitReport>* reports) {
         uint32_t idx = c->slot_;
         if (c->serial_ == 0 || idx >= slots.size() || slots[idx].collider != c) return;
         Slot& s = slots[idx];
-        for (b2ContactEdge* e = s.body->GetContactList(); e; e = e->next) {
-            auto other = static_cast<uint32_t>(e->other->GetUserData().pointer);
-            uint32_t pi = table.Find(PairTable::PairKey(idx, other));
-            if (pi == PairTable::kNone) continue;
-            bool announced = pairs[pi].announced != 0;
-            RemovePairAt(pi);
-            if (announced && reports) reports->push_back({Ref<Collider2D>(c), Ref<Collider2D>(slots[other].collider)});
+        // The pair list is one dense array, and the count stops the walk at the last pair of
+        // this collider; a collider with no pairs costs nothing.
+        for (uint32_t pi = 0; pi < pairs.size() && hot[idx].pairCount > 0; ++pi) {
+            Pair& p = pairs[pi];
+            if (p.dead || (p.a != idx && p.b != idx)) continue;
+            p.dead = 1;
+            --hot[p.a].pairCount;
+            --hot[p.b].pairCount;
+            --livePairs;
+            if (p.announced && reports) reports->push_back({hot[p.a].ref, hot[p.b].ref});
         }
-        world.DestroyBody(s.body);
+        Delist(idx);
 
         uint32_t last = active.back();
         active[s.activeIndex] = last;
@@ -221,6 +281,7 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
         s = Slot{};
         s.nextFree = freeHead;
         freeHead = idx;
+        hot[idx] = Hot{};
 
         c->world_ = nullptr;
         c->slot_ = 0;
@@ -228,10 +289,6 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
     }
 
     void Remove(Collider2D* c) {
-        if (world.IsLocked()) {
-            Log::Error("PhysicsWorld: a collider cannot leave during a Box2D step");
-            return;
-        }
         // The reports go out after the world is consistent again, since the callbacks may add,
         // remove or destroy colliders (this function may run again inside them). The list is a
         // stack shared by such nested calls: each one sends and drops only its own part.
@@ -242,66 +299,6 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
             SendExit(r);
         }
         leaveReports.resize(base);
-    }
-
-    void RemovePairAt(uint32_t pi) {
-        const Pair& p = pairs[pi];
-        table.Erase(PairTable::PairKey(p.a, p.b));
-        uint32_t last = static_cast<uint32_t>(pairs.size() - 1);
-        if (pi != last) {
-            pairs[pi] = pairs[last];
-            table.Set(PairTable::PairKey(pairs[pi].a, pairs[pi].b), pi);
-        }
-        pairs.pop_back();
-    }
-
-    // ---- layers ----
-
-    uint16_t CategoryFor(int layer) {
-        if (category[layer] != 0) return category[layer];
-        // Box2D filters with 16 category bits; layers get one each as they come into use.
-        if (nextCategoryBit < 16) {
-            category[layer] = static_cast<uint16_t>(1u << nextCategoryBit++);
-        } else {
-            category[layer] = 0x8000;
-            Log::Error("PhysicsWorld: more than 16 layers hold colliders; layer " + std::to_string(layer) +
-                       " shares its filter bit with another, so their ignore settings are shared too");
-        }
-        // Layers that ignore this one must now leave its bit out of their masks.
-        uint32_t affected = 0;
-        for (int l = 0; l < PhysicsLayers::kCount; ++l)
-            if (layers.Ignores(l, layer)) affected |= 1u << l;
-        Refilter(affected);
-        return category[layer];
-    }
-
-    b2Filter FilterFor(int layer) {
-        b2Filter f;
-        f.categoryBits = CategoryFor(layer);
-        uint16_t mask = 0xFFFF;
-        uint32_t ignored = layers.IgnoredBy(layer);
-        for (int l = 0; l < PhysicsLayers::kCount; ++l)
-            if ((ignored >> l) & 1u) mask = static_cast<uint16_t>(mask & ~category[l]);
-        f.maskBits = mask;
-        f.groupIndex = 0;
-        return f;
-    }
-
-    // New filter data for the fixtures on the given layers (a bit per layer).
-    void Refilter(uint32_t layerBits) {
-        if (layerBits == 0) return;
-        for (uint32_t idx : active) {
-            Slot& s = slots[idx];
-            if ((layerBits >> s.layer) & 1u) SetFilter(s);
-        }
-    }
-
-    void SetFilter(Slot& s) {
-        s.fixture->SetFilterData(FilterFor(s.layer));
-        // A refiltered proxy is paired again only when Box2D next looks for new contacts; a
-        // transform set (even to the same pose) makes that happen at the start of the coming
-        // step rather than at its end, so a pair let in now touches at that step.
-        s.body->SetTransform(s.body->GetPosition(), s.body->GetAngle());
     }
 
     // ---- the step ----
@@ -315,41 +312,39 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
             ColliderShape shape = c->Shape();
             bool moved = version != s.poseVersion || c->offset != s.offset;
             bool reshaped = !(shape == s.shape);
+            int layer = s.object->layer();
             if (moved || reshaped) {
                 Pose pose = ComputePose(*c);
                 if (pose.scale != s.scale) reshaped = true;
                 if (reshaped) {
-                    ApplyShape(*s.fixture->GetShape(), shape, pose.scale);
                     s.shape = shape;
                     s.scale = pose.scale;
+                    ApplyShape(s.box, s.circle, shape, pose.scale);
                 }
-                // Also refreshes the broadphase bounds after a reshape.
-                s.body->SetTransform(pose.position, pose.angle);
+                s.xf.Set(pose.position, pose.angle);
                 s.poseVersion = version;
                 s.offset = c->offset;
+                UpdateBounds(idx);
+                layerSets[s.layer].treeStale = true;
             }
-            int layer = c->gameObject()->layer();
             if (layer != s.layer) {
+                Delist(idx);
                 s.layer = layer;
-                SetFilter(s);
+                Enlist(idx);
             }
         }
     }
 
-    void Step(float dt) {
+    void Step(float /*dt*/) {
         if (dispatching) {
             Log::Error("PhysicsWorld::Step: called from a contact callback; ignored");
             return;
         }
         ++steps;
-        profile.ignoredPairs = 0;
-        profile.newCandidates = 0;
         auto t0 = std::chrono::steady_clock::now();
         SyncAll();
         auto t1 = std::chrono::steady_clock::now();
-        inStep = true;
-        world.Step(dt, 1, 1);
-        inStep = false;
+        FindPairs();
         auto t2 = std::chrono::steady_clock::now();
         Collect();
         dispatching = true;
@@ -357,81 +352,255 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
         dispatching = false;
         auto t3 = std::chrono::steady_clock::now();
         auto ms = [](auto a, auto b) { return std::chrono::duration<float, std::milli>(b - a).count(); };
-        const b2Profile& p = world.GetProfile();
         profile.sync = ms(t0, t1);
-        profile.box2d = ms(t1, t2);
-        profile.collide = p.collide;
-        profile.solve = p.solve;
-        profile.broadphase = p.broadphase;
+        profile.pairs = ms(t1, t2);
         profile.reports = ms(t2, t3);
     }
 
-    // Turns the step's events into this step's reports. The pair list then holds exactly the
-    // pairs touching now; the reports are snapshots, checked again as they go out.
-    void Collect() {
-        for (const Event& e : events) {
-            uint64_t key = PairTable::PairKey(e.a, e.b);
-            uint32_t pi = table.Find(key);
-            if (e.begin) {
-                if (pi != PairTable::kNone) continue;
-                uint32_t a = std::min(e.a, e.b), b = std::max(e.a, e.b);
-                Pair p{a, b, slots[a].serial, slots[b].serial, 0};
-                table.Set(key, static_cast<uint32_t>(pairs.size()));
-                pairs.push_back(p);
-                enters.push_back(p);
-            } else {
-                if (pi == PairTable::kNone) continue;
-                Pair p = pairs[pi];
-                RemovePairAt(pi);
-                if (p.announced) exits.push_back({Ref<Collider2D>(slots[p.a].collider), Ref<Collider2D>(slots[p.b].collider)});
+    // Every pair of layers in use that test each other, each once; a layer with itself only
+    // when it does not ignore itself. The smaller side asks the other side's grid.
+    void FindPairs() {
+        stamp = static_cast<uint32_t>(steps);
+        foundCount = 0;
+        profile.candidates = 0;
+        profile.touching = 0;
+        profile.entered = 0;
+        profile.exited = 0;
+        for (int la = 0; la < PhysicsLayers::kCount; ++la) {
+            if (layerSets[la].members.empty()) continue;
+            for (int lb = la; lb < PhysicsLayers::kCount; ++lb) {
+                if (layerSets[lb].members.empty() || layers.Ignores(la, lb)) continue;
+                bool aSmaller = layerSets[la].members.size() <= layerSets[lb].members.size();
+                LayerSet& asking = aSmaller ? layerSets[la] : layerSets[lb];
+                LayerSet& asked = aSmaller ? layerSets[lb] : layerSets[la];
+                BuildGrid(asked);
+                for (uint32_t idx : asking.members) AskGrid(asked, idx, la == lb);
             }
         }
-        events.clear();
-        // In slot order, which is mostly creation and so memory order: the callbacks then walk
-        // the objects far more cache-friendly than in the order contacts happened to begin.
-        stays.assign(pairs.begin(), pairs.end());
-        std::sort(stays.begin(), stays.end(), [](const Pair& x, const Pair& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; });
     }
 
-    bool StillPaired(const Pair& p) const { return slots[p.a].serial == p.serialA && slots[p.b].serial == p.serialB; }
+    // Hashes the layer's colliders into square cells the size of the largest of them, by their
+    // centres: a collider then meets only colliders whose centres lie in the cells around its
+    // own bounds widened by half a cell. One counting sort puts each bucket's items side by
+    // side, so a search reads a few short runs of one small array. Colliders more than four
+    // times the mean extent (a boss, an area effect) would make every cell huge; they are kept
+    // apart and tested against every asker.
+    void BuildGrid(LayerSet& set) {
+        if (set.gridStamp == stamp) return;
+        set.gridStamp = stamp;
+        const size_t n = set.members.size();
+        double sum = 0;
+        for (uint32_t idx : set.members) sum += Extent(geo[idx].bounds);
+        const float cap = 4.0f * static_cast<float>(sum / static_cast<double>(n));
+        float cell = 0;
+        for (uint32_t idx : set.members) {
+            float e = Extent(geo[idx].bounds);
+            if (e <= cap) cell = std::max(cell, e);
+        }
+        set.cell = std::max(cell, 1e-3f);
+        uint32_t buckets = 16;
+        while (buckets < 2 * n) buckets <<= 1;
+        set.bucketMask = buckets - 1;
+        set.bucketStart.assign(buckets + 1, 0);
+        set.oversize.clear();
+        gridScratch.clear();
+        for (uint32_t idx : set.members) {
+            const b2AABB& b = geo[idx].bounds;
+            const Geo& g = geo[idx];
+            const float radius = g.circle ? g.radius : -1.0f;
+            if (Extent(b) > cap) {
+                set.oversize.push_back({b, g.x, g.y, radius, 0, 0, idx});
+                continue;
+            }
+            GridItem item{b, g.x, g.y, radius, CellOf(0.5f * (b.lowerBound.x + b.upperBound.x), set.cell),
+                          CellOf(0.5f * (b.lowerBound.y + b.upperBound.y), set.cell), idx};
+            ++set.bucketStart[Bucket(item.cx, item.cy, set.bucketMask) + 1];
+            gridScratch.push_back(item);
+        }
+        for (uint32_t h = 0; h < buckets; ++h) set.bucketStart[h + 1] += set.bucketStart[h];
+        set.items.resize(gridScratch.size());
+        bucketFill.assign(set.bucketStart.begin(), set.bucketStart.end() - 1);
+        for (const GridItem& item : gridScratch) set.items[bucketFill[Bucket(item.cx, item.cy, set.bucketMask)]++] = item;
+    }
+
+    // Tests the collider in `self` against the grid's colliders whose bounds meet its own (in a
+    // layer paired with itself, only those in later slots, so each pair is tested once). A
+    // crowd's cells hold many colliders that are near but do not touch; for two circles the
+    // whole test is done without a branch, the key written always and kept only on a hit.
+    void AskGrid(const LayerSet& set, uint32_t self, bool sameLayer) {
+        const Geo g = geo[self];
+        const b2AABB box = g.bounds;
+        const float selfRadius = g.circle ? g.radius : -1.0f;
+        // Room for every item of the grid, so the writes below need no check. The buffer only
+        // grows: the step's count says how much of it is used.
+        const size_t room = foundCount + set.items.size() + set.oversize.size();
+        if (found.size() < room) found.resize(std::max(room, 2 * found.size()));
+        uint64_t* out = found.data();
+        size_t n = foundCount;
+        int candidates = 0;
+        auto consider = [&](const GridItem& item, bool inCell) {
+            bool meet = inCell & (item.bounds.lowerBound.x <= box.upperBound.x) & (item.bounds.lowerBound.y <= box.upperBound.y) &
+                        (box.lowerBound.x <= item.bounds.upperBound.x) & (box.lowerBound.y <= item.bounds.upperBound.y) &
+                        (!sameLayer | (item.slot > self));
+            candidates += meet;
+            const uint32_t lo = std::min(self, item.slot), hi = std::max(self, item.slot);
+            out[n] = (uint64_t{lo} << 32) | hi;
+            if ((selfRadius >= 0) & (item.radius >= 0)) {
+                // b2TestOverlap's own rule for two circles: the gap between the outlines is
+                // under ten epsilon.
+                float dx = item.x - g.x, dy = item.y - g.y;
+                bool touch = std::sqrt(dx * dx + dy * dy) - (selfRadius + item.radius) < 10.0f * b2_epsilon;
+                n += meet & touch;
+            } else if (meet && b2TestOverlap(slots[self].Geometry(), 0, slots[item.slot].Geometry(), 0, slots[self].xf,
+                                             slots[item.slot].xf)) {
+                ++n;
+            }
+        };
+        for (const GridItem& item : set.oversize) consider(item, true);
+        // A hair over half a cell, so rounding at a cell edge never loses a neighbour.
+        const float reach = set.cell * 0.5f * 1.001f;
+        const int32_t x0 = CellOf(box.lowerBound.x - reach, set.cell), x1 = CellOf(box.upperBound.x + reach, set.cell);
+        const int32_t y0 = CellOf(box.lowerBound.y - reach, set.cell), y1 = CellOf(box.upperBound.y + reach, set.cell);
+        if ((int64_t{x1} - x0 + 1) * (int64_t{y1} - y0 + 1) > static_cast<int64_t>(set.items.size())) {
+            // An asker far larger than the grid's cells reads the whole grid once instead.
+            for (const GridItem& item : set.items) consider(item, true);
+        } else {
+            for (int32_t cy = y0; cy <= y1; ++cy) {
+                for (int32_t cx = x0; cx <= x1; ++cx) {
+                    uint32_t h = Bucket(cx, cy, set.bucketMask);
+                    // Other cells share the bucket; each item is taken in its own cell only.
+                    for (uint32_t i = set.bucketStart[h], end = set.bucketStart[h + 1]; i < end; ++i)
+                        consider(set.items[i], (set.items[i].cx == cx) & (set.items[i].cy == cy));
+                }
+            }
+        }
+        foundCount = n;
+        profile.candidates += candidates;
+    }
+
+    static float Extent(const b2AABB& b) {
+        return std::max(b.upperBound.x - b.lowerBound.x, b.upperBound.y - b.lowerBound.y);
+    }
+    // Cell coordinates are clamped far inside int32, so no conversion overflows.
+    static int32_t CellOf(float v, float cell) {
+        return static_cast<int32_t>(std::clamp(std::floor(v / cell), -1.0e9f, 1.0e9f));
+    }
+    static uint32_t Bucket(int32_t cx, int32_t cy, uint32_t mask) {
+        uint32_t h = static_cast<uint32_t>(cx) * 0x9E3779B1u ^ static_cast<uint32_t>(cy) * 0x85EBCA77u;
+        return (h ^ (h >> 15)) & mask;
+    }
+
+    // This step's pairs, put in slot order, against the last step's (kept in that order): one
+    // merge of two sorted lists finds the new, the lasting and the lost pairs without a lookup
+    // per pair. Slot order is mostly creation and so memory order, which the callbacks then walk
+    // far more cache-friendly than the order pairs happened to be found in. The reports are
+    // snapshots, checked again as they go out.
+    void Collect() {
+        SortKeys(found.data(), foundCount);
+        profile.touching = static_cast<int>(foundCount);
+        merged.clear();
+        size_t i = 0, j = 0;
+        const size_t np = pairs.size(), nf = foundCount;
+        while (i < np || j < nf) {
+            if (i < np && pairs[i].dead) {
+                ++i;
+                continue;
+            }
+            uint64_t lastKey = i < np ? pairs[i].Key() : UINT64_MAX;
+            uint64_t nowKey = j < nf ? found[j] : UINT64_MAX;
+            if (i < np && lastKey == nowKey) {
+                merged.push_back(pairs[i++]);
+                ++j;
+            } else if (j < nf && (i == np || nowKey < lastKey)) {
+                auto a = static_cast<uint32_t>(nowKey >> 32), b = static_cast<uint32_t>(nowKey);
+                merged.push_back({a, b, hot[a].serial, hot[b].serial, 0, 0});
+                ++hot[a].pairCount;
+                ++hot[b].pairCount;
+                ++profile.entered;
+                ++j;
+            } else {
+                const Pair& p = pairs[i++];
+                --hot[p.a].pairCount;
+                --hot[p.b].pairCount;
+                ++profile.exited;
+                if (p.announced) exits.push_back({hot[p.a].ref, hot[p.b].ref});
+            }
+        }
+        pairs.swap(merged);
+        livePairs = pairs.size();
+    }
+
+    // A radix sort of the keys, skipping the bytes all keys share (the high bytes of small slot
+    // numbers).
+    void SortKeys(uint64_t* keys, size_t n) {
+        if (n < 64) {
+            std::sort(keys, keys + n);
+            return;
+        }
+        for (auto& c : radixCounts) c.fill(0);
+        for (size_t k = 0; k < n; ++k)
+            for (int d = 0; d < 8; ++d) ++radixCounts[d][(keys[k] >> (8 * d)) & 0xFF];
+        if (sortScratch.size() < n) sortScratch.resize(n);
+        uint64_t* src = keys;
+        uint64_t* dst = sortScratch.data();
+        for (int d = 0; d < 8; ++d) {
+            auto& counts = radixCounts[d];
+            if (counts[(src[0] >> (8 * d)) & 0xFF] == n) continue;
+            uint32_t sum = 0;
+            for (uint32_t& c : counts) {
+                uint32_t here = c;
+                c = sum;
+                sum += here;
+            }
+            for (size_t k = 0; k < n; ++k) dst[counts[(src[k] >> (8 * d)) & 0xFF]++] = src[k];
+            std::swap(src, dst);
+        }
+        if (src != keys) std::copy(src, src + n, keys);
+    }
+
+    bool StillPaired(const Pair& p) const { return hot[p.a].serial == p.serialA && hot[p.b].serial == p.serialB; }
 
     // Enter for new pairs, then Stay for every touching pair (new ones included, so a pair that
-    // touches for n steps gets n Stays), then Exit for lost pairs.
+    // touches for n steps gets n Stays), then Exit for lost pairs. Callbacks that remove a
+    // collider only mark its pairs dead, so the list can be walked in place; it does not grow
+    // before the next step. A pair is copied before its reports, as they may mark it.
     void Dispatch() {
-        for (const Pair& p : enters) {
+        for (size_t i = 0; i < pairs.size(); ++i) {
+            if (pairs[i].announced || pairs[i].dead) continue;
+            Pair p = pairs[i];
             if (!StillPaired(p)) continue;
-            uint32_t pi = table.Find(PairTable::PairKey(p.a, p.b));
-            if (pi == PairTable::kNone) continue;
-            pairs[pi].announced = 1;
+            pairs[i].announced = 1;
             SendPair(p, Kind::Enter);
         }
-        for (const Pair& p : stays)
-            if (StillPaired(p)) SendPair(p, Kind::Stay);
+        for (size_t i = 0; i < pairs.size(); ++i) {
+            Pair p = pairs[i];
+            if (!p.dead && StillPaired(p)) SendPair(p, Kind::Stay);
+        }
         for (size_t i = 0; i < exits.size(); ++i) {
             ExitReport r = exits[i];
             SendExit(r);
         }
-        enters.clear();
-        stays.clear();
         exits.clear();
     }
 
     void SendPair(const Pair& p, Kind kind) {
-        if (!Send(p, slots[p.a].collider, slots[p.b].collider, kind)) return;
-        Send(p, slots[p.b].collider, slots[p.a].collider, kind);
+        if (!Send(p, p.a, p.b, kind)) return;
+        Send(p, p.b, p.a, kind);
     }
 
-    // Calls every active, enabled component of `self`'s object; false once a callback has ended
-    // the pair (left or destroyed either collider), after which nothing more is sent for it.
-    bool Send(const Pair& p, Collider2D* self, Collider2D* other, Kind kind) {
-        GameObject* go = self->gameObject();
-        for (size_t i = 0; i < go->components().size(); ++i) {
-            Component* comp = go->components()[i].get();
-            if (!comp->enabled() || !go->activeInHierarchy()) continue;
+    // Calls every active, enabled component of the `self` slot's object; false once a callback
+    // has ended the pair (left or destroyed either collider), after which nothing more is sent.
+    bool Send(const Pair& p, uint32_t self, uint32_t other, Kind kind) {
+        GameObject* go = hot[self].object;
+        Collider2D* otherCollider = hot[other].collider;
+        const auto& comps = go->components();
+        for (size_t i = 0; i < comps.size(); ++i) {
+            Component* comp = comps[i].get();
+            if (!Listens(comp, kind) || !comp->enabled() || !go->activeInHierarchy()) continue;
             if (kind == Kind::Enter)
-                comp->OnTriggerEnter2D(other);
+                comp->OnTriggerEnter2D(otherCollider);
             else
-                comp->OnTriggerStay2D(other);
+                comp->OnTriggerStay2D(otherCollider);
             if (!StillPaired(p)) return false;
         }
         return true;
@@ -453,6 +622,7 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
         GameObject* go = self->gameObject();
         for (size_t i = 0; i < go->components().size(); ++i) {
             Component* comp = go->components()[i].get();
+            if (!Listens(comp, Kind::Exit)) continue;
             bool departed = !self->inWorld();
             if (departed ? !comp->enabled() : !comp->isActiveAndEnabled()) continue;
             comp->OnTriggerExit2D(other);
@@ -463,60 +633,72 @@ struct PhysicsWorld::Impl final : public b2ContactListener, public b2ContactFilt
 
     // ---- queries ----
 
-    struct CircleQuery final : public b2QueryCallback {
+    struct CircleQuery {
         Impl* impl;
+        const b2DynamicTree* tree;
         const b2CircleShape* circle;
         b2Transform xf;
-        uint32_t mask;
         std::vector<Collider2D*>* results;
-        bool ReportFixture(b2Fixture* f) override {
-            const Slot& s = impl->slots[static_cast<uint32_t>(f->GetUserData().pointer)];
-            if (((mask >> s.layer) & 1u) == 0) return true;
-            if (b2TestOverlap(circle, 0, f->GetShape(), 0, xf, f->GetBody()->GetTransform())) results->push_back(s.collider);
+        bool QueryCallback(int32_t proxy) {
+            const Slot& s = impl->slots[static_cast<uint32_t>(reinterpret_cast<uintptr_t>(tree->GetUserData(proxy)))];
+            if (b2TestOverlap(circle, 0, s.Geometry(), 0, xf, s.xf)) results->push_back(s.collider);
             return true;
         }
     };
+
+    // The trees follow the colliders only when a query needs them: the steps do not use them,
+    // and a crowd that moves every step would otherwise pay for re-insertions nobody reads.
+    void RefreshTree(LayerSet& set) {
+        if (!set.treeStale) return;
+        set.treeStale = false;
+        for (uint32_t idx : set.members) set.tree.MoveProxy(slots[idx].proxy, geo[idx].bounds, b2Vec2(0, 0));
+    }
 
     int OverlapCircle(Vector2 point, float radius, std::vector<Collider2D*>& results, int layerMask) {
         results.clear();
         if (owner.autoSyncTransforms) SyncAll();
         b2CircleShape circle;
         circle.m_radius = std::max(radius, 0.0f);
-        CircleQuery q;
-        q.impl = this;
-        q.circle = &circle;
-        q.xf.Set(b2Vec2(point.x, point.y), 0);
-        q.mask = static_cast<uint32_t>(layerMask);
-        q.results = &results;
         b2AABB box;
         box.lowerBound.Set(point.x - circle.m_radius, point.y - circle.m_radius);
         box.upperBound.Set(point.x + circle.m_radius, point.y + circle.m_radius);
-        world.QueryAABB(&q, box);
+        const auto mask = static_cast<uint32_t>(layerMask);
+        for (int l = 0; l < PhysicsLayers::kCount; ++l) {
+            if (((mask >> l) & 1u) == 0 || layerSets[l].members.empty()) continue;
+            RefreshTree(layerSets[l]);
+            CircleQuery q{this, &layerSets[l].tree, &circle, b2Transform(b2Vec2(point.x, point.y), b2Rot(0)), &results};
+            layerSets[l].tree.Query(&q, box);
+        }
         return static_cast<int>(results.size());
     }
 
     PhysicsWorld& owner;
     Engine& engine;
-    b2World world;
     PhysicsLayers layers;
-    std::array<uint16_t, PhysicsLayers::kCount> category{};
-    int nextCategoryBit = 0;
+    std::array<LayerSet, PhysicsLayers::kCount> layerSets;
 
     std::vector<Slot> slots;
+    std::vector<Geo> geo;          // by slot
     std::vector<uint32_t> active;  // slots in use, in no particular order
     uint32_t freeHead = kNoSlot;
     uint32_t lastSerial = 0;
 
-    PairTable table;           // pair key -> index in `pairs`
-    std::vector<Pair> pairs;   // every touching pair
-    std::vector<Event> events;
-    std::vector<Pair> enters, stays;
+    std::vector<Hot> hot;          // by slot
+    std::vector<Pair> pairs;       // the last step's touching pairs in key order; some may be dead
+    std::vector<Pair> merged;      // the next list, built by Collect
+    size_t livePairs = 0;
+    std::vector<uint64_t> found;   // keys of this step's touching pairs (the first foundCount)
+    size_t foundCount = 0;
+    std::vector<uint64_t> sortScratch;
+    std::vector<GridItem> gridScratch;
+    std::vector<uint32_t> bucketFill;
     std::vector<ExitReport> exits, leaveReports;
+    std::array<std::array<uint32_t, 256>, 8> radixCounts{};
 
     PhysicsStepProfile profile;
     int steps = 0;
+    uint32_t stamp = 0;
     int hookId = 0;
-    bool inStep = false;
     bool dispatching = false;
     bool warnedSolid = false;
 };
@@ -549,30 +731,27 @@ int PhysicsWorld::OverlapCircle(Vector2 point, float radius, std::vector<Collide
     return impl_->OverlapCircle(point, radius, results, layerMask);
 }
 
+// The matrix is read at every step, so a change takes effect at the next one: pairs of layers
+// that now ignore each other are not found and so end.
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     if (!impl_->layers.SetIgnore(a, b, ignore)) {
         Log::Error("Physics2D.IgnoreLayerCollision: layers must be 0 to 31 (got " + std::to_string(a) + ", " +
                    std::to_string(b) + ")");
-        return;
     }
-    impl_->Refilter((1u << a) | (1u << b));
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const { return impl_->layers.Ignores(a, b); }
 
 bool PhysicsWorld::SetLayerName(int layer, std::string name) { return impl_->layers.SetLayerName(layer, std::move(name)); }
 
-void PhysicsWorld::ReloadLayers() {
-    impl_->layers.LoadFromSettings();
-    impl_->Refilter(~0u);
-}
+void PhysicsWorld::ReloadLayers() { impl_->layers.LoadFromSettings(); }
 
 const PhysicsLayers& PhysicsWorld::layers() const { return impl_->layers; }
 
 int PhysicsWorld::stepCount() const { return impl_->steps; }
 int PhysicsWorld::colliderCount() const { return static_cast<int>(impl_->active.size()); }
-int PhysicsWorld::touchingPairCount() const { return static_cast<int>(impl_->pairs.size()); }
-int PhysicsWorld::candidatePairCount() const { return impl_->world.GetContactCount(); }
+int PhysicsWorld::touchingPairCount() const { return static_cast<int>(impl_->livePairs); }
+int PhysicsWorld::candidatePairCount() const { return impl_->profile.candidates; }
 const PhysicsStepProfile& PhysicsWorld::lastStepProfile() const { return impl_->profile; }
 
 void PhysicsWorld::Add(Collider2D* collider) { impl_->Add(collider); }

@@ -1,14 +1,16 @@
 #pragma once
 // The trigger world of one engine, reached as Engine::Service<PhysicsWorld>(). Every enabled
-// collider on an active object owns a Box2D body (dynamic, no gravity, never asleep) with one
-// sensor fixture. At each fixed step of the frame loop the world
-//   1. moves the bodies of colliders whose transform, offset, shape or layer changed,
-//   2. steps Box2D, whose broadphase finds the candidate pairs and whose filter bits drop the
-//      pairs of layers that ignore each other before any overlap test,
+// collider on an active object owns a slot: its shape and pose, and a proxy in the bounding-box
+// tree of its layer, which serves the queries. At each fixed step of the frame loop the world
+//   1. brings up to date the slots of colliders whose transform, offset, shape or layer changed,
+//   2. for each pair of layers that test each other, walks the smaller layer's colliders and
+//      asks a grid of the other layer for candidates, then tests their exact shapes; a layer
+//      that ignores itself, or a pair of layers that ignore each other, is never looked at,
 //   3. compares this step's touching pairs with the last step's and reports them: Enter and
 //      Stay for a new pair, Stay for a lasting pair, Exit for a lost pair.
 // A collider that is disabled, deactivated or destroyed leaves at once and both sides of each of
-// its pairs get Exit while both objects still exist. Box2D stays inside this module's .cpp files.
+// its pairs get Exit while both objects still exist. Box2D (its trees, shapes and overlap test)
+// stays inside this module's .cpp files.
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
@@ -22,16 +24,15 @@ namespace engine {
 
 class Collider2D;
 
-/// Where the last step's time went, in milliseconds (Box2D's own split where it has one).
+/// Where the last step's time went, in milliseconds, and how much pair finding it did.
 struct PhysicsStepProfile {
-    float sync = 0;        // poses, shapes and layers into the bodies
-    float box2d = 0;       // the whole Box2D step
-    float collide = 0;     // of which: updating candidate pairs (overlap tests)
-    float solve = 0;       // of which: islands, body integration, bounds and new pairs
-    float broadphase = 0;  // of which (within solve): finding new candidate pairs
-    float reports = 0;     // turning events into reports and the callbacks
-    int ignoredPairs = 0;  // near pairs the broadphase found and the layer matrix dropped
-    int newCandidates = 0; // near pairs that became candidates
+    float sync = 0;       // poses, shapes and layers into the slots and trees
+    float pairs = 0;      // finding this step's touching pairs: tree queries and overlap tests
+    float reports = 0;    // comparing with the last step and the callbacks
+    int candidates = 0;   // pairs whose bounds met in a tree query, so their shapes were tested
+    int touching = 0;     // of which: shapes overlapping
+    int entered = 0;      // touching pairs that are new this step
+    int exited = 0;       // pairs of the last step that no longer touch
 };
 
 class PhysicsWorld final : public EngineService {
@@ -39,7 +40,7 @@ public:
     /// Every layer, for the queries' layer masks.
     static constexpr int kAllLayers = -1;
 
-    /// Creates the Box2D world, loads the layer settings and joins the engine's fixed steps.
+    /// Loads the layer settings and joins the engine's fixed steps.
     explicit PhysicsWorld(Engine& engine);
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -48,10 +49,10 @@ public:
     /// The current engine's world, made on first use; null (logged) when no engine runs.
     static PhysicsWorld* Current();
 
-    /// One step of `dt` seconds: poses in, Box2D step, contact reports out. The frame loop calls
-    /// it at every fixed step; calling it from a contact callback is refused.
+    /// One step of `dt` seconds: poses in, touching pairs found, contact reports out. The frame
+    /// loop calls it at every fixed step; calling it from a contact callback is refused.
     void Step(float dt);
-    /// Brings every body up to its collider and transform now.
+    /// Brings every slot up to its collider and transform now.
     void SyncTransforms();
     /// When true, queries call SyncTransforms first, so they see this frame's poses.
     bool autoSyncTransforms = true;
@@ -75,11 +76,11 @@ public:
 
     /// Fixed steps run so far.
     int stepCount() const;
-    /// Colliders that own a body.
+    /// Colliders in the world.
     int colliderCount() const;
     /// Pairs reported touching (entered, not yet exited).
     int touchingPairCount() const;
-    /// Pairs Box2D tracks (near each other, layers tested), touching or not.
+    /// Pairs the last step tested (bounds near each other, layers tested), touching or not.
     int candidatePairCount() const;
     /// Timings of the last step.
     const PhysicsStepProfile& lastStepProfile() const;
@@ -87,11 +88,11 @@ public:
 private:
     friend class Collider2D;
     struct Impl;
-    /// Gives the collider a body at its current pose.
+    /// Gives the collider a slot at its current pose.
     void Add(Collider2D* collider);
-    /// Takes the body away and reports Exit for each of its pairs.
+    /// Takes the slot away and reports Exit for each of its pairs.
     void Remove(Collider2D* collider);
-    /// Takes the body away without reports (the collider is being freed).
+    /// Takes the slot away without reports (the collider is being freed).
     void Forget(Collider2D* collider);
 
     std::unique_ptr<Impl> impl_;

@@ -130,15 +130,22 @@ TEST_F(Layers, LayerNamesCanBeSetFromCode) {
     EXPECT_FALSE(mask.Contains(99));
 }
 
-TEST_F(Layers, BeyondSixteenLayersInUseTheFilterBitIsSharedAndSaidSo) {
-    // Box2D has 16 category bits; layers take them as they come into use.
+TEST_F(Layers, EveryOneOfTheThirtyTwoLayersKeepsItsOwnIgnoreSettings) {
     LogCapture log;
     std::vector<TriggerRecorder*> recorders;
-    for (int layer = 0; layer < 18; ++layer)
+    for (int layer = 0; layer < PhysicsLayers::kCount; ++layer)
         recorders.push_back(MakeCircle("L" + std::to_string(layer), {0, 0}, 0.5f, layer)->AddComponent<TriggerRecorder>());
     Steps(1);
-    EXPECT_EQ(log.Count(LogLevel::Error, "more than 16 layers"), 2);
-    for (TriggerRecorder* r : recorders) EXPECT_EQ(r->Count('E'), 17) << "with nothing ignored, all still meet";
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    for (TriggerRecorder* r : recorders) EXPECT_EQ(r->Count('E'), 31) << "with nothing ignored, all meet";
+
+    // Layers beyond the sixteenth once shared their settings; each pair now stands alone.
+    Physics2D::IgnoreLayerCollision(30, 31, true);
+    Steps(1);
+    EXPECT_EQ(recorders[31]->Count('X'), 1);
+    EXPECT_EQ(recorders[31]->reports.back().other, "L30");
+    EXPECT_EQ(recorders[29]->Count('X'), 0);
+    EXPECT_EQ(recorders[15]->Count('X'), 0);
 }
 
 TEST(LayersWithoutEngine, AnswerNothing) {
