@@ -23,6 +23,7 @@
 namespace engine {
 
 class Component;
+class Collider2D;
 class GameObject;
 class Asset;
 struct TypeInfo;
@@ -89,6 +90,9 @@ enum ComponentCallbacks : uint32_t {
     kCallsUpdate = 1u << 0,
     kCallsLateUpdate = 1u << 1,
     kCallsFixedUpdate = 1u << 2,
+    kCallsTriggerEnter = 1u << 3,
+    kCallsTriggerStay = 1u << 4,
+    kCallsTriggerExit = 1u << 5,
 };
 
 struct TypeInfo {
@@ -274,6 +278,10 @@ struct Overrides {
     static constexpr bool update = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
     static constexpr bool lateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
     static constexpr bool fixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+    using TriggerFn = void (Component::*)(Collider2D*);
+    static constexpr bool triggerEnter = !std::is_same_v<decltype(&T::OnTriggerEnter2D), TriggerFn>;
+    static constexpr bool triggerStay = !std::is_same_v<decltype(&T::OnTriggerStay2D), TriggerFn>;
+    static constexpr bool triggerExit = !std::is_same_v<decltype(&T::OnTriggerExit2D), TriggerFn>;
 };
 
 template <class T, class Base>
@@ -290,8 +298,10 @@ const TypeInfo& RegisterComponentType(const char* name) {
             FieldTable<T> table(*t);
             T::Reflect(table);
         }
-        t->callbacks = (Overrides<T>::update ? kCallsUpdate : 0u) | (Overrides<T>::lateUpdate ? kCallsLateUpdate : 0u) |
-                       (Overrides<T>::fixedUpdate ? kCallsFixedUpdate : 0u);
+        using O = Overrides<T>;
+        t->callbacks = (O::update ? kCallsUpdate : 0u) | (O::lateUpdate ? kCallsLateUpdate : 0u) |
+                       (O::fixedUpdate ? kCallsFixedUpdate : 0u) | (O::triggerEnter ? kCallsTriggerEnter : 0u) |
+                       (O::triggerStay ? kCallsTriggerStay : 0u) | (O::triggerExit ? kCallsTriggerExit : 0u);
         TypeRegistry::Add(t);
         return t;
     }();

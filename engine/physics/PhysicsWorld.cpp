@@ -61,29 +61,12 @@ void ApplyShape(b2PolygonShape& box, b2CircleShape& circle, const ColliderShape&
 enum class Kind { Enter, Stay, Exit };
 
 // Most components of a crowd (the collider itself, movers, sprites) do not listen to contacts,
-// and a virtual call per component per report is most of the dispatch cost. GCC can read the
-// function a virtual slot holds for an object; a component whose slot still holds Component's
-// empty body is skipped. Where that cannot be read, every component is called.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpmf-conversions"
-using TriggerFn = void (*)(Component*, Collider2D*);
-const TriggerFn kEmptyEnter = (TriggerFn)(&Component::OnTriggerEnter2D);
-const TriggerFn kEmptyStay = (TriggerFn)(&Component::OnTriggerStay2D);
-const TriggerFn kEmptyExit = (TriggerFn)(&Component::OnTriggerExit2D);
-
-bool Listens(Component* comp, Kind kind) {
-    switch (kind) {
-        case Kind::Enter: return (TriggerFn)(comp->*(&Component::OnTriggerEnter2D)) != kEmptyEnter;
-        case Kind::Stay: return (TriggerFn)(comp->*(&Component::OnTriggerStay2D)) != kEmptyStay;
-        case Kind::Exit: return (TriggerFn)(comp->*(&Component::OnTriggerExit2D)) != kEmptyExit;
-    }
-    return true;
+// and a virtual call per component per report is most of the dispatch cost; the type registry
+// knows which types override which trigger callback.
+bool Listens(const Component* comp, Kind kind) {
+    uint32_t bit = kind == Kind::Enter ? kCallsTriggerEnter : kind == Kind::Stay ? kCallsTriggerStay : kCallsTriggerExit;
+    return (comp->GetType().callbacks & bit) != 0;
 }
-#pragma GCC diagnostic pop
-#else
-bool Listens(Component*, Kind) { return true; }
-#endif
 
 }  // namespace
 
