@@ -4,6 +4,7 @@
 // whole program run and is rebuilt for every battle; it is a record kind but is never loaded or
 // saved. The carried weapons and the talent applier join it with their own types.
 
+#include "game/data/RoleType.h"
 #include "game/persist/Storage.h"
 
 #include <cstdint>
@@ -11,20 +12,6 @@
 namespace ostra {
 
 class TRoleStarInfo;
-
-/// The hero kinds; the value is also the id of the kind's hero record.
-enum class RoleType : int32_t {
-    Warrior = 1,
-    Mage = 2,
-    FrostKing = 3,
-    Alchemist = 4,
-    Captain = 5,
-    Archer = 6,
-    BlackWizard = 7,
-    FearLord = 8,
-    Raymen = 9,
-    DevilMask = 10,
-};
 
 class RoleData : public Storage {
 public:
