@@ -14,26 +14,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/AllocationCounter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
 #include <vector>
 
-// Counting replacements of the global allocation functions. GCC cannot see that they pair
-// with each other and warns at every inlined new/delete of this file.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<long long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace engine;
 
@@ -77,10 +64,10 @@ void BM_PoolSpawnDespawn(benchmark::State& state) {
     long long count = 0;
     for (auto _ : state) {
         const int r = rng.Range(0, kInUse);
-        long long before = allocations.load(std::memory_order_relaxed);
+        long long before = ostra_bench::AllocationCount();
         pooler->Despawn(inUse[r]);
         inUse[r] = pooler->Spawn(tmpl.get(), Place(rng));
-        allocs += allocations.load(std::memory_order_relaxed) - before;
+        allocs += ostra_bench::AllocationCount() - before;
         benchmark::DoNotOptimize(inUse[r]);
         if (++count % kFrameEvery == 0) {
             state.PauseTiming();
@@ -109,10 +96,10 @@ void BM_InstantiateDestroy(benchmark::State& state) {
     long long count = 0;
     for (auto _ : state) {
         const int r = rng.Range(0, kInUse);
-        long long before = allocations.load(std::memory_order_relaxed);
+        long long before = ostra_bench::AllocationCount();
         DestroyImmediate(inUse[r]);
         inUse[r] = Instantiate(tmpl.get(), Place(rng), Quaternion::identity(), parent->transform());
-        allocs += allocations.load(std::memory_order_relaxed) - before;
+        allocs += ostra_bench::AllocationCount() - before;
         benchmark::DoNotOptimize(inUse[r]);
         if (++count % kFrameEvery == 0) {
             state.PauseTiming();

@@ -28,6 +28,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/AllocationCounter.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -37,19 +39,6 @@
 #include <new>
 #include <vector>
 
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// The replacements pair malloc with free; GCC cannot see that they are one pair once inlined.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace engine;
 
@@ -238,11 +227,11 @@ void BM_TriggerStep_World(benchmark::State& state) {
     PhysicsStepProfile sum;
     for (auto _ : state) {
         battle.Move();
-        long before = g_allocations.load(std::memory_order_relaxed);
+        long before = ostra_bench::AllocationCount();
         auto t0 = Clock::now();
         battle.engine().RunFrame(kStep);  // exactly one fixed step
         auto t1 = Clock::now();
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += ostra_bench::AllocationCount() - before;
         double seconds = std::chrono::duration<double>(t1 - t0).count();
         state.SetIterationTime(seconds);
         steps.push_back(seconds * 1e3);

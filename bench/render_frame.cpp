@@ -19,13 +19,14 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "support/AllocationCounter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
 #include <string>
 
 namespace {
-std::atomic<long> g_allocations{0};
 std::atomic<long> g_sdlAllocations{0};
 
 // SDL's own heap use, counted the same way.
@@ -35,16 +36,6 @@ void* SdlRealloc(void* p, size_t n) { return ++g_sdlAllocations, std::realloc(p,
 void SdlFree(void* p) { std::free(p); }
 const bool g_sdlCounted = SDL_SetMemoryFunctions(SdlMalloc, SdlCalloc, SdlRealloc, SdlFree) == 0;
 }  // namespace
-
-// The replacements pair malloc with free; GCC cannot see that they are one pair once inlined.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 using namespace engine;
@@ -108,10 +99,10 @@ struct World {
 };
 
 void RunFrames(benchmark::State& state, World& w) {
-    long before = g_allocations.load(), sdlBefore = g_sdlAllocations.load();
+    long before = ostra_bench::AllocationCount(), sdlBefore = g_sdlAllocations.load();
     for (auto _ : state) w.engine.RunFrame(1.0f / 60);
     const double frames = static_cast<double>(state.iterations());
-    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before) / frames);
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(ostra_bench::AllocationCount() - before) / frames);
     if (g_sdlCounted) state.counters["sdl allocs/frame"] = benchmark::Counter(static_cast<double>(g_sdlAllocations.load() - sdlBefore) / frames);
 }
 

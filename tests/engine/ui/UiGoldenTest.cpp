@@ -4,6 +4,7 @@
 #include "tests/engine/ui/UiTestSupport.h"
 
 #include "support/GoldenImage.h"
+#include "support/TestSprites.h"
 
 #include "engine/render/Font.h"
 #include "engine/render/RenderService.h"
@@ -22,23 +23,7 @@ using namespace ostra_test;
 
 namespace {
 
-constexpr uint32_t kRed = 0xffe03030, kGreen = 0xff30c040, kBlue = 0xff3050e0, kYellow = 0xfff0d030;
-constexpr uint32_t kOutline = 0xff202028, kBackdrop = 0xff283040;
-
-// 16 x 16: red top-left, green top-right, blue bottom-left, yellow bottom-right, outlined.
-std::unique_ptr<Sprite> QuadrantSprite() {
-    constexpr int n = 16;
-    std::vector<uint32_t> px(n * n);
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) {
-            uint32_t c = y < n / 2 ? (x < n / 2 ? kRed : kGreen) : (x < n / 2 ? kBlue : kYellow);
-            if (x == 0 || y == 0 || x == n - 1 || y == n - 1) c = kOutline;
-            px[static_cast<size_t>(y * n + x)] = c;
-        }
-    auto tex = std::make_unique<Texture>(n, n, std::move(px));
-    tex->smooth = false;
-    return std::make_unique<Sprite>(std::move(tex), Rect(0, 0, n, n));
-}
+constexpr uint32_t kBackdrop = 0xff283040;
 
 bool Near(uint32_t a, uint32_t b, int tol = 6) {
     for (int s = 0; s < 32; s += 8)
@@ -65,7 +50,8 @@ protected:
         img->sprite = quadrants.get();
         return img;
     }
-    std::unique_ptr<Sprite> quadrants = QuadrantSprite();
+    // The Sprite default of 64 pixels per unit, as UI sprites have.
+    std::unique_ptr<Sprite> quadrants = MakeQuadrantSprite({0.5f, 0.5f}, 64.0f);
     SoftwareRenderer* sw = nullptr;
 };
 
