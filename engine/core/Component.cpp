@@ -8,7 +8,6 @@ const TypeInfo& Component::StaticType() { return detail::RegisterComponentType<C
 
 void Component::Reflect(FieldTable<Component>& t) { t.Field("enabled", &Component::enabled_); }
 
-Transform* Component::transform() const { return gameObject_->transform(); }
 const std::string& Component::name() const { return gameObject_->name(); }
 const std::string& Component::tag() const { return gameObject_->tag(); }
 bool Component::CompareTag(std::string_view tag) const { return gameObject_->CompareTag(tag); }
@@ -18,6 +17,7 @@ bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_ && g
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (gameObject_) gameObject_->NotifyChanged();
     if (!gameObject_ || !gameObject_->activeInHierarchy() || !awoken_ || destroying_) return;
     if (enabled && !enableState_) {
         enableState_ = true;

@@ -67,6 +67,13 @@ public:
 protected:
     Component() = default;
 
+    /// Called on every component of an object when a component is added to it, removed from
+    /// it, enabled or disabled, and when the object becomes active or inactive in the
+    /// hierarchy, before the OnEnable or OnDisable that follows. A component that keeps facts
+    /// about its object's components (a collider keeps which of them listen to contacts)
+    /// forgets them here; nothing else belongs here.
+    virtual void OnObjectChanged() {}
+
 private:
     friend class GameObject;
     friend class Scene;
@@ -89,6 +96,9 @@ private:
 #include "engine/core/GameObject.h"
 
 namespace engine {
+// Inline: contact handlers and movers ask for it on every report and every frame.
+inline Transform* Component::transform() const { return gameObject_->transform(); }
+
 template <class T>
 T* Component::GetComponent() const {
     return gameObject_->GetComponent<T>();

@@ -95,6 +95,7 @@ struct ObjectOps {
     static void DisableTree(GameObject* go) {
         if (go->activeInHierarchy_) {
             go->activeInHierarchy_ = false;
+            go->NotifyChanged();
             for (size_t i = 0; i < go->components_.size(); ++i) {
                 Component* c = go->components_[i].get();
                 if (c->enableState_) {
@@ -184,7 +185,10 @@ struct ObjectOps {
         if (go->scene_) go->scene_->Unregister(c);
         auto& list = go->components_;
         auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
-        if (it != list.end()) list.erase(it);
+        if (it != list.end()) {
+            list.erase(it);
+            go->NotifyChanged();
+        }
     }
 };
 
@@ -237,6 +241,10 @@ GameObject* GameObject::parentObject() const {
     return p ? p->gameObject() : nullptr;
 }
 
+void GameObject::NotifyChanged() {
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->OnObjectChanged();
+}
+
 void GameObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
 
 void GameObject::SetActive(bool active) {
@@ -250,6 +258,7 @@ void GameObject::RefreshActive(bool parentActive) {
     bool now = activeSelf_ && parentActive && scene_ != nullptr && !destroying_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    NotifyChanged();
     if (now) {
         // Indices, not iterators: Awake and OnEnable may add components or children.
         for (size_t i = 0; i < components_.size() && activeInHierarchy_; ++i) WakeComponent(components_[i].get());
@@ -298,6 +307,7 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
     Component* c = type.create();
     c->gameObject_ = this;
     components_.emplace_back(c);
+    NotifyChanged();
     if (activeInHierarchy_) WakeComponent(c);
     return c;
 }

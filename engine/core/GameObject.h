@@ -109,7 +109,12 @@ private:
     friend class Engine;
     friend struct ObjectOps;
     friend class SceneManager;
+    friend class Component;
     explicit GameObject(std::string name);
+
+    // Tells every component that the set of components, one's enabled state or this object's
+    // activity changed (Component::OnObjectChanged).
+    void NotifyChanged();
 
     // Visits this object and its descendants until `visit` returns true.
     template <class F>
@@ -120,14 +125,16 @@ private:
     void WakeComponent(Component* c);
     void SetSceneRecursive(Scene* scene);
 
+    // What contact reports and their handlers read of a crowd's objects comes first, so that it
+    // shares as few cache lines as possible.
     Transform* transform_ = nullptr;
+    int layer_ = 0;
+    bool activeInHierarchy_ = false;
+    bool activeSelf_ = true;
+    std::string tag_ = "Untagged";
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
-    std::string tag_ = "Untagged";
-    int layer_ = 0;
     int32_t rootIndex_ = -1;
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = false;
     bool dontDestroyOnLoad_ = false;
     bool destroyQueued_ = false;
     bool destroying_ = false;

@@ -23,6 +23,10 @@ void Collider2D::OnEnable() {
     scene->engine().Service<PhysicsWorld>().Add(this);
 }
 
+void Collider2D::OnObjectChanged() {
+    if (world_ && serial_ != 0) world_->ListenersChanged(this);
+}
+
 void Collider2D::OnDisable() {
     if (world_ && serial_ != 0) world_->Remove(this);
 }

@@ -45,6 +45,8 @@ public:
 
 protected:
     Collider2D() = default;
+    /// The world reads again which components of the object listen to contacts.
+    void OnObjectChanged() override;
 
 private:
     friend class PhysicsWorld;

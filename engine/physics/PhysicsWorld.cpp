@@ -23,26 +23,33 @@ namespace {
 // Box2D degenerates on shapes of no extent; a collider sized or scaled to zero keeps this much.
 constexpr float kMinExtent = 1e-4f;
 constexpr uint32_t kNoSlot = UINT32_MAX;
+// Contact listeners kept per collider; an object with more is walked component by component.
+constexpr int kListeners = 3;
+constexpr uint8_t kManyListeners = 0xFF;
+constexpr uint32_t kTriggerCalls = kCallsTriggerEnter | kCallsTriggerStay | kCallsTriggerExit;
+// How far ahead of the one being handled the sync and the reports ask for their objects'
+// memory. A crowd's colliders, objects and components lie scattered on the heap; fetching a
+// few records early turns a chain of cache misses into overlapping ones.
+constexpr size_t kAhead = 8;
+// Asking sets this small walk the other layer's colliders instead of having a grid built.
+constexpr size_t kScanAskers = 4;
 
-struct Pose {
-    b2Vec2 position;
-    float angle = 0;
-    Vector2 scale{1, 1};  // absolute world scale
-};
+// Asks for the cache lines of `bytes` bytes from `p` (a hint: null or stale pointers are fine,
+// nothing is read).
+inline void Prefetch(const void* p, size_t bytes = 64) {
+#if defined(__GNUC__) || defined(__clang__)
+    const char* c = static_cast<const char*>(p);
+    for (size_t off = 0; off < bytes; off += 64) __builtin_prefetch(c + off);
+#else
+    (void)p;
+    (void)bytes;
+#endif
+}
 
-// The shape sits at its own centre, so an offset change is only a move. The angle follows the
-// object's world x axis; a mirrored object turns its box by a half turn, which a box does not
-// notice.
-Pose ComputePose(const Collider2D& c) {
-    const Transform* t = c.transform();
-    Vector3 centre = t->TransformPoint(Vector3(c.offset.x, c.offset.y, 0));
-    Vector3 right = t->right();
-    Vector3 s = t->lossyScale();
-    Pose p;
-    p.position.Set(centre.x, centre.y);
-    p.angle = (right.x == 0 && right.y == 0) ? 0.0f : std::atan2(right.y, right.x);
-    p.scale = {std::fabs(s.x), std::fabs(s.y)};
-    return p;
+enum class Kind { Enter, Stay, Exit };
+
+uint32_t CallBit(Kind kind) {
+    return kind == Kind::Enter ? kCallsTriggerEnter : kind == Kind::Stay ? kCallsTriggerStay : kCallsTriggerExit;
 }
 
 // Box2D pads polygons with a skin of b2_polygonRadius; the box is made that much smaller so
@@ -58,52 +65,48 @@ void ApplyShape(b2PolygonShape& box, b2CircleShape& circle, const ColliderShape&
     }
 }
 
-enum class Kind { Enter, Stay, Exit };
-
-// Most components of a crowd (the collider itself, movers, sprites) do not listen to contacts,
-// and a virtual call per component per report is most of the dispatch cost; the type registry
-// knows which types override which trigger callback.
-bool Listens(const Component* comp, Kind kind) {
-    uint32_t bit = kind == Kind::Enter ? kCallsTriggerEnter : kind == Kind::Stay ? kCallsTriggerStay : kCallsTriggerExit;
-    return (comp->GetType().callbacks & bit) != 0;
-}
-
 }  // namespace
 
 struct PhysicsWorld::Impl {
-    // One record per collider in the world; freed records are reused.
-    struct Slot {
+    // What the sync reads and compares for one collider, by slot; `collider` is null while the
+    // slot is free. One cache line each.
+    struct Track {
         Collider2D* collider = nullptr;
-        GameObject* object = nullptr;  // the collider's, kept so reports need not read the collider
-        uint32_t serial = 0;           // the collider's serial while it is here, 0 when free
-        uint32_t activeIndex = 0;
-        uint32_t memberIndex = 0;      // place in its layer's member list
-        uint32_t nextFree = kNoSlot;
-        int32_t proxy = b2_nullNode;   // in its layer's tree
-        int layer = 0;
+        const Transform* transform = nullptr;
         uint64_t poseVersion = 0;
         Vector2 offset{};
-        Vector2 scale{1, 1};
+        Vector2 scale{1, 1};  // absolute world scale
         ColliderShape shape{};
-        b2Transform xf{b2Vec2(0, 0), b2Rot(0)};
+        int32_t layer = 0;
+        uint32_t nextFree = kNoSlot;
+    };
+    // Where a collider is, as the pair finding and the queries read it, by slot: tight bounds,
+    // the centre and, for a circle, the scaled radius (the angle matters only to boxes).
+    struct Geo {
+        b2AABB bounds;
+        float x = 0, y = 0;
+        float radius = 0;     // circle; -1 for a box
+        float sin = 0, cos = 1;
+        b2Transform Xf() const {
+            b2Transform xf;
+            xf.p.Set(x, y);
+            xf.q.s = sin;
+            xf.q.c = cos;
+            return xf;
+        }
+    };
+    // The Box2D shapes and the query tree's proxy, by slot: read only for boxes and queries.
+    struct Cold {
+        uint32_t memberIndex = 0;  // place in its layer's member list
+        int32_t proxy = b2_nullNode;
         b2CircleShape circle;
         b2PolygonShape box;
         // Box2D leaves its vectors and a polygon's unused vertex slots unset; records are copied
         // whole.
-        Slot() {
+        Cold() {
             std::fill(std::begin(box.m_vertices), std::end(box.m_vertices), b2Vec2(0, 0));
             std::fill(std::begin(box.m_normals), std::end(box.m_normals), b2Vec2(0, 0));
         }
-        const b2Shape* Geometry() const {
-            return shape.kind == ColliderShape::Kind::Box ? static_cast<const b2Shape*>(&box) : &circle;
-        }
-    };
-    // What the pair finding reads of a collider, packed apart from the large slot records so
-    // that a crowd is searched and tested from a small, dense array.
-    struct Geo {
-        b2AABB bounds;  // tight, at the last sync
-        float x = 0, y = 0, radius = 0;
-        bool circle = true;
     };
     // A collider in a layer's grid: its bounds, the cell of its centre, and for a circle its
     // centre and radius (radius < 0 for a box), so that a search reads nothing else.
@@ -113,14 +116,22 @@ struct PhysicsWorld::Impl {
         int32_t cx, cy;
         uint32_t slot;
     };
-    // What the reports read of a slot, apart from the large records: the dispatch of a crowd's
-    // pairs reads it for every pair.
+    // What the reports read of a slot, by slot, one cache line each: the collider and its
+    // object, and the object's active, enabled components that listen to contacts, read again
+    // after the object tells its collider that something changed (OnObjectChanged). A report
+    // then calls those components directly, and one that nobody on a side listens to costs
+    // that side nothing, without a look at the object or its components.
     struct Hot {
         Collider2D* collider = nullptr;
-        GameObject* object = nullptr;  // the collider's, so reports need not read the collider
-        Ref<Collider2D> ref;           // for Exit reports, made once rather than per report
-        uint32_t serial = 0;           // as in the slot
-        uint32_t pairCount = 0;        // live touching pairs it is part of
+        GameObject* object = nullptr;
+        Ref<Collider2D> ref;         // for Exit reports, made once rather than per report
+        uint32_t serial = 0;         // the collider's serial while it is here, 0 when free
+        uint32_t pairCount = 0;      // live touching pairs it is part of
+        bool listenStale = true;     // the list below must be read again
+        uint8_t listenerCount = 0;   // or kManyListeners: walk the object's components
+        uint8_t anyCalls = 0;        // kCallsTrigger* bits any listener has (all when many)
+        uint8_t listenerCalls[kListeners] = {};  // kCallsTrigger* bits of each listener
+        Component* listeners[kListeners] = {};
     };
     // A touching pair, by slot, with the serials that tell a later collider in the same slot
     // apart. `announced` is set once Enter has gone out; only announced pairs get Exit. A pair
@@ -133,9 +144,13 @@ struct PhysicsWorld::Impl {
         uint64_t Key() const { return (uint64_t{a} << 32) | b; }
     };
     // Exit reports hold weak references: by the time they are sent, callbacks may have
-    // destroyed either side, and a dead collider must not be handed to anyone.
+    // destroyed either side, and a dead collider must not be handed to anyone. While a side's
+    // slot still holds the same serial it is alive and in the world, and its listener list
+    // answers without a look at the collider.
     struct ExitReport {
         Ref<Collider2D> a, b;
+        uint32_t slotA = kNoSlot, slotB = kNoSlot;
+        uint32_t serialA = 0, serialB = 0;
     };
     // The colliders of one layer. The pair finding rebuilds the grid at each step it asks the
     // layer; the tree serves the queries and is brought up to date only when one comes.
@@ -155,13 +170,17 @@ struct PhysicsWorld::Impl {
 
     ~Impl() {
         // Colliders that are somehow still here must not call into a dead world later.
-        for (uint32_t idx : active) {
-            Slot& s = slots[idx];
-            if (s.collider) {
-                s.collider->world_ = nullptr;
-                s.collider->serial_ = 0;
+        for (Track& t : track) {
+            if (t.collider) {
+                t.collider->world_ = nullptr;
+                t.collider->serial_ = 0;
             }
         }
+    }
+
+    bool IsBox(uint32_t idx) const { return geo[idx].radius < 0; }
+    const b2Shape* Geometry(uint32_t idx) const {
+        return IsBox(idx) ? static_cast<const b2Shape*>(&cold[idx].box) : &cold[idx].circle;
     }
 
     // ---- joining and leaving ----
@@ -171,36 +190,33 @@ struct PhysicsWorld::Impl {
         uint32_t idx;
         if (freeHead != kNoSlot) {
             idx = freeHead;
-            freeHead = slots[idx].nextFree;
+            freeHead = track[idx].nextFree;
         } else {
-            idx = static_cast<uint32_t>(slots.size());
-            slots.emplace_back();
+            idx = static_cast<uint32_t>(track.size());
+            track.emplace_back();
             geo.emplace_back();
+            cold.emplace_back();
             hot.emplace_back();
         }
         if (++lastSerial == 0) ++lastSerial;
-        Slot& s = slots[idx];
-        s = Slot{};
-        s.collider = c;
-        s.object = c->gameObject();
-        s.serial = lastSerial;
-        s.activeIndex = static_cast<uint32_t>(active.size());
-        s.layer = s.object->layer();
-        s.poseVersion = c->transform()->poseVersion();
-        s.offset = c->offset;
-        s.shape = c->Shape();
-        Pose pose = ComputePose(*c);
-        s.scale = pose.scale;
-        ApplyShape(s.box, s.circle, s.shape, s.scale);
-        s.xf.Set(pose.position, pose.angle);
-        UpdateBounds(idx);
+        Track& t = track[idx];
+        t = Track{};
+        t.collider = c;
+        t.transform = c->transform();
+        t.layer = c->gameObject()->layer();
+        cold[idx] = Cold{};
+        hot[idx] = Hot{};
+        hot[idx].collider = c;
+        hot[idx].object = c->gameObject();
+        hot[idx].ref = Ref<Collider2D>(c);
+        hot[idx].serial = lastSerial;
+        Refresh(idx, /*reshape=*/true);
         Enlist(idx);
+        ++inWorld;
 
-        active.push_back(idx);
         c->world_ = &owner;
         c->slot_ = idx;
-        c->serial_ = s.serial;
-        hot[idx] = Hot{c, s.object, Ref<Collider2D>(c), s.serial, 0};
+        c->serial_ = lastSerial;
         if (!c->isTrigger && !warnedSolid) {
             warnedSolid = true;
             Log::Warning("PhysicsWorld: \"" + c->gameObject()->name() +
@@ -210,61 +226,111 @@ struct PhysicsWorld::Impl {
 
     // Puts the slot's bounds into its layer's tree and member list.
     void Enlist(uint32_t idx) {
-        Slot& s = slots[idx];
-        LayerSet& set = layerSets[s.layer];
-        s.proxy = set.tree.CreateProxy(geo[idx].bounds, reinterpret_cast<void*>(static_cast<uintptr_t>(idx)));
-        s.memberIndex = static_cast<uint32_t>(set.members.size());
+        Cold& k = cold[idx];
+        LayerSet& set = layerSets[track[idx].layer];
+        k.proxy = set.tree.CreateProxy(geo[idx].bounds, reinterpret_cast<void*>(static_cast<uintptr_t>(idx)));
+        k.memberIndex = static_cast<uint32_t>(set.members.size());
         set.members.push_back(idx);
     }
 
     void Delist(uint32_t idx) {
-        Slot& s = slots[idx];
-        LayerSet& set = layerSets[s.layer];
-        set.tree.DestroyProxy(s.proxy);
-        s.proxy = b2_nullNode;
+        Cold& k = cold[idx];
+        LayerSet& set = layerSets[track[idx].layer];
+        set.tree.DestroyProxy(k.proxy);
+        k.proxy = b2_nullNode;
         uint32_t last = set.members.back();
-        set.members[s.memberIndex] = last;
-        slots[last].memberIndex = s.memberIndex;
+        set.members[k.memberIndex] = last;
+        cold[last].memberIndex = k.memberIndex;
         set.members.pop_back();
     }
 
-    // Tight bounds and the packed copy from the slot's shape and transform.
-    void UpdateBounds(uint32_t idx) {
-        Slot& s = slots[idx];
+    // Reads the collider's pose (and its shape, if `reshape` or the scale changed) into the
+    // slot. A circle needs no angle: TransformPoint has already turned its offset. A mirrored
+    // object turns its box by a half turn, which a box does not notice.
+    void Refresh(uint32_t idx, bool reshape) {
+        Track& t = track[idx];
+        const Collider2D& c = *t.collider;
+        const Transform& tf = *t.transform;
+        t.poseVersion = tf.poseVersion();
+        t.offset = c.offset;
+        ColliderShape shape = c.Shape();
+        Vector3 centre = tf.TransformPoint(Vector3(c.offset.x, c.offset.y, 0));
+        Vector3 s = tf.lossyScale();
+        Vector2 scale{std::fabs(s.x), std::fabs(s.y)};
+        Cold& k = cold[idx];
+        if (reshape || scale != t.scale || !(shape == t.shape)) {
+            t.shape = shape;
+            t.scale = scale;
+            ApplyShape(k.box, k.circle, shape, scale);
+        }
         Geo& g = geo[idx];
-        s.Geometry()->ComputeAABB(&g.bounds, s.xf, 0);
-        g.x = s.xf.p.x;
-        g.y = s.xf.p.y;
-        g.circle = s.shape.kind == ColliderShape::Kind::Circle;
-        g.radius = s.circle.m_radius;
+        g.x = centre.x;
+        g.y = centre.y;
+        if (shape.kind == ColliderShape::Kind::Circle) {
+            const float r = k.circle.m_radius;
+            g.radius = r;
+            g.sin = 0;
+            g.cos = 1;
+            g.bounds.lowerBound.Set(g.x - r, g.y - r);
+            g.bounds.upperBound.Set(g.x + r, g.y + r);
+        } else {
+            Vector3 right = tf.right();
+            float angle = (right.x == 0 && right.y == 0) ? 0.0f : std::atan2(right.y, right.x);
+            b2Rot q(angle);
+            g.radius = -1;
+            g.sin = q.s;
+            g.cos = q.c;
+            k.box.ComputeAABB(&g.bounds, g.Xf(), 0);
+        }
+    }
+
+    // Ends every live pair of the slot: marks it dead, and queues its Exit when it was
+    // announced.
+    void EndPairsOf(uint32_t idx, std::vector<ExitReport>* reports) {
+        auto end = [&](Pair& p) {
+            if (p.dead) return;
+            p.dead = 1;
+            --hot[p.a].pairCount;
+            --hot[p.b].pairCount;
+            --livePairs;
+            if (p.announced && reports) reports->push_back({hot[p.a].ref, hot[p.b].ref, p.a, p.b, p.serialA, p.serialB});
+        };
+        // The pairs where this slot is the smaller lie side by side in the key-ordered list.
+        auto it = std::lower_bound(pairs.begin(), pairs.end(), uint64_t{idx} << 32,
+                                   [](const Pair& p, uint64_t key) { return p.Key() < key; });
+        for (; it != pairs.end() && it->a == idx && hot[idx].pairCount > 0; ++it) end(*it);
+        if (hot[idx].pairCount == 0) return;
+        // The others are found through an index by the larger slot, built once per step on
+        // the first departure that needs it: a bomb that clears a crowd costs one pass.
+        if (!pairsByBValid) BuildPairsByB();
+        if (idx + 1 >= pairsByBStart.size()) return;
+        for (uint32_t k = pairsByBStart[idx]; k < pairsByBStart[idx + 1] && hot[idx].pairCount > 0; ++k) {
+            Pair& p = pairs[pairsByB[k]];
+            if (p.b == idx) end(p);
+        }
+    }
+
+    void BuildPairsByB() {
+        pairsByBValid = true;
+        pairsByBStart.assign(track.size() + 1, 0);
+        for (const Pair& p : pairs) ++pairsByBStart[p.b + 1];
+        for (size_t i = 1; i < pairsByBStart.size(); ++i) pairsByBStart[i] += pairsByBStart[i - 1];
+        pairsByB.resize(pairs.size());
+        bucketFill.assign(pairsByBStart.begin(), pairsByBStart.end() - 1);
+        for (uint32_t i = 0; i < pairs.size(); ++i) pairsByB[bucketFill[pairs[i].b]++] = i;
     }
 
     // Takes the collider out and returns the reports its pairs owe, appended to `reports`.
     void Detach(Collider2D* c, std::vector<ExitReport>* reports) {
         uint32_t idx = c->slot_;
-        if (c->serial_ == 0 || idx >= slots.size() || slots[idx].collider != c) return;
-        Slot& s = slots[idx];
-        // The pair list is one dense array, and the count stops the walk at the last pair of
-        // this collider; a collider with no pairs costs nothing.
-        for (uint32_t pi = 0; pi < pairs.size() && hot[idx].pairCount > 0; ++pi) {
-            Pair& p = pairs[pi];
-            if (p.dead || (p.a != idx && p.b != idx)) continue;
-            p.dead = 1;
-            --hot[p.a].pairCount;
-            --hot[p.b].pairCount;
-            --livePairs;
-            if (p.announced && reports) reports->push_back({hot[p.a].ref, hot[p.b].ref});
-        }
+        if (c->serial_ == 0 || idx >= track.size() || track[idx].collider != c) return;
+        if (hot[idx].pairCount > 0) EndPairsOf(idx, reports);
         Delist(idx);
-
-        uint32_t last = active.back();
-        active[s.activeIndex] = last;
-        slots[last].activeIndex = s.activeIndex;
-        active.pop_back();
-        s = Slot{};
-        s.nextFree = freeHead;
+        track[idx] = Track{};
+        track[idx].nextFree = freeHead;
         freeHead = idx;
         hot[idx] = Hot{};
+        --inWorld;
 
         c->world_ = nullptr;
         c->slot_ = 0;
@@ -286,33 +352,29 @@ struct PhysicsWorld::Impl {
 
     // ---- the step ----
 
+    // Asks for what the sync of slot `idx` will read: the collider, its transform and object.
+    void PrefetchTrack(uint32_t idx) const {
+        const Track& t = track[idx];
+        Prefetch(t.collider, sizeof(Collider2D) + 16);
+        Prefetch(t.transform, sizeof(Transform));
+        Prefetch(hot[idx].object, sizeof(GameObject));
+    }
+
     void SyncAll() {
-        for (uint32_t idx : active) {
-            Slot& s = slots[idx];
-            Collider2D* c = s.collider;
-            const Transform* t = c->transform();
-            uint64_t version = t->poseVersion();
-            ColliderShape shape = c->Shape();
-            bool moved = version != s.poseVersion || c->offset != s.offset;
-            bool reshaped = !(shape == s.shape);
-            int layer = s.object->layer();
-            if (moved || reshaped) {
-                Pose pose = ComputePose(*c);
-                if (pose.scale != s.scale) reshaped = true;
-                if (reshaped) {
-                    s.shape = shape;
-                    s.scale = pose.scale;
-                    ApplyShape(s.box, s.circle, shape, pose.scale);
-                }
-                s.xf.Set(pose.position, pose.angle);
-                s.poseVersion = version;
-                s.offset = c->offset;
-                UpdateBounds(idx);
-                layerSets[s.layer].treeStale = true;
+        const auto n = static_cast<uint32_t>(track.size());
+        for (uint32_t idx = 0; idx < n; ++idx) {
+            if (idx + kAhead < n) PrefetchTrack(idx + static_cast<uint32_t>(kAhead));
+            Track& t = track[idx];
+            const Collider2D* c = t.collider;
+            if (!c) continue;
+            if (t.transform->poseVersion() != t.poseVersion || c->offset != t.offset || !(c->Shape() == t.shape)) {
+                Refresh(idx, false);
+                layerSets[t.layer].treeStale = true;
             }
-            if (layer != s.layer) {
+            int layer = hot[idx].object->layer();
+            if (layer != t.layer) {
                 Delist(idx);
-                s.layer = layer;
+                t.layer = layer;
                 Enlist(idx);
             }
         }
@@ -341,7 +403,8 @@ struct PhysicsWorld::Impl {
     }
 
     // Every pair of layers in use that test each other, each once; a layer with itself only
-    // when it does not ignore itself. The smaller side asks the other side's grid.
+    // when it does not ignore itself. The smaller side asks the other side's grid, or, when it
+    // is only a handful (the hero), walks the other side's colliders.
     void FindPairs() {
         stamp = static_cast<uint32_t>(steps);
         foundCount = 0;
@@ -356,6 +419,10 @@ struct PhysicsWorld::Impl {
                 bool aSmaller = layerSets[la].members.size() <= layerSets[lb].members.size();
                 LayerSet& asking = aSmaller ? layerSets[la] : layerSets[lb];
                 LayerSet& asked = aSmaller ? layerSets[lb] : layerSets[la];
+                if (la != lb && asking.members.size() <= kScanAskers) {
+                    for (uint32_t idx : asking.members) ScanLayer(asked, idx);
+                    continue;
+                }
                 BuildGrid(asked);
                 for (uint32_t idx : asking.members) AskGrid(asked, idx, la == lb);
             }
@@ -388,14 +455,13 @@ struct PhysicsWorld::Impl {
         set.oversize.clear();
         gridScratch.clear();
         for (uint32_t idx : set.members) {
-            const b2AABB& b = geo[idx].bounds;
             const Geo& g = geo[idx];
-            const float radius = g.circle ? g.radius : -1.0f;
+            const b2AABB& b = g.bounds;
             if (Extent(b) > cap) {
-                set.oversize.push_back({b, g.x, g.y, radius, 0, 0, idx});
+                set.oversize.push_back({b, g.x, g.y, g.radius, 0, 0, idx});
                 continue;
             }
-            GridItem item{b, g.x, g.y, radius, CellOf(0.5f * (b.lowerBound.x + b.upperBound.x), set.cell),
+            GridItem item{b, g.x, g.y, g.radius, CellOf(0.5f * (b.lowerBound.x + b.upperBound.x), set.cell),
                           CellOf(0.5f * (b.lowerBound.y + b.upperBound.y), set.cell), idx};
             ++set.bucketStart[Bucket(item.cx, item.cy, set.bucketMask) + 1];
             gridScratch.push_back(item);
@@ -406,59 +472,81 @@ struct PhysicsWorld::Impl {
         for (const GridItem& item : gridScratch) set.items[bucketFill[Bucket(item.cx, item.cy, set.bucketMask)]++] = item;
     }
 
-    // Tests the collider in `self` against the grid's colliders whose bounds meet its own (in a
-    // layer paired with itself, only those in later slots, so each pair is tested once). A
-    // crowd's cells hold many colliders that are near but do not touch; for two circles the
-    // whole test is done without a branch, the key written always and kept only on a hit.
-    void AskGrid(const LayerSet& set, uint32_t self, bool sameLayer) {
-        const Geo g = geo[self];
-        const b2AABB box = g.bounds;
-        const float selfRadius = g.circle ? g.radius : -1.0f;
-        // Room for every item of the grid, so the writes below need no check. The buffer only
-        // grows: the step's count says how much of it is used.
-        const size_t room = foundCount + set.items.size() + set.oversize.size();
-        if (found.size() < room) found.resize(std::max(room, 2 * found.size()));
-        uint64_t* out = found.data();
-        size_t n = foundCount;
+    // One collider asking for its touching partners. For two circles the whole test is done
+    // without a branch: a crowd's cells hold many colliders that are near but do not touch, so
+    // the key is written always and kept only on a hit.
+    struct Asker {
+        uint32_t self;
+        Geo g;
+        bool sameLayer;
+        uint64_t* out;  // room for every item that can be offered
+        size_t n;
         int candidates = 0;
-        auto consider = [&](const GridItem& item, bool inCell) {
-            bool meet = inCell & (item.bounds.lowerBound.x <= box.upperBound.x) & (item.bounds.lowerBound.y <= box.upperBound.y) &
-                        (box.lowerBound.x <= item.bounds.upperBound.x) & (box.lowerBound.y <= item.bounds.upperBound.y) &
-                        (!sameLayer | (item.slot > self));
-            candidates += meet;
-            const uint32_t lo = std::min(self, item.slot), hi = std::max(self, item.slot);
-            out[n] = (uint64_t{lo} << 32) | hi;
-            if ((selfRadius >= 0) & (item.radius >= 0)) {
-                // b2TestOverlap's own rule for two circles: the gap between the outlines is
-                // under ten epsilon.
-                float dx = item.x - g.x, dy = item.y - g.y;
-                bool touch = std::sqrt(dx * dx + dy * dy) - (selfRadius + item.radius) < 10.0f * b2_epsilon;
-                n += meet & touch;
-            } else if (meet && b2TestOverlap(slots[self].Geometry(), 0, slots[item.slot].Geometry(), 0, slots[self].xf,
-                                             slots[item.slot].xf)) {
-                ++n;
-            }
-        };
-        for (const GridItem& item : set.oversize) consider(item, true);
+    };
+
+    void Consider(Asker& q, const GridItem& item, bool inCell) const {
+        const b2AABB& box = q.g.bounds;
+        bool meet = inCell & (item.bounds.lowerBound.x <= box.upperBound.x) & (item.bounds.lowerBound.y <= box.upperBound.y) &
+                    (box.lowerBound.x <= item.bounds.upperBound.x) & (box.lowerBound.y <= item.bounds.upperBound.y) &
+                    (!q.sameLayer | (item.slot > q.self));
+        q.candidates += meet;
+        const uint32_t lo = std::min(q.self, item.slot), hi = std::max(q.self, item.slot);
+        q.out[q.n] = (uint64_t{lo} << 32) | hi;
+        if ((q.g.radius >= 0) & (item.radius >= 0)) {
+            // b2TestOverlap's own rule for two circles: the gap between the outlines is under
+            // ten epsilon.
+            float dx = item.x - q.g.x, dy = item.y - q.g.y;
+            bool touch = std::sqrt(dx * dx + dy * dy) - (q.g.radius + item.radius) < 10.0f * b2_epsilon;
+            q.n += meet & touch;
+        } else if (meet && b2TestOverlap(Geometry(q.self), 0, Geometry(item.slot), 0, q.g.Xf(), geo[item.slot].Xf())) {
+            ++q.n;
+        }
+    }
+
+    // Makes sure `found` can take `more` keys past the step's count. It only grows: the
+    // step's count says how much of it is used.
+    uint64_t* FoundRoom(size_t more) {
+        const size_t room = foundCount + more;
+        if (found.size() < room) found.resize(std::max(room, 2 * found.size()));
+        return found.data();
+    }
+
+    // Tests the collider in `self` against the grid's colliders whose bounds meet its own (in a
+    // layer paired with itself, only those in later slots, so each pair is tested once).
+    void AskGrid(const LayerSet& set, uint32_t self, bool sameLayer) {
+        Asker q{self, geo[self], sameLayer, FoundRoom(set.items.size() + set.oversize.size()), foundCount};
+        const b2AABB box = q.g.bounds;
+        for (const GridItem& item : set.oversize) Consider(q, item, true);
         // A hair over half a cell, so rounding at a cell edge never loses a neighbour.
         const float reach = set.cell * 0.5f * 1.001f;
         const int32_t x0 = CellOf(box.lowerBound.x - reach, set.cell), x1 = CellOf(box.upperBound.x + reach, set.cell);
         const int32_t y0 = CellOf(box.lowerBound.y - reach, set.cell), y1 = CellOf(box.upperBound.y + reach, set.cell);
         if ((int64_t{x1} - x0 + 1) * (int64_t{y1} - y0 + 1) > static_cast<int64_t>(set.items.size())) {
             // An asker far larger than the grid's cells reads the whole grid once instead.
-            for (const GridItem& item : set.items) consider(item, true);
+            for (const GridItem& item : set.items) Consider(q, item, true);
         } else {
             for (int32_t cy = y0; cy <= y1; ++cy) {
                 for (int32_t cx = x0; cx <= x1; ++cx) {
                     uint32_t h = Bucket(cx, cy, set.bucketMask);
                     // Other cells share the bucket; each item is taken in its own cell only.
                     for (uint32_t i = set.bucketStart[h], end = set.bucketStart[h + 1]; i < end; ++i)
-                        consider(set.items[i], (set.items[i].cx == cx) & (set.items[i].cy == cy));
+                        Consider(q, set.items[i], (set.items[i].cx == cx) & (set.items[i].cy == cy));
                 }
             }
         }
-        foundCount = n;
-        profile.candidates += candidates;
+        foundCount = q.n;
+        profile.candidates += q.candidates;
+    }
+
+    // Tests the collider in `self` against every collider of another layer.
+    void ScanLayer(const LayerSet& set, uint32_t self) {
+        Asker q{self, geo[self], false, FoundRoom(set.members.size()), foundCount};
+        for (uint32_t idx : set.members) {
+            const Geo& g = geo[idx];
+            Consider(q, GridItem{g.bounds, g.x, g.y, g.radius, 0, 0, idx}, true);
+        }
+        foundCount = q.n;
+        profile.candidates += q.candidates;
     }
 
     static float Extent(const b2AABB& b) {
@@ -506,11 +594,12 @@ struct PhysicsWorld::Impl {
                 --hot[p.a].pairCount;
                 --hot[p.b].pairCount;
                 ++profile.exited;
-                if (p.announced) exits.push_back({hot[p.a].ref, hot[p.b].ref});
+                if (p.announced) exits.push_back({hot[p.a].ref, hot[p.b].ref, p.a, p.b, p.serialA, p.serialB});
             }
         }
         pairs.swap(merged);
         livePairs = pairs.size();
+        pairsByBValid = false;
     }
 
     // A radix sort of the keys, skipping the bytes all keys share (the high bytes of small slot
@@ -543,75 +632,180 @@ struct PhysicsWorld::Impl {
 
     bool StillPaired(const Pair& p) const { return hot[p.a].serial == p.serialA && hot[p.b].serial == p.serialB; }
 
+    // Asks for what the reports of kind `bit` to a pair will read: the listening components of
+    // each side that has any, and the collider and object of the other side, which handlers
+    // read (tags, parents). A hint from the possibly stale lists; sides that do not listen
+    // cost nothing.
+    void PrefetchPair(uint32_t a, uint32_t b, uint32_t bit) const {
+        const Hot& ha = hot[a];
+        const Hot& hb = hot[b];
+        auto side = [](const Hot& self, const Hot& other) {
+            if (self.listenerCount != kManyListeners)
+                for (int i = 0; i < self.listenerCount; ++i) Prefetch(self.listeners[i], 128);
+            Prefetch(reinterpret_cast<const char*>(other.collider) + 56, 8);
+            Prefetch(other.object, sizeof(GameObject));
+        };
+        if (ha.anyCalls & bit) side(ha, hb);
+        if (hb.anyCalls & bit) side(hb, ha);
+    }
+
     // Enter for new pairs, then Stay for every touching pair (new ones included, so a pair that
     // touches for n steps gets n Stays), then Exit for lost pairs. Callbacks that remove a
     // collider only mark its pairs dead, so the list can be walked in place; it does not grow
     // before the next step. A pair is copied before its reports, as they may mark it.
     void Dispatch() {
-        for (size_t i = 0; i < pairs.size(); ++i) {
+        const size_t n = pairs.size();
+        for (size_t i = 0; i < n; ++i) {
+            if (i + kAhead < n && !pairs[i + kAhead].announced)
+                PrefetchPair(pairs[i + kAhead].a, pairs[i + kAhead].b, kCallsTriggerEnter);
             if (pairs[i].announced || pairs[i].dead) continue;
             Pair p = pairs[i];
             if (!StillPaired(p)) continue;
             pairs[i].announced = 1;
             SendPair(p, Kind::Enter);
         }
-        for (size_t i = 0; i < pairs.size(); ++i) {
+        for (size_t i = 0; i < n; ++i) {
+            if (i + kAhead < n) PrefetchPair(pairs[i + kAhead].a, pairs[i + kAhead].b, kCallsTriggerStay);
             Pair p = pairs[i];
             if (!p.dead && StillPaired(p)) SendPair(p, Kind::Stay);
         }
         for (size_t i = 0; i < exits.size(); ++i) {
+            if (i + kAhead < exits.size()) PrefetchPair(exits[i + kAhead].slotA, exits[i + kAhead].slotB, kCallsTriggerExit);
             ExitReport r = exits[i];
             SendExit(r);
         }
         exits.clear();
     }
 
-    void SendPair(const Pair& p, Kind kind) {
-        if (!Send(p, p.a, p.b, kind)) return;
-        Send(p, p.b, p.a, kind);
+    void ListenersChanged(Collider2D* c) {
+        if (c->serial_ != 0 && c->slot_ < hot.size() && hot[c->slot_].collider == c) hot[c->slot_].listenStale = true;
     }
 
-    // Calls every active, enabled component of the `self` slot's object; false once a callback
-    // has ended the pair (left or destroyed either collider), after which nothing more is sent.
-    bool Send(const Pair& p, uint32_t self, uint32_t other, Kind kind) {
-        GameObject* go = hot[self].object;
-        Collider2D* otherCollider = hot[other].collider;
-        const auto& comps = go->components();
-        for (size_t i = 0; i < comps.size(); ++i) {
-            Component* comp = comps[i].get();
-            if (!Listens(comp, kind) || !comp->enabled() || !go->activeInHierarchy()) continue;
-            if (kind == Kind::Enter)
-                comp->OnTriggerEnter2D(otherCollider);
-            else
-                comp->OnTriggerStay2D(otherCollider);
-            if (!StillPaired(p)) return false;
+    // Reads which active, enabled components of the slot's object listen to contacts; none
+    // while the object is inactive (it is on its way out of the world).
+    void ReadListeners(uint32_t idx) {
+        Hot& h = hot[idx];
+        h.listenStale = false;
+        h.listenerCount = 0;
+        h.anyCalls = 0;
+        if (!h.object->activeInHierarchy()) return;
+        uint8_t n = 0;
+        uint8_t any = 0;
+        for (const auto& comp : h.object->components()) {
+            const uint32_t calls = comp->GetType().callbacks & kTriggerCalls;
+            if (calls == 0 || !comp->enabled()) continue;
+            if (n == kListeners) {
+                n = kManyListeners;
+                any = kTriggerCalls;
+                break;
+            }
+            h.listeners[n] = comp.get();
+            h.listenerCalls[n] = static_cast<uint8_t>(calls);
+            any |= static_cast<uint8_t>(calls);
+            ++n;
+        }
+        h.listenerCount = n;
+        h.anyCalls = any;
+    }
+
+    // Calls `call(component)` for each component of `go` that overrides the callback of `kind`
+    // and is to hear it, in component order, until `call` returns false (then false). While
+    // the slot still holds `serial` its listener list answers; once a callback changed the
+    // object (or took the collider out), the component list itself is walked from the
+    // component after the one just called, each asked `accept`.
+    template <class Accept, class Call>
+    bool ForListeners(uint32_t slot, uint32_t serial, GameObject* go, Kind kind, Accept&& accept, Call&& call) {
+        const uint32_t bit = CallBit(kind);
+        size_t from = 0;
+        if (slot != kNoSlot && slot < hot.size() && hot[slot].serial == serial) {
+            if (hot[slot].listenStale) ReadListeners(slot);
+            const Hot& h = hot[slot];
+            if ((h.anyCalls & bit) == 0) return true;
+            if (h.listenerCount != kManyListeners) {
+                // Copied: callbacks may add colliders, which can move the records.
+                Component* list[kListeners];
+                uint8_t calls[kListeners];
+                const int n = h.listenerCount;
+                std::copy(h.listeners, h.listeners + n, list);
+                std::copy(h.listenerCalls, h.listenerCalls + n, calls);
+                int i = 0;
+                for (; i < n; ++i) {
+                    if ((calls[i] & bit) == 0) continue;
+                    if (!call(list[i])) return false;
+                    if (hot[slot].serial != serial || hot[slot].listenStale) break;
+                }
+                if (i >= n) return true;
+                from = IndexAfter(go, list[i]);
+            }
+        }
+        for (size_t i = from; i < go->components().size(); ++i) {
+            Component* comp = go->components()[i].get();
+            if ((comp->GetType().callbacks & bit) == 0 || !accept(comp)) continue;
+            if (!call(comp)) return false;
         }
         return true;
     }
 
-    void SendExit(const ExitReport& r) {
-        if (!SendExitTo(r.a, r.b)) return;
-        SendExitTo(r.b, r.a);
+    // Where to go on after `comp` in the object's component list; past the end when `comp` is
+    // gone (its own callback removed it).
+    static size_t IndexAfter(const GameObject* go, const Component* comp) {
+        const auto& comps = go->components();
+        for (size_t i = 0; i < comps.size(); ++i)
+            if (comps[i].get() == comp) return i + 1;
+        return comps.size();
     }
+
+    void SendPair(const Pair& p, Kind kind) {
+        if (!Send(p, p.a, p.serialA, p.b, kind)) return;
+        Send(p, p.b, p.serialB, p.a, kind);
+    }
+
+    // Calls every active, enabled listening component of the `self` slot's object; false once
+    // a callback has ended the pair (left or destroyed either collider), after which nothing
+    // more is sent.
+    bool Send(const Pair& p, uint32_t self, uint32_t selfSerial, uint32_t other, Kind kind) {
+        GameObject* go = hot[self].object;
+        Collider2D* otherCollider = hot[other].collider;
+        return ForListeners(
+            self, selfSerial, go, kind, [go](const Component* comp) { return comp->enabled() && go->activeInHierarchy(); },
+            [&](Component* comp) {
+                if (kind == Kind::Enter)
+                    comp->OnTriggerEnter2D(otherCollider);
+                else
+                    comp->OnTriggerStay2D(otherCollider);
+                return StillPaired(p);
+            });
+    }
+
+    void SendExit(const ExitReport& r) {
+        if (!SendExitTo(r.a, r.slotA, r.serialA, r.b, r.slotB, r.serialB)) return;
+        SendExitTo(r.b, r.slotB, r.serialB, r.a, r.slotA, r.serialA);
+    }
+
+    bool InWorld(uint32_t slot, uint32_t serial) const { return slot < hot.size() && hot[slot].serial == serial && serial != 0; }
 
     // A collider that has left the world (before or during this report) hears its own
     // departure: its object may be going inactive or being destroyed, so its enabled components
     // hear the Exit even though the object no longer counts as active. Both objects still exist
     // whenever a callback is made.
-    bool SendExitTo(const Ref<Collider2D>& selfRef, const Ref<Collider2D>& otherRef) {
+    bool SendExitTo(const Ref<Collider2D>& selfRef, uint32_t selfSlot, uint32_t selfSerial, const Ref<Collider2D>& otherRef,
+                    uint32_t otherSlot, uint32_t otherSerial) {
+        if (InWorld(selfSlot, selfSerial) && InWorld(otherSlot, otherSerial)) {
+            // Both alive; a side nobody on which listens to Exit is done without a look at it.
+            if (hot[selfSlot].listenStale) ReadListeners(selfSlot);
+            if ((hot[selfSlot].anyCalls & kCallsTriggerExit) == 0) return true;
+        }
         Collider2D* self = selfRef.Get();
         Collider2D* other = otherRef.Get();
         if (!self || !other) return false;
         GameObject* go = self->gameObject();
-        for (size_t i = 0; i < go->components().size(); ++i) {
-            Component* comp = go->components()[i].get();
-            if (!Listens(comp, Kind::Exit)) continue;
-            bool departed = !self->inWorld();
-            if (departed ? !comp->enabled() : !comp->isActiveAndEnabled()) continue;
-            comp->OnTriggerExit2D(other);
-            if (!selfRef.Get() || !otherRef.Get()) return false;
-        }
-        return true;
+        return ForListeners(
+            self->inWorld() ? self->slot_ : kNoSlot, self->serial_, go, Kind::Exit,
+            [self](const Component* comp) { return self->inWorld() ? comp->isActiveAndEnabled() : comp->enabled(); },
+            [&](Component* comp) {
+                comp->OnTriggerExit2D(other);
+                return selfRef.Get() != nullptr && otherRef.Get() != nullptr;
+            });
     }
 
     // ---- queries ----
@@ -623,8 +817,9 @@ struct PhysicsWorld::Impl {
         b2Transform xf;
         std::vector<Collider2D*>* results;
         bool QueryCallback(int32_t proxy) {
-            const Slot& s = impl->slots[static_cast<uint32_t>(reinterpret_cast<uintptr_t>(tree->GetUserData(proxy)))];
-            if (b2TestOverlap(circle, 0, s.Geometry(), 0, xf, s.xf)) results->push_back(s.collider);
+            const auto idx = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(tree->GetUserData(proxy)));
+            if (b2TestOverlap(circle, 0, impl->Geometry(idx), 0, xf, impl->geo[idx].Xf()))
+                results->push_back(impl->track[idx].collider);
             return true;
         }
     };
@@ -634,7 +829,7 @@ struct PhysicsWorld::Impl {
     void RefreshTree(LayerSet& set) {
         if (!set.treeStale) return;
         set.treeStale = false;
-        for (uint32_t idx : set.members) set.tree.MoveProxy(slots[idx].proxy, geo[idx].bounds, b2Vec2(0, 0));
+        for (uint32_t idx : set.members) set.tree.MoveProxy(cold[idx].proxy, geo[idx].bounds, b2Vec2(0, 0));
     }
 
     int OverlapCircle(Vector2 point, float radius, std::vector<Collider2D*>& results, int layerMask) {
@@ -660,16 +855,21 @@ struct PhysicsWorld::Impl {
     PhysicsLayers layers;
     std::array<LayerSet, PhysicsLayers::kCount> layerSets;
 
-    std::vector<Slot> slots;
-    std::vector<Geo> geo;          // by slot
-    std::vector<uint32_t> active;  // slots in use, in no particular order
+    // Records by slot; freed slots are reused.
+    std::vector<Track> track;
+    std::vector<Geo> geo;
+    std::vector<Cold> cold;
+    std::vector<Hot> hot;
     uint32_t freeHead = kNoSlot;
     uint32_t lastSerial = 0;
+    int inWorld = 0;
 
-    std::vector<Hot> hot;          // by slot
     std::vector<Pair> pairs;       // the last step's touching pairs in key order; some may be dead
     std::vector<Pair> merged;      // the next list, built by Collect
     size_t livePairs = 0;
+    // Pair indices by their larger slot: those of slot s are [pairsByBStart[s], ...[s + 1]).
+    std::vector<uint32_t> pairsByBStart, pairsByB;
+    bool pairsByBValid = false;
     std::vector<uint64_t> found;   // keys of this step's touching pairs (the first foundCount)
     size_t foundCount = 0;
     std::vector<uint64_t> sortScratch;
@@ -732,7 +932,7 @@ void PhysicsWorld::ReloadLayers() { impl_->layers.LoadFromSettings(); }
 const PhysicsLayers& PhysicsWorld::layers() const { return impl_->layers; }
 
 int PhysicsWorld::stepCount() const { return impl_->steps; }
-int PhysicsWorld::colliderCount() const { return static_cast<int>(impl_->active.size()); }
+int PhysicsWorld::colliderCount() const { return impl_->inWorld; }
 int PhysicsWorld::touchingPairCount() const { return static_cast<int>(impl_->livePairs); }
 int PhysicsWorld::candidatePairCount() const { return impl_->profile.candidates; }
 const PhysicsStepProfile& PhysicsWorld::lastStepProfile() const { return impl_->profile; }
@@ -740,5 +940,6 @@ const PhysicsStepProfile& PhysicsWorld::lastStepProfile() const { return impl_->
 void PhysicsWorld::Add(Collider2D* collider) { impl_->Add(collider); }
 void PhysicsWorld::Remove(Collider2D* collider) { impl_->Remove(collider); }
 void PhysicsWorld::Forget(Collider2D* collider) { impl_->Detach(collider, nullptr); }
+void PhysicsWorld::ListenersChanged(Collider2D* collider) { impl_->ListenersChanged(collider); }
 
 }  // namespace engine

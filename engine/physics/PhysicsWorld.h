@@ -94,6 +94,8 @@ private:
     void Remove(Collider2D* collider);
     /// Takes the slot away without reports (the collider is being freed).
     void Forget(Collider2D* collider);
+    /// The collider's object changed its components or its activity.
+    void ListenersChanged(Collider2D* collider);
 
     std::unique_ptr<Impl> impl_;
 };
