@@ -317,9 +317,11 @@ public:
             else
                 ++a, ++b;
         }
+        auto c0 = std::chrono::steady_clock::now();
         for (uint64_t k : entered_) Send(k, 0);
         for (uint64_t k : current_) Send(k, 1);
         for (uint64_t k : exited_) Send(k, 2);
+        callbackMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - c0).count();
         previous_.swap(current_);
         return previous_.size();
     }
@@ -350,6 +352,11 @@ private:
     std::vector<uint32_t> bit_, ignores_;
     uint32_t ignoreOf_[32] = {};
     std::vector<uint64_t> current_, previous_, entered_, exited_;
+    double callbackMs_ = 0;
+
+public:
+    /// The last step's callbacks alone: what any pair finding leaves to pay.
+    double callbackMs() const { return callbackMs_; }
 };
 
 void BM_TriggerStep_BruteForce(benchmark::State& state) {
@@ -360,13 +367,14 @@ void BM_TriggerStep_BruteForce(benchmark::State& state) {
         battle.Move();
         brute.Step();
     }
-    std::vector<double> steps;
+    std::vector<double> steps, callbacks;
     long touching = 0;
     for (auto _ : state) {
         battle.Move();
         auto t0 = Clock::now();
         touching += static_cast<long>(brute.Step());
         auto t1 = Clock::now();
+        callbacks.push_back(brute.callbackMs());
         double seconds = std::chrono::duration<double>(t1 - t0).count();
         state.SetIterationTime(seconds);
         steps.push_back(seconds * 1e3);
@@ -374,6 +382,7 @@ void BM_TriggerStep_BruteForce(benchmark::State& state) {
     double median = Median(steps);
     if (measured) g_bruteMedian = median;
     state.counters["median_ms"] = median;
+    state.counters["callbacks_median_ms"] = Median(callbacks);
     state.counters["touching"] = static_cast<double>(touching) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_TriggerStep_BruteForce)

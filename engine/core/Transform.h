@@ -75,15 +75,17 @@ private:
     void MarkDirty();
     void SetLocalsFromWorld(const Matrix4x3& oldWorld, Quaternion oldRotation, Vector3 oldScale);
 
+    // The parent and the pose version first: contact handlers read the parent of thousands of
+    // colliders per step, and the trigger world the version of each.
+    Transform* parent_ = nullptr;
+    uint64_t poseVersion_ = 1;
+    mutable bool dirty_ = true;
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
-    Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
     mutable Matrix4x3 world_{};
     mutable Quaternion worldRotation_{};
-    mutable bool dirty_ = true;
-    uint64_t poseVersion_ = 1;
+    std::vector<Transform*> children_;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/core/WorkerPool.h"
 #include "engine/physics/Collider2D.h"
 
 #include <box2d/b2_circle_shape.h>
@@ -31,8 +32,11 @@ constexpr uint32_t kTriggerCalls = kCallsTriggerEnter | kCallsTriggerStay | kCal
 // memory. A crowd's colliders, objects and components lie scattered on the heap; fetching a
 // few records early turns a chain of cache misses into overlapping ones.
 constexpr size_t kAhead = 8;
+constexpr size_t kReportsAhead = 16;
 // Asking sets this small walk the other layer's colliders instead of having a grid built.
 constexpr size_t kScanAskers = 4;
+// Steps with fewer askers than this search on the calling thread alone.
+constexpr size_t kParallelAskers = 512;
 
 // Asks for the cache lines of `bytes` bytes from `p` (a hint: null or stale pointers are fine,
 // nothing is read).
@@ -79,6 +83,7 @@ struct PhysicsWorld::Impl {
         ColliderShape shape{};
         int32_t layer = 0;
         uint32_t nextFree = kNoSlot;
+        Ref<Collider2D> ref;  // for Exit reports, made once rather than per report
     };
     // Where a collider is, as the pair finding and the queries read it, by slot: tight bounds,
     // the centre and, for a circle, the scaled radius (the angle matters only to boxes).
@@ -124,14 +129,18 @@ struct PhysicsWorld::Impl {
     struct Hot {
         Collider2D* collider = nullptr;
         GameObject* object = nullptr;
-        Ref<Collider2D> ref;         // for Exit reports, made once rather than per report
-        uint32_t serial = 0;         // the collider's serial while it is here, 0 when free
-        uint32_t pairCount = 0;      // live touching pairs it is part of
+        const Transform* transform = nullptr;
         bool listenStale = true;     // the list below must be read again
         uint8_t listenerCount = 0;   // or kManyListeners: walk the object's components
         uint8_t anyCalls = 0;        // kCallsTrigger* bits any listener has (all when many)
         uint8_t listenerCalls[kListeners] = {};  // kCallsTrigger* bits of each listener
         Component* listeners[kListeners] = {};
+    };
+    // Read for every pair the step finds and every report, so kept apart in a small array that
+    // stays in the cache: by slot.
+    struct Tally {
+        uint32_t serial = 0;     // the collider's serial while it is here, 0 when free
+        uint32_t pairCount = 0;  // live touching pairs it is part of
     };
     // A touching pair, by slot, with the serials that tell a later collider in the same slot
     // apart. `announced` is set once Enter has gone out; only announced pairs get Exit. A pair
@@ -197,6 +206,7 @@ struct PhysicsWorld::Impl {
             geo.emplace_back();
             cold.emplace_back();
             hot.emplace_back();
+            tally.emplace_back();
         }
         if (++lastSerial == 0) ++lastSerial;
         Track& t = track[idx];
@@ -204,12 +214,13 @@ struct PhysicsWorld::Impl {
         t.collider = c;
         t.transform = c->transform();
         t.layer = c->gameObject()->layer();
+        t.ref = Ref<Collider2D>(c);
         cold[idx] = Cold{};
         hot[idx] = Hot{};
         hot[idx].collider = c;
         hot[idx].object = c->gameObject();
-        hot[idx].ref = Ref<Collider2D>(c);
-        hot[idx].serial = lastSerial;
+        hot[idx].transform = c->transform();
+        tally[idx] = Tally{lastSerial, 0};
         Refresh(idx, /*reshape=*/true);
         Enlist(idx);
         ++inWorld;
@@ -290,21 +301,21 @@ struct PhysicsWorld::Impl {
         auto end = [&](Pair& p) {
             if (p.dead) return;
             p.dead = 1;
-            --hot[p.a].pairCount;
-            --hot[p.b].pairCount;
+            --tally[p.a].pairCount;
+            --tally[p.b].pairCount;
             --livePairs;
-            if (p.announced && reports) reports->push_back({hot[p.a].ref, hot[p.b].ref, p.a, p.b, p.serialA, p.serialB});
+            if (p.announced && reports) reports->push_back({track[p.a].ref, track[p.b].ref, p.a, p.b, p.serialA, p.serialB});
         };
         // The pairs where this slot is the smaller lie side by side in the key-ordered list.
         auto it = std::lower_bound(pairs.begin(), pairs.end(), uint64_t{idx} << 32,
                                    [](const Pair& p, uint64_t key) { return p.Key() < key; });
-        for (; it != pairs.end() && it->a == idx && hot[idx].pairCount > 0; ++it) end(*it);
-        if (hot[idx].pairCount == 0) return;
+        for (; it != pairs.end() && it->a == idx && tally[idx].pairCount > 0; ++it) end(*it);
+        if (tally[idx].pairCount == 0) return;
         // The others are found through an index by the larger slot, built once per step on
         // the first departure that needs it: a bomb that clears a crowd costs one pass.
         if (!pairsByBValid) BuildPairsByB();
         if (idx + 1 >= pairsByBStart.size()) return;
-        for (uint32_t k = pairsByBStart[idx]; k < pairsByBStart[idx + 1] && hot[idx].pairCount > 0; ++k) {
+        for (uint32_t k = pairsByBStart[idx]; k < pairsByBStart[idx + 1] && tally[idx].pairCount > 0; ++k) {
             Pair& p = pairs[pairsByB[k]];
             if (p.b == idx) end(p);
         }
@@ -324,12 +335,13 @@ struct PhysicsWorld::Impl {
     void Detach(Collider2D* c, std::vector<ExitReport>* reports) {
         uint32_t idx = c->slot_;
         if (c->serial_ == 0 || idx >= track.size() || track[idx].collider != c) return;
-        if (hot[idx].pairCount > 0) EndPairsOf(idx, reports);
+        if (tally[idx].pairCount > 0) EndPairsOf(idx, reports);
         Delist(idx);
         track[idx] = Track{};
         track[idx].nextFree = freeHead;
         freeHead = idx;
         hot[idx] = Hot{};
+        tally[idx] = Tally{};
         --inWorld;
 
         c->world_ = nullptr;
@@ -404,14 +416,17 @@ struct PhysicsWorld::Impl {
 
     // Every pair of layers in use that test each other, each once; a layer with itself only
     // when it does not ignore itself. The smaller side asks the other side's grid, or, when it
-    // is only a handful (the hero), walks the other side's colliders.
+    // is only a handful (the hero), walks the other side's colliders. The grids are built
+    // first; then the askers of all layer pairs are split into a few ranges, each searched and
+    // sorted into its own list, on the worker threads when there are enough of them.
     void FindPairs() {
         stamp = static_cast<uint32_t>(steps);
-        foundCount = 0;
         profile.candidates = 0;
         profile.touching = 0;
         profile.entered = 0;
         profile.exited = 0;
+        searches.clear();
+        size_t askers = 0;
         for (int la = 0; la < PhysicsLayers::kCount; ++la) {
             if (layerSets[la].members.empty()) continue;
             for (int lb = la; lb < PhysicsLayers::kCount; ++lb) {
@@ -419,12 +434,61 @@ struct PhysicsWorld::Impl {
                 bool aSmaller = layerSets[la].members.size() <= layerSets[lb].members.size();
                 LayerSet& asking = aSmaller ? layerSets[la] : layerSets[lb];
                 LayerSet& asked = aSmaller ? layerSets[lb] : layerSets[la];
-                if (la != lb && asking.members.size() <= kScanAskers) {
-                    for (uint32_t idx : asking.members) ScanLayer(asked, idx);
-                    continue;
+                const bool scan = la != lb && asking.members.size() <= kScanAskers;
+                if (!scan) BuildGrid(asked);
+                searches.push_back({&asking, &asked, la == lb, scan, askers});
+                askers += asking.members.size();
+            }
+        }
+        int parts = 1;
+        WorkerPool* pool = nullptr;
+        if (askers >= kParallelAskers) {
+            pool = &engine.Service<WorkerPool>();
+            parts = std::min<int>(pool->concurrency(), static_cast<int>(askers / (kParallelAskers / 2)));
+        }
+        const bool shared = pool && parts > 1;
+        // One more list for the deferred box tests.
+        if (outputs.size() < static_cast<size_t>(parts) + 1) outputs.resize(static_cast<size_t>(parts) + 1);
+        usedOutputs = static_cast<size_t>(parts);
+        auto searchPart = [&](int part) {
+            Output& out = outputs[static_cast<size_t>(part)];
+            out.count = 0;
+            out.candidates = 0;
+            out.deferBoxes = shared;
+            out.boxes.clear();
+            const size_t from = askers * static_cast<size_t>(part) / static_cast<size_t>(parts);
+            const size_t to = askers * static_cast<size_t>(part + 1) / static_cast<size_t>(parts);
+            for (const Search& search : searches) {
+                const size_t first = search.firstAsker, last = first + search.asking->members.size();
+                for (size_t k = std::max(from, first); k < std::min(to, last); ++k) {
+                    const uint32_t idx = search.asking->members[k - first];
+                    if (search.scan)
+                        ScanLayer(*search.asked, idx, out);
+                    else
+                        AskGrid(*search.asked, idx, search.sameLayer, out);
                 }
-                BuildGrid(asked);
-                for (uint32_t idx : asking.members) AskGrid(asked, idx, la == lb);
+            }
+            SortKeys(out);
+        };
+        if (shared)
+            pool->Run(parts, searchPart);
+        else
+            searchPart(0);
+        for (size_t i = 0; i < usedOutputs; ++i) profile.candidates += outputs[i].candidates;
+        if (shared) {
+            Output& late = outputs[usedOutputs];
+            late.count = 0;
+            for (size_t i = 0; i < usedOutputs; ++i) {
+                for (uint64_t key : outputs[i].boxes) {
+                    if (TouchExactly(static_cast<uint32_t>(key >> 32), static_cast<uint32_t>(key))) {
+                        late.Room(1)[late.count] = key;
+                        ++late.count;
+                    }
+                }
+            }
+            if (late.count > 0) {
+                SortKeys(late);
+                ++usedOutputs;
             }
         }
     }
@@ -481,7 +545,36 @@ struct PhysicsWorld::Impl {
         bool sameLayer;
         uint64_t* out;  // room for every item that can be offered
         size_t n;
+        std::vector<uint64_t>* boxes;  // set on worker threads: pairs with a box, to test later
         int candidates = 0;
+    };
+
+    // Where a search writes: this part's keys (the first `count`), its candidate count, and
+    // its own sort buffers.
+    struct Output {
+        std::vector<uint64_t> keys;
+        size_t count = 0;
+        int candidates = 0;
+        std::vector<uint64_t> scratch;
+        std::array<std::array<uint32_t, 256>, 8> radix{};
+        // Box2D's overlap test keeps global counters, so on worker threads the candidates that
+        // involve a box are only collected, and tested on the calling thread afterwards.
+        bool deferBoxes = false;
+        std::vector<uint64_t> boxes;
+        // Room for `more` keys past the count; the buffer only grows.
+        uint64_t* Room(size_t more) {
+            const size_t room = count + more;
+            if (keys.size() < room) keys.resize(std::max(room, 2 * keys.size()));
+            return keys.data();
+        }
+    };
+    // The askers of one pair of layers, numbered from `firstAsker` among all of the step's.
+    struct Search {
+        LayerSet* asking;
+        LayerSet* asked;
+        bool sameLayer;
+        bool scan;
+        size_t firstAsker;
     };
 
     void Consider(Asker& q, const GridItem& item, bool inCell) const {
@@ -498,23 +591,23 @@ struct PhysicsWorld::Impl {
             float dx = item.x - q.g.x, dy = item.y - q.g.y;
             bool touch = std::sqrt(dx * dx + dy * dy) - (q.g.radius + item.radius) < 10.0f * b2_epsilon;
             q.n += meet & touch;
-        } else if (meet && b2TestOverlap(Geometry(q.self), 0, Geometry(item.slot), 0, q.g.Xf(), geo[item.slot].Xf())) {
-            ++q.n;
+        } else if (meet) {
+            if (q.boxes)
+                q.boxes->push_back(q.out[q.n]);
+            else if (TouchExactly(q.self, item.slot))
+                ++q.n;
         }
     }
 
-    // Makes sure `found` can take `more` keys past the step's count. It only grows: the
-    // step's count says how much of it is used.
-    uint64_t* FoundRoom(size_t more) {
-        const size_t room = foundCount + more;
-        if (found.size() < room) found.resize(std::max(room, 2 * found.size()));
-        return found.data();
+    bool TouchExactly(uint32_t a, uint32_t b) const {
+        return b2TestOverlap(Geometry(a), 0, Geometry(b), 0, geo[a].Xf(), geo[b].Xf());
     }
 
     // Tests the collider in `self` against the grid's colliders whose bounds meet its own (in a
     // layer paired with itself, only those in later slots, so each pair is tested once).
-    void AskGrid(const LayerSet& set, uint32_t self, bool sameLayer) {
-        Asker q{self, geo[self], sameLayer, FoundRoom(set.items.size() + set.oversize.size()), foundCount};
+    void AskGrid(const LayerSet& set, uint32_t self, bool sameLayer, Output& out) const {
+        Asker q{self, geo[self], sameLayer, out.Room(set.items.size() + set.oversize.size()), out.count,
+                out.deferBoxes ? &out.boxes : nullptr};
         const b2AABB box = q.g.bounds;
         for (const GridItem& item : set.oversize) Consider(q, item, true);
         // A hair over half a cell, so rounding at a cell edge never loses a neighbour.
@@ -534,19 +627,19 @@ struct PhysicsWorld::Impl {
                 }
             }
         }
-        foundCount = q.n;
-        profile.candidates += q.candidates;
+        out.count = q.n;
+        out.candidates += q.candidates;
     }
 
     // Tests the collider in `self` against every collider of another layer.
-    void ScanLayer(const LayerSet& set, uint32_t self) {
-        Asker q{self, geo[self], false, FoundRoom(set.members.size()), foundCount};
+    void ScanLayer(const LayerSet& set, uint32_t self, Output& out) const {
+        Asker q{self, geo[self], false, out.Room(set.members.size()), out.count, out.deferBoxes ? &out.boxes : nullptr};
         for (uint32_t idx : set.members) {
             const Geo& g = geo[idx];
             Consider(q, GridItem{g.bounds, g.x, g.y, g.radius, 0, 0, idx}, true);
         }
-        foundCount = q.n;
-        profile.candidates += q.candidates;
+        out.count = q.n;
+        out.candidates += q.candidates;
     }
 
     static float Extent(const b2AABB& b) {
@@ -567,7 +660,7 @@ struct PhysicsWorld::Impl {
     // far more cache-friendly than the order pairs happened to be found in. The reports are
     // snapshots, checked again as they go out.
     void Collect() {
-        SortKeys(found.data(), foundCount);
+        MergeRuns();
         profile.touching = static_cast<int>(foundCount);
         merged.clear();
         size_t i = 0, j = 0;
@@ -584,17 +677,17 @@ struct PhysicsWorld::Impl {
                 ++j;
             } else if (j < nf && (i == np || nowKey < lastKey)) {
                 auto a = static_cast<uint32_t>(nowKey >> 32), b = static_cast<uint32_t>(nowKey);
-                merged.push_back({a, b, hot[a].serial, hot[b].serial, 0, 0});
-                ++hot[a].pairCount;
-                ++hot[b].pairCount;
+                merged.push_back({a, b, tally[a].serial, tally[b].serial, 0, 0});
+                ++tally[a].pairCount;
+                ++tally[b].pairCount;
                 ++profile.entered;
                 ++j;
             } else {
                 const Pair& p = pairs[i++];
-                --hot[p.a].pairCount;
-                --hot[p.b].pairCount;
+                --tally[p.a].pairCount;
+                --tally[p.b].pairCount;
                 ++profile.exited;
-                if (p.announced) exits.push_back({hot[p.a].ref, hot[p.b].ref, p.a, p.b, p.serialA, p.serialB});
+                if (p.announced) exits.push_back({track[p.a].ref, track[p.b].ref, p.a, p.b, p.serialA, p.serialB});
             }
         }
         pairs.swap(merged);
@@ -602,21 +695,23 @@ struct PhysicsWorld::Impl {
         pairsByBValid = false;
     }
 
-    // A radix sort of the keys, skipping the bytes all keys share (the high bytes of small slot
-    // numbers).
-    void SortKeys(uint64_t* keys, size_t n) {
+    // A radix sort of the part's keys, skipping the bytes all keys share (the high bytes of
+    // small slot numbers).
+    static void SortKeys(Output& out) {
+        uint64_t* keys = out.keys.data();
+        const size_t n = out.count;
         if (n < 64) {
             std::sort(keys, keys + n);
             return;
         }
-        for (auto& c : radixCounts) c.fill(0);
+        for (auto& c : out.radix) c.fill(0);
         for (size_t k = 0; k < n; ++k)
-            for (int d = 0; d < 8; ++d) ++radixCounts[d][(keys[k] >> (8 * d)) & 0xFF];
-        if (sortScratch.size() < n) sortScratch.resize(n);
+            for (int d = 0; d < 8; ++d) ++out.radix[d][(keys[k] >> (8 * d)) & 0xFF];
+        if (out.scratch.size() < n) out.scratch.resize(n);
         uint64_t* src = keys;
-        uint64_t* dst = sortScratch.data();
+        uint64_t* dst = out.scratch.data();
         for (int d = 0; d < 8; ++d) {
-            auto& counts = radixCounts[d];
+            auto& counts = out.radix[d];
             if (counts[(src[0] >> (8 * d)) & 0xFF] == n) continue;
             uint32_t sum = 0;
             for (uint32_t& c : counts) {
@@ -630,7 +725,34 @@ struct PhysicsWorld::Impl {
         if (src != keys) std::copy(src, src + n, keys);
     }
 
-    bool StillPaired(const Pair& p) const { return hot[p.a].serial == p.serialA && hot[p.b].serial == p.serialB; }
+    // The parts' sorted lists as one sorted list in `found`. Two parts are merged directly;
+    // more, by repeatedly taking the smallest head (there are at most a few).
+    void MergeRuns() {
+        if (usedOutputs == 1) {
+            found.swap(outputs[0].keys);
+            foundCount = outputs[0].count;
+            return;
+        }
+        size_t total = 0;
+        for (size_t i = 0; i < usedOutputs; ++i) total += outputs[i].count;
+        if (found.size() < total) found.resize(total);
+        heads.assign(usedOutputs, 0);
+        for (size_t k = 0; k < total; ++k) {
+            size_t best = usedOutputs;
+            uint64_t bestKey = UINT64_MAX;
+            for (size_t i = 0; i < usedOutputs; ++i) {
+                if (heads[i] < outputs[i].count && outputs[i].keys[heads[i]] <= bestKey) {
+                    bestKey = outputs[i].keys[heads[i]];
+                    best = i;
+                }
+            }
+            found[k] = bestKey;
+            ++heads[best];
+        }
+        foundCount = total;
+    }
+
+    bool StillPaired(const Pair& p) const { return tally[p.a].serial == p.serialA && tally[p.b].serial == p.serialB; }
 
     // Asks for what the reports of kind `bit` to a pair will read: the listening components of
     // each side that has any, and the collider and object of the other side, which handlers
@@ -639,38 +761,49 @@ struct PhysicsWorld::Impl {
     void PrefetchPair(uint32_t a, uint32_t b, uint32_t bit) const {
         const Hot& ha = hot[a];
         const Hot& hb = hot[b];
-        auto side = [](const Hot& self, const Hot& other) {
-            if (self.listenerCount != kManyListeners)
-                for (int i = 0; i < self.listenerCount; ++i) Prefetch(self.listeners[i], 128);
-            Prefetch(reinterpret_cast<const char*>(other.collider) + 56, 8);
-            Prefetch(other.object, sizeof(GameObject));
+        // Offsets past the base Object are where the fields of Component, GameObject and
+        // Transform begin: a listener's own fields, a collider's object, an object's transform
+        // and tag, a transform's parent.
+        auto at = [](const void* p, size_t offset) { return static_cast<const char*>(p) + offset; };
+        auto side = [&](const Hot& self, const Hot& other) {
+            if (self.listenerCount != kManyListeners) {
+                for (int i = 0; i < self.listenerCount; ++i) {
+                    Prefetch(self.listeners[i]);
+                    Prefetch(at(self.listeners[i], sizeof(Component)));
+                }
+            }
+            Prefetch(at(other.collider, sizeof(Object)));
+            Prefetch(at(other.object, sizeof(Object)));
+            Prefetch(at(other.object, sizeof(Object) + 48));
+            Prefetch(at(other.transform, sizeof(Component)));
         };
         if (ha.anyCalls & bit) side(ha, hb);
         if (hb.anyCalls & bit) side(hb, ha);
     }
 
-    // Enter for new pairs, then Stay for every touching pair (new ones included, so a pair that
-    // touches for n steps gets n Stays), then Exit for lost pairs. Callbacks that remove a
-    // collider only mark its pairs dead, so the list can be walked in place; it does not grow
-    // before the next step. A pair is copied before its reports, as they may mark it.
+    // Pair by pair in slot order: a new pair gets Enter and then Stay (so a pair that touches
+    // for n steps gets n Stays), a lasting pair Stay; then Exit for each lost pair. Both sides
+    // hear each report before the next one goes out. Callbacks that remove a collider only mark
+    // its pairs dead, so the list can be walked in place; it does not grow before the next
+    // step. A pair is copied before its reports, as they may mark it.
     void Dispatch() {
         const size_t n = pairs.size();
         for (size_t i = 0; i < n; ++i) {
-            if (i + kAhead < n && !pairs[i + kAhead].announced)
-                PrefetchPair(pairs[i + kAhead].a, pairs[i + kAhead].b, kCallsTriggerEnter);
-            if (pairs[i].announced || pairs[i].dead) continue;
+            if (i + kReportsAhead < n) {
+                const Pair& ahead = pairs[i + kReportsAhead];
+                PrefetchPair(ahead.a, ahead.b, ahead.announced ? kCallsTriggerStay : kCallsTriggerEnter | kCallsTriggerStay);
+            }
             Pair p = pairs[i];
-            if (!StillPaired(p)) continue;
-            pairs[i].announced = 1;
-            SendPair(p, Kind::Enter);
-        }
-        for (size_t i = 0; i < n; ++i) {
-            if (i + kAhead < n) PrefetchPair(pairs[i + kAhead].a, pairs[i + kAhead].b, kCallsTriggerStay);
-            Pair p = pairs[i];
-            if (!p.dead && StillPaired(p)) SendPair(p, Kind::Stay);
+            if (p.dead || !StillPaired(p)) continue;
+            if (!p.announced) {
+                pairs[i].announced = 1;
+                if (!SendPair(p, Kind::Enter)) continue;
+            }
+            SendPair(p, Kind::Stay);
         }
         for (size_t i = 0; i < exits.size(); ++i) {
-            if (i + kAhead < exits.size()) PrefetchPair(exits[i + kAhead].slotA, exits[i + kAhead].slotB, kCallsTriggerExit);
+            if (i + kReportsAhead < exits.size())
+                PrefetchPair(exits[i + kReportsAhead].slotA, exits[i + kReportsAhead].slotB, kCallsTriggerExit);
             ExitReport r = exits[i];
             SendExit(r);
         }
@@ -717,7 +850,7 @@ struct PhysicsWorld::Impl {
     bool ForListeners(uint32_t slot, uint32_t serial, GameObject* go, Kind kind, Accept&& accept, Call&& call) {
         const uint32_t bit = CallBit(kind);
         size_t from = 0;
-        if (slot != kNoSlot && slot < hot.size() && hot[slot].serial == serial) {
+        if (slot != kNoSlot && slot < tally.size() && tally[slot].serial == serial) {
             if (hot[slot].listenStale) ReadListeners(slot);
             const Hot& h = hot[slot];
             if ((h.anyCalls & bit) == 0) return true;
@@ -732,7 +865,7 @@ struct PhysicsWorld::Impl {
                 for (; i < n; ++i) {
                     if ((calls[i] & bit) == 0) continue;
                     if (!call(list[i])) return false;
-                    if (hot[slot].serial != serial || hot[slot].listenStale) break;
+                    if (tally[slot].serial != serial || hot[slot].listenStale) break;
                 }
                 if (i >= n) return true;
                 from = IndexAfter(go, list[i]);
@@ -755,9 +888,9 @@ struct PhysicsWorld::Impl {
         return comps.size();
     }
 
-    void SendPair(const Pair& p, Kind kind) {
-        if (!Send(p, p.a, p.serialA, p.b, kind)) return;
-        Send(p, p.b, p.serialB, p.a, kind);
+    // Both sides; false once a callback has ended the pair.
+    bool SendPair(const Pair& p, Kind kind) {
+        return Send(p, p.a, p.serialA, p.b, kind) && Send(p, p.b, p.serialB, p.a, kind);
     }
 
     // Calls every active, enabled listening component of the `self` slot's object; false once
@@ -782,7 +915,7 @@ struct PhysicsWorld::Impl {
         SendExitTo(r.b, r.slotB, r.serialB, r.a, r.slotA, r.serialA);
     }
 
-    bool InWorld(uint32_t slot, uint32_t serial) const { return slot < hot.size() && hot[slot].serial == serial && serial != 0; }
+    bool InWorld(uint32_t slot, uint32_t serial) const { return slot < tally.size() && tally[slot].serial == serial && serial != 0; }
 
     // A collider that has left the world (before or during this report) hears its own
     // departure: its object may be going inactive or being destroyed, so its enabled components
@@ -860,6 +993,7 @@ struct PhysicsWorld::Impl {
     std::vector<Geo> geo;
     std::vector<Cold> cold;
     std::vector<Hot> hot;
+    std::vector<Tally> tally;
     uint32_t freeHead = kNoSlot;
     uint32_t lastSerial = 0;
     int inWorld = 0;
@@ -872,11 +1006,13 @@ struct PhysicsWorld::Impl {
     bool pairsByBValid = false;
     std::vector<uint64_t> found;   // keys of this step's touching pairs (the first foundCount)
     size_t foundCount = 0;
-    std::vector<uint64_t> sortScratch;
+    std::vector<Search> searches;
+    std::vector<Output> outputs;   // one per part of the search
+    size_t usedOutputs = 1;
+    std::vector<size_t> heads;
     std::vector<GridItem> gridScratch;
     std::vector<uint32_t> bucketFill;
     std::vector<ExitReport> exits, leaveReports;
-    std::array<std::array<uint32_t, 256>, 8> radixCounts{};
 
     PhysicsStepProfile profile;
     int steps = 0;

@@ -353,17 +353,36 @@ float Gap(const Body& a, const Body& b) {
 }
 }  // namespace
 
-TEST_F(Triggers, ReportsAgreeWithABruteForceCheckOfAMovingRandomScene) {
+// A small scene, searched on the calling thread, and a crowd large enough for the search to be
+// shared among worker threads (where box tests are deferred to the calling thread).
+struct RandomScene {
+    int bodies;
+    float half;  // the scene spans [-half, half] in both axes
+    int steps;
+    int minContacts;
+};
+
+class RandomScenes : public physics_test::PhysicsFixture, public ::testing::WithParamInterface<RandomScene> {};
+
+INSTANTIATE_TEST_SUITE_P(Sizes, RandomScenes,
+                         ::testing::Values(RandomScene{160, 6.0f, 60, 1000}, RandomScene{1400, 18.0f, 6, 1000}),
+                         [](const ::testing::TestParamInfo<RandomScene>& info) {
+                             return std::to_string(info.param.bodies) + "Bodies";
+                         });
+
+TEST_P(RandomScenes, ReportsAgreeWithABruteForceCheckOfAMovingScene) {
+    const RandomScene scene = GetParam();
+    const float half = scene.half;
     const int monster = 9, bullet = 10;  // ignoring themselves, as in the shipped settings
     world().IgnoreLayerCollision(monster, monster, true);
     world().IgnoreLayerCollision(bullet, bullet, true);
     RandomSource rng(99);
     std::vector<Body> bodies;
     const int layers[] = {0, monster, bullet};
-    for (int i = 0; i < 160; ++i) {
+    for (int i = 0; i < scene.bodies; ++i) {
         bool box = rng.Range(0, 3) == 0;
         int layer = layers[rng.Range(0, 3)];
-        Vector2 at{rng.Range(-6.0f, 6.0f), rng.Range(-6.0f, 6.0f)};
+        Vector2 at{rng.Range(-half, half), rng.Range(-half, half)};
         GameObject* go = box ? MakeBox("b", at, {rng.Range(0.2f, 2.0f), rng.Range(0.2f, 2.0f)}, layer)
                              : MakeCircle("c", at, rng.Range(0.1f, 0.8f), layer);
         go->AddComponent<StayCollector>()->id = i;
@@ -373,11 +392,11 @@ TEST_F(Triggers, ReportsAgreeWithABruteForceCheckOfAMovingRandomScene) {
     for (int a = 0; a < 32; ++a)
         for (int b = 0; b < 32; ++b) ignored[a][b] = world().GetIgnoreLayerCollision(a, b);
     int compared = 0, mismatches = 0;
-    for (int step = 0; step < 60 && mismatches < 5; ++step) {
+    for (int step = 0; step < scene.steps && mismatches < 5; ++step) {
         for (Body& b : bodies) {
             Transform* t = b.go->transform();
             if (rng.Range(0, 40) == 0)
-                t->SetPosition({rng.Range(-6.0f, 6.0f), rng.Range(-6.0f, 6.0f), 0});  // a jump
+                t->SetPosition({rng.Range(-half, half), rng.Range(-half, half), 0});  // a jump
             else
                 t->SetPosition(t->position() + Vector3(rng.Range(-0.15f, 0.15f), rng.Range(-0.15f, 0.15f), 0));
             if (rng.Range(0, 25) == 0) {
@@ -407,5 +426,5 @@ TEST_F(Triggers, ReportsAgreeWithABruteForceCheckOfAMovingRandomScene) {
                 compared += expected;
             }
     }
-    EXPECT_GT(compared, 1000) << "the scene should have plenty of contacts";
+    EXPECT_GT(compared, scene.minContacts) << "the scene should have plenty of contacts";
 }

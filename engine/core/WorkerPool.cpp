@@ -1,0 +1,126 @@
+#include "engine/core/WorkerPool.h"
+
+#include "engine/core/Config.h"
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace engine {
+namespace {
+
+constexpr int kMaxHelpers = 7;
+// Helpers keep looking for a new run this long before they sleep: the physics step hands out
+// work twice per step, and waking a sleeping thread costs far more than the spin.
+constexpr auto kSpin = std::chrono::microseconds(200);
+
+int HelpersFromSettings() {
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int fallback = std::min(cores - 1, kMaxHelpers);
+    const int wanted = Config::GetInt("engine.workerThreads", fallback);
+    if (wanted < 0 || wanted > 64) {
+        Log::Warning("engine.workerThreads must be 0 to 64 (got " + std::to_string(wanted) + "); using " +
+                     std::to_string(fallback));
+        return fallback;
+    }
+    return wanted;
+}
+
+}  // namespace
+
+WorkerPool::WorkerPool(Engine&) { Start(HelpersFromSettings()); }
+
+WorkerPool::WorkerPool(int helpers) { Start(std::max(helpers, 0)); }
+
+void WorkerPool::Start(int helpers) {
+    threads_.reserve(static_cast<size_t>(helpers));
+    for (int i = 0; i < helpers; ++i) threads_.emplace_back([this] { HelperLoop(); });
+}
+
+WorkerPool::~WorkerPool() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+        runSeen_.fetch_add(1);
+    }
+    wake_.notify_all();
+    for (std::thread& t : threads_) t.join();
+}
+
+void WorkerPool::RunErased(int parts, void* ctx, Fn fn) {
+    if (parts <= 0) return;
+    if (running_ || threads_.empty() || parts == 1) {
+        // Nested, alone or too small to share: on the spot, with the same error rule.
+        std::exception_ptr first;
+        for (int i = 0; i < parts; ++i) {
+            try {
+                fn(ctx, i);
+            } catch (...) {
+                if (!first) first = std::current_exception();
+            }
+        }
+        if (first) std::rethrow_exception(first);
+        return;
+    }
+    running_ = true;
+    const Job job{ctx, fn, parts};
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        // A helper that copied the last job late may still be looking at the counters.
+        while (busy_.load(std::memory_order_acquire) > 0) std::this_thread::yield();
+        job_ = job;
+        next_.store(0, std::memory_order_relaxed);
+        finished_.store(0, std::memory_order_relaxed);
+        ++run_;
+        runSeen_.store(run_, std::memory_order_release);
+    }
+    wake_.notify_all();
+    Work(job);
+    while (finished_.load(std::memory_order_acquire) < parts) std::this_thread::yield();
+    running_ = false;
+    std::exception_ptr error;
+    {
+        std::lock_guard<std::mutex> lock(errorMutex_);
+        error.swap(error_);
+    }
+    if (error) std::rethrow_exception(error);
+}
+
+void WorkerPool::Work(const Job& job) {
+    for (;;) {
+        const int part = next_.fetch_add(1, std::memory_order_relaxed);
+        if (part >= job.parts) return;
+        try {
+            job.fn(job.ctx, part);
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(errorMutex_);
+            if (!error_) error_ = std::current_exception();
+        }
+        finished_.fetch_add(1, std::memory_order_release);
+    }
+}
+
+void WorkerPool::HelperLoop() {
+    uint64_t seen = 0;
+    for (;;) {
+        // Spin a little for the next run, then sleep until it comes.
+        const auto until = std::chrono::steady_clock::now() + kSpin;
+        while (runSeen_.load(std::memory_order_acquire) == seen && std::chrono::steady_clock::now() < until)
+            std::this_thread::yield();
+        Job job;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            wake_.wait(lock, [&] { return stop_ || run_ != seen; });
+            if (stop_) return;
+            seen = run_;
+            job = job_;
+            busy_.fetch_add(1, std::memory_order_acq_rel);
+        }
+        // Even a copy taken after its run ended is harmless: every part is handed out by then,
+        // and the caller does not reset the counters while this helper is busy.
+        Work(job);
+        busy_.fetch_sub(1, std::memory_order_acq_rel);
+    }
+}
+
+}  // namespace engine
