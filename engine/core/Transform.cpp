@@ -49,6 +49,18 @@ void Transform::SetPosition(Vector3 p) {
     SetLocalPosition(parent_ ? parent_->World().Inverse().MultiplyPoint(p) : p);
 }
 
+bool Transform::PeekWorld(Matrix4x3& world, Quaternion& rotation) const {
+    if (!dirty_) {
+        world = world_;
+        rotation = worldRotation_;
+        return true;
+    }
+    if (parent_) return false;
+    world = Matrix4x3::TRS(localPosition_, localRotation_, localScale_);
+    rotation = localRotation_;
+    return true;
+}
+
 Quaternion Transform::rotation() const {
     World();
     return worldRotation_;

@@ -42,6 +42,11 @@ public:
     Vector3 up() const { return rotation() * Vector3::up(); }
 
     const Matrix4x3& localToWorldMatrix() const { return World(); }
+    /// The world matrix and rotation without computing or caching anything, for readers on
+    /// several threads at once (while nothing changes transforms): a root's come from its local
+    /// values, another's from its cache while that is current. False when the cache is stale;
+    /// the accessors above then do the work, on the main thread.
+    bool PeekWorld(Matrix4x3& world, Quaternion& rotation) const;
     Vector3 TransformPoint(Vector3 p) const { return World().MultiplyPoint(p); }
     Vector3 InverseTransformPoint(Vector3 p) const { return World().Inverse().MultiplyPoint(p); }
     Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }

@@ -11,8 +11,20 @@ namespace {
 
 constexpr int kMaxHelpers = 7;
 // Helpers keep looking for a new run this long before they sleep: the physics step hands out
-// work twice per step, and waking a sleeping thread costs far more than the spin.
-constexpr auto kSpin = std::chrono::microseconds(200);
+// work several times per step with a little work of the caller's own between, and waking a
+// sleeping thread costs tens of microseconds.
+constexpr auto kSpin = std::chrono::microseconds(1000);
+
+// A short pause in a spin: lets the other thread of the core run and saves power.
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#else
+    std::this_thread::yield();
+#endif
+}
 
 int HelpersFromSettings() {
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -76,7 +88,7 @@ void WorkerPool::RunErased(int parts, void* ctx, Fn fn) {
     }
     wake_.notify_all();
     Work(job);
-    while (finished_.load(std::memory_order_acquire) < parts) std::this_thread::yield();
+    while (finished_.load(std::memory_order_acquire) < parts) CpuRelax();
     running_ = false;
     std::exception_ptr error;
     {
@@ -105,8 +117,10 @@ void WorkerPool::HelperLoop() {
     for (;;) {
         // Spin a little for the next run, then sleep until it comes.
         const auto until = std::chrono::steady_clock::now() + kSpin;
-        while (runSeen_.load(std::memory_order_acquire) == seen && std::chrono::steady_clock::now() < until)
-            std::this_thread::yield();
+        for (int i = 0; runSeen_.load(std::memory_order_acquire) == seen; ++i) {
+            CpuRelax();
+            if ((i & 63) == 0 && std::chrono::steady_clock::now() >= until) break;
+        }
         Job job;
         {
             std::unique_lock<std::mutex> lock(mutex_);

@@ -32,9 +32,11 @@ constexpr uint32_t kTriggerCalls = kCallsTriggerEnter | kCallsTriggerStay | kCal
 // memory. A crowd's colliders, objects and components lie scattered on the heap; fetching a
 // few records early turns a chain of cache misses into overlapping ones.
 constexpr size_t kAhead = 8;
-constexpr size_t kReportsAhead = 16;
+constexpr size_t kReportsAhead = 8;
 // Asking sets this small walk the other layer's colliders instead of having a grid built.
 constexpr size_t kScanAskers = 4;
+// Worlds with fewer colliders than this sync on the calling thread alone.
+constexpr uint32_t kParallelSync = 1024;
 // Steps with fewer askers than this search on the calling thread alone.
 constexpr size_t kParallelAskers = 512;
 
@@ -256,16 +258,26 @@ struct PhysicsWorld::Impl {
     }
 
     // Reads the collider's pose (and its shape, if `reshape` or the scale changed) into the
-    // slot. A circle needs no angle: TransformPoint has already turned its offset. A mirrored
-    // object turns its box by a half turn, which a box does not notice.
-    void Refresh(uint32_t idx, bool reshape) {
+    // slot. A circle needs no angle: the world matrix has already turned its offset. A mirrored
+    // object turns its box by a half turn, which a box does not notice. With `peekOnly` (on a
+    // worker thread) nothing is computed into the transform's caches; false when that is not
+    // enough, and nothing was changed.
+    bool Refresh(uint32_t idx, bool reshape, bool peekOnly = false) {
         Track& t = track[idx];
         const Collider2D& c = *t.collider;
         const Transform& tf = *t.transform;
+        Matrix4x3 world;
+        Quaternion rotation;
+        if (peekOnly) {
+            if (!tf.PeekWorld(world, rotation)) return false;
+        } else {
+            world = tf.localToWorldMatrix();
+            rotation = tf.rotation();
+        }
         t.poseVersion = tf.poseVersion();
         t.offset = c.offset;
         ColliderShape shape = c.Shape();
-        Vector3 centre = tf.TransformPoint(Vector3(c.offset.x, c.offset.y, 0));
+        Vector3 centre = world.MultiplyPoint(Vector3(c.offset.x, c.offset.y, 0));
         Vector3 s = tf.lossyScale();
         Vector2 scale{std::fabs(s.x), std::fabs(s.y)};
         Cold& k = cold[idx];
@@ -285,7 +297,7 @@ struct PhysicsWorld::Impl {
             g.bounds.lowerBound.Set(g.x - r, g.y - r);
             g.bounds.upperBound.Set(g.x + r, g.y + r);
         } else {
-            Vector3 right = tf.right();
+            Vector3 right = rotation * Vector3::right();
             float angle = (right.x == 0 && right.y == 0) ? 0.0f : std::atan2(right.y, right.x);
             b2Rot q(angle);
             g.radius = -1;
@@ -293,6 +305,7 @@ struct PhysicsWorld::Impl {
             g.cos = q.c;
             k.box.ComputeAABB(&g.bounds, g.Xf(), 0);
         }
+        return true;
     }
 
     // Ends every live pair of the slot: marks it dead, and queues its Exit when it was
@@ -372,23 +385,72 @@ struct PhysicsWorld::Impl {
         Prefetch(hot[idx].object, sizeof(GameObject));
     }
 
+    // What a worker's share of the sync leaves to the calling thread: slots whose transform
+    // cache is stale or whose object changed layer, and the layers whose trees went stale.
+    struct SyncOut {
+        std::vector<uint32_t> later;
+        uint32_t staleLayers = 0;
+    };
+
+    // Brings every slot up to its collider and transform. A big world is shared among the
+    // worker threads, which only read the colliders, transforms and objects and write their
+    // own slots' records; the rest comes back to this thread.
     void SyncAll() {
         const auto n = static_cast<uint32_t>(track.size());
-        for (uint32_t idx = 0; idx < n; ++idx) {
-            if (idx + kAhead < n) PrefetchTrack(idx + static_cast<uint32_t>(kAhead));
-            Track& t = track[idx];
-            const Collider2D* c = t.collider;
-            if (!c) continue;
-            if (t.transform->poseVersion() != t.poseVersion || c->offset != t.offset || !(c->Shape() == t.shape)) {
-                Refresh(idx, false);
+        if (n < kParallelSync) {
+            SyncRange(0, n, nullptr);
+            return;
+        }
+        WorkerPool& pool = engine.Service<WorkerPool>();
+        // More parts than threads, so helpers that wake late still find work.
+        const int parts = std::min<int>(4 * pool.concurrency(), static_cast<int>(n / (kParallelSync / 8)));
+        if (syncOuts.size() < static_cast<size_t>(parts)) syncOuts.resize(static_cast<size_t>(parts));
+        pool.Run(parts, [&](int part) {
+            SyncOut& out = syncOuts[static_cast<size_t>(part)];
+            out.later.clear();
+            out.staleLayers = 0;
+            const auto from = static_cast<uint32_t>(uint64_t{n} * static_cast<uint64_t>(part) / static_cast<uint64_t>(parts));
+            const auto to = static_cast<uint32_t>(uint64_t{n} * static_cast<uint64_t>(part + 1) / static_cast<uint64_t>(parts));
+            SyncRange(from, to, &out);
+        });
+        for (int part = 0; part < parts; ++part) {
+            SyncOut& out = syncOuts[static_cast<size_t>(part)];
+            for (int l = 0; l < PhysicsLayers::kCount; ++l)
+                if (out.staleLayers & (1u << l)) layerSets[l].treeStale = true;
+            for (uint32_t idx : out.later) SyncSlot(idx, nullptr);
+        }
+    }
+
+    void SyncRange(uint32_t from, uint32_t to, SyncOut* out) {
+        for (uint32_t idx = from; idx < to; ++idx) {
+            if (idx + kAhead < to) PrefetchTrack(idx + static_cast<uint32_t>(kAhead));
+            if (track[idx].collider) SyncSlot(idx, out);
+        }
+    }
+
+    // One slot; `out` is set on a worker thread, which leaves what it may not do to the caller.
+    void SyncSlot(uint32_t idx, SyncOut* out) {
+        Track& t = track[idx];
+        const Collider2D* c = t.collider;
+        if (t.transform->poseVersion() != t.poseVersion || c->offset != t.offset || !(c->Shape() == t.shape)) {
+            if (!Refresh(idx, false, out != nullptr)) {
+                out->later.push_back(idx);
+                return;
+            }
+            if (out)
+                out->staleLayers |= 1u << t.layer;
+            else
                 layerSets[t.layer].treeStale = true;
+        }
+        int layer = hot[idx].object->layer();
+        if (layer != t.layer) {
+            if (out) {
+                out->later.push_back(idx);
+                return;
             }
-            int layer = hot[idx].object->layer();
-            if (layer != t.layer) {
-                Delist(idx);
-                t.layer = layer;
-                Enlist(idx);
-            }
+            Delist(idx);
+            t.layer = layer;
+            Enlist(idx);
         }
     }
 
@@ -444,9 +506,10 @@ struct PhysicsWorld::Impl {
         WorkerPool* pool = nullptr;
         if (askers >= kParallelAskers) {
             pool = &engine.Service<WorkerPool>();
-            parts = std::min<int>(pool->concurrency(), static_cast<int>(askers / (kParallelAskers / 2)));
+            parts = std::min<int>(4 * pool->concurrency(), static_cast<int>(askers / (kParallelAskers / 8)));
         }
         const bool shared = pool && parts > 1;
+        ChooseRanges(shared ? static_cast<size_t>(2 * pool->concurrency()) : 1);
         // One more list for the deferred box tests.
         if (outputs.size() < static_cast<size_t>(parts) + 1) outputs.resize(static_cast<size_t>(parts) + 1);
         usedOutputs = static_cast<size_t>(parts);
@@ -468,7 +531,7 @@ struct PhysicsWorld::Impl {
                         AskGrid(*search.asked, idx, search.sameLayer, out);
                 }
             }
-            SortKeys(out);
+            GroupByRange(out);
         };
         if (shared)
             pool->Run(parts, searchPart);
@@ -487,7 +550,7 @@ struct PhysicsWorld::Impl {
                 }
             }
             if (late.count > 0) {
-                SortKeys(late);
+                GroupByRange(late);
                 ++usedOutputs;
             }
         }
@@ -549,14 +612,15 @@ struct PhysicsWorld::Impl {
         int candidates = 0;
     };
 
-    // Where a search writes: this part's keys (the first `count`), its candidate count, and
-    // its own sort buffers.
+    // Where a search writes: this part's keys (the first `count`) and its candidate count;
+    // then the same keys grouped by the range of the key space they fall in.
     struct Output {
         std::vector<uint64_t> keys;
         size_t count = 0;
         int candidates = 0;
-        std::vector<uint64_t> scratch;
-        std::array<std::array<uint32_t, 256>, 8> radix{};
+        std::vector<uint32_t> rangeStart;  // keys of range q: byRange[rangeStart[q], rangeStart[q + 1])
+        std::vector<uint64_t> byRange;
+        std::vector<uint32_t> fill;
         // Box2D's overlap test keeps global counters, so on worker threads the candidates that
         // involve a box are only collected, and tested on the calling thread afterwards.
         bool deferBoxes = false;
@@ -567,6 +631,18 @@ struct PhysicsWorld::Impl {
             if (keys.size() < room) keys.resize(std::max(room, 2 * keys.size()));
             return keys.data();
         }
+    };
+    // One slice of the key space (pairs whose smaller slot lies in [firstA, endA)), compared
+    // with the last step by one part: this step's keys, sorted, against the last step's
+    // pairs of the slice, written to the new pair list from `offset`.
+    struct Range {
+        uint32_t firstA = 0, endA = 0;
+        size_t offset = 0, count = 0;  // in the new list
+        size_t lastFrom = 0, lastTo = 0;  // the slice of the last step's list
+        std::vector<uint64_t> keys, scratch;
+        std::array<std::array<uint32_t, 256>, 8> radix{};
+        std::vector<ExitReport> exits;
+        int entered = 0, exited = 0;
     };
     // The askers of one pair of layers, numbered from `firstAsker` among all of the step's.
     struct Search {
@@ -654,17 +730,108 @@ struct PhysicsWorld::Impl {
         return (h ^ (h >> 15)) & mask;
     }
 
-    // This step's pairs, put in slot order, against the last step's (kept in that order): one
-    // merge of two sorted lists finds the new, the lasting and the lost pairs without a lookup
-    // per pair. Slot order is mostly creation and so memory order, which the callbacks then walk
-    // far more cache-friendly than the order pairs happened to be found in. The reports are
+    // Splits the key space into `count` ranges by the smaller slot, at quantiles of the last
+    // step's pairs (so each range gets about as many pairs), evenly over the slots at first.
+    void ChooseRanges(size_t count) {
+        if (ranges.size() < count) ranges.resize(count);
+        usedRanges = count;
+        const auto slots = static_cast<uint32_t>(track.size());
+        for (size_t q = 0; q < count; ++q) {
+            uint32_t first;
+            if (q == 0)
+                first = 0;
+            else if (pairs.size() >= 16 * count)
+                first = std::max(ranges[q - 1].firstA, pairs[pairs.size() * q / count].a);
+            else
+                first = static_cast<uint32_t>(uint64_t{slots} * q / count);
+            ranges[q].firstA = first;
+            if (q > 0) ranges[q - 1].endA = first;
+        }
+        ranges[count - 1].endA = UINT32_MAX;
+        rangeOfSlot.resize(slots);
+        for (size_t q = 0; q < count; ++q)
+            for (uint32_t a = ranges[q].firstA; a < std::min(ranges[q].endA, slots); ++a) rangeOfSlot[a] = static_cast<uint16_t>(q);
+    }
+
+    // Puts the part's keys into the order of the ranges (one counting pass).
+    void GroupByRange(Output& out) const {
+        std::vector<uint32_t>& fill = out.fill;
+        out.rangeStart.assign(usedRanges + 1, 0);
+        for (size_t k = 0; k < out.count; ++k) ++out.rangeStart[rangeOfSlot[out.keys[k] >> 32] + 1u];
+        for (size_t q = 0; q < usedRanges; ++q) out.rangeStart[q + 1] += out.rangeStart[q];
+        out.byRange.resize(out.count);
+        fill.assign(out.rangeStart.begin(), out.rangeStart.end() - 1);
+        for (size_t k = 0; k < out.count; ++k) out.byRange[fill[rangeOfSlot[out.keys[k] >> 32]]++] = out.keys[k];
+    }
+
+    // This step's pairs, put in slot order, against the last step's (kept in that order): per
+    // range, one merge of two sorted lists finds the new, the lasting and the lost pairs
+    // without a lookup per pair, the ranges side by side on the worker threads in a big world.
+    // Slot order is mostly creation and so memory order, which the callbacks then walk far
+    // more cache-friendly than the order pairs happened to be found in. The reports are
     // snapshots, checked again as they go out.
     void Collect() {
-        MergeRuns();
-        profile.touching = static_cast<int>(foundCount);
-        merged.clear();
-        size_t i = 0, j = 0;
-        const size_t np = pairs.size(), nf = foundCount;
+        size_t total = 0;
+        for (size_t q = 0; q < usedRanges; ++q) {
+            Range& r = ranges[q];
+            r.count = 0;
+            for (size_t i = 0; i < usedOutputs; ++i) r.count += outputs[i].rangeStart[q + 1] - outputs[i].rangeStart[q];
+            r.offset = total;
+            total += r.count;
+            auto bound = [&](uint32_t a) {
+                return static_cast<size_t>(std::lower_bound(pairs.begin(), pairs.end(), uint64_t{a} << 32,
+                                                            [](const Pair& p, uint64_t key) { return p.Key() < key; }) -
+                                           pairs.begin());
+            };
+            r.lastFrom = q == 0 ? 0 : ranges[q - 1].lastTo;
+            r.lastTo = q + 1 == usedRanges ? pairs.size() : bound(r.endA);
+        }
+        merged.resize(total);
+        profile.touching = static_cast<int>(total);
+        if (usedRanges > 1) {
+            engine.Service<WorkerPool>().Run(static_cast<int>(usedRanges), [&](int q) { MergeRange<true>(ranges[static_cast<size_t>(q)]); });
+        } else {
+            MergeRange<false>(ranges[0]);
+        }
+        for (size_t q = 0; q < usedRanges; ++q) {
+            Range& r = ranges[q];
+            profile.entered += r.entered;
+            profile.exited += r.exited;
+            exits.insert(exits.end(), r.exits.begin(), r.exits.end());
+        }
+        pairs.swap(merged);
+        livePairs = pairs.size();
+        pairsByBValid = false;
+    }
+
+    // Pair counts change from several parts at once when the ranges are merged side by side
+    // (the larger slot of a pair may lie in any range).
+    template <bool Shared>
+    static void AddPairCount(uint32_t& count, int delta) {
+        if constexpr (Shared)
+            std::atomic_ref<uint32_t>(count).fetch_add(static_cast<uint32_t>(delta), std::memory_order_relaxed);
+        else
+            count += static_cast<uint32_t>(delta);
+    }
+
+    template <bool Shared>
+    void MergeRange(Range& r) {
+        r.keys.resize(r.count);
+        size_t n = 0;
+        for (size_t i = 0; i < usedOutputs; ++i) {
+            const Output& out = outputs[i];
+            const size_t q = static_cast<size_t>(&r - ranges.data());
+            std::copy(out.byRange.begin() + out.rangeStart[q], out.byRange.begin() + out.rangeStart[q + 1], r.keys.begin() + static_cast<std::ptrdiff_t>(n));
+            n += out.rangeStart[q + 1] - out.rangeStart[q];
+        }
+        SortKeys(r);
+        r.exits.clear();
+        r.entered = 0;
+        r.exited = 0;
+        Pair* out = merged.data() + r.offset;
+        size_t i = r.lastFrom, j = 0;
+        const size_t np = r.lastTo, nf = r.count;
+        const uint64_t* found = r.keys.data();
         while (i < np || j < nf) {
             if (i < np && pairs[i].dead) {
                 ++i;
@@ -673,45 +840,42 @@ struct PhysicsWorld::Impl {
             uint64_t lastKey = i < np ? pairs[i].Key() : UINT64_MAX;
             uint64_t nowKey = j < nf ? found[j] : UINT64_MAX;
             if (i < np && lastKey == nowKey) {
-                merged.push_back(pairs[i++]);
+                *out++ = pairs[i++];
                 ++j;
             } else if (j < nf && (i == np || nowKey < lastKey)) {
                 auto a = static_cast<uint32_t>(nowKey >> 32), b = static_cast<uint32_t>(nowKey);
-                merged.push_back({a, b, tally[a].serial, tally[b].serial, 0, 0});
-                ++tally[a].pairCount;
-                ++tally[b].pairCount;
-                ++profile.entered;
+                *out++ = {a, b, tally[a].serial, tally[b].serial, 0, 0};
+                AddPairCount<Shared>(tally[a].pairCount, 1);
+                AddPairCount<Shared>(tally[b].pairCount, 1);
+                ++r.entered;
                 ++j;
             } else {
                 const Pair& p = pairs[i++];
-                --tally[p.a].pairCount;
-                --tally[p.b].pairCount;
-                ++profile.exited;
-                if (p.announced) exits.push_back({track[p.a].ref, track[p.b].ref, p.a, p.b, p.serialA, p.serialB});
+                AddPairCount<Shared>(tally[p.a].pairCount, -1);
+                AddPairCount<Shared>(tally[p.b].pairCount, -1);
+                ++r.exited;
+                if (p.announced) r.exits.push_back({track[p.a].ref, track[p.b].ref, p.a, p.b, p.serialA, p.serialB});
             }
         }
-        pairs.swap(merged);
-        livePairs = pairs.size();
-        pairsByBValid = false;
     }
 
-    // A radix sort of the part's keys, skipping the bytes all keys share (the high bytes of
+    // A radix sort of the range's keys, skipping the bytes all keys share (the high bytes of
     // small slot numbers).
-    static void SortKeys(Output& out) {
-        uint64_t* keys = out.keys.data();
-        const size_t n = out.count;
-        if (n < 64) {
+    static void SortKeys(Range& r) {
+        uint64_t* keys = r.keys.data();
+        const size_t n = r.count;
+        if (n < 256) {
             std::sort(keys, keys + n);
             return;
         }
-        for (auto& c : out.radix) c.fill(0);
+        for (auto& c : r.radix) c.fill(0);
         for (size_t k = 0; k < n; ++k)
-            for (int d = 0; d < 8; ++d) ++out.radix[d][(keys[k] >> (8 * d)) & 0xFF];
-        if (out.scratch.size() < n) out.scratch.resize(n);
+            for (int d = 0; d < 8; ++d) ++r.radix[d][(keys[k] >> (8 * d)) & 0xFF];
+        if (r.scratch.size() < n) r.scratch.resize(n);
         uint64_t* src = keys;
-        uint64_t* dst = out.scratch.data();
+        uint64_t* dst = r.scratch.data();
         for (int d = 0; d < 8; ++d) {
-            auto& counts = out.radix[d];
+            auto& counts = r.radix[d];
             if (counts[(src[0] >> (8 * d)) & 0xFF] == n) continue;
             uint32_t sum = 0;
             for (uint32_t& c : counts) {
@@ -723,33 +887,6 @@ struct PhysicsWorld::Impl {
             std::swap(src, dst);
         }
         if (src != keys) std::copy(src, src + n, keys);
-    }
-
-    // The parts' sorted lists as one sorted list in `found`. Two parts are merged directly;
-    // more, by repeatedly taking the smallest head (there are at most a few).
-    void MergeRuns() {
-        if (usedOutputs == 1) {
-            found.swap(outputs[0].keys);
-            foundCount = outputs[0].count;
-            return;
-        }
-        size_t total = 0;
-        for (size_t i = 0; i < usedOutputs; ++i) total += outputs[i].count;
-        if (found.size() < total) found.resize(total);
-        heads.assign(usedOutputs, 0);
-        for (size_t k = 0; k < total; ++k) {
-            size_t best = usedOutputs;
-            uint64_t bestKey = UINT64_MAX;
-            for (size_t i = 0; i < usedOutputs; ++i) {
-                if (heads[i] < outputs[i].count && outputs[i].keys[heads[i]] <= bestKey) {
-                    bestKey = outputs[i].keys[heads[i]];
-                    best = i;
-                }
-            }
-            found[k] = bestKey;
-            ++heads[best];
-        }
-        foundCount = total;
     }
 
     bool StillPaired(const Pair& p) const { return tally[p.a].serial == p.serialA && tally[p.b].serial == p.serialB; }
@@ -789,6 +926,12 @@ struct PhysicsWorld::Impl {
     void Dispatch() {
         const size_t n = pairs.size();
         for (size_t i = 0; i < n; ++i) {
+            // Two steps ahead: first the pair's records, then, once those are here, what they
+            // point at.
+            if (i + 2 * kReportsAhead < n) {
+                Prefetch(&hot[pairs[i + 2 * kReportsAhead].a]);
+                Prefetch(&hot[pairs[i + 2 * kReportsAhead].b]);
+            }
             if (i + kReportsAhead < n) {
                 const Pair& ahead = pairs[i + kReportsAhead];
                 PrefetchPair(ahead.a, ahead.b, ahead.announced ? kCallsTriggerStay : kCallsTriggerEnter | kCallsTriggerStay);
@@ -802,6 +945,10 @@ struct PhysicsWorld::Impl {
             SendPair(p, Kind::Stay);
         }
         for (size_t i = 0; i < exits.size(); ++i) {
+            if (i + 2 * kReportsAhead < exits.size()) {
+                Prefetch(&hot[exits[i + 2 * kReportsAhead].slotA]);
+                Prefetch(&hot[exits[i + 2 * kReportsAhead].slotB]);
+            }
             if (i + kReportsAhead < exits.size())
                 PrefetchPair(exits[i + kReportsAhead].slotA, exits[i + kReportsAhead].slotB, kCallsTriggerExit);
             ExitReport r = exits[i];
@@ -855,20 +1002,19 @@ struct PhysicsWorld::Impl {
             const Hot& h = hot[slot];
             if ((h.anyCalls & bit) == 0) return true;
             if (h.listenerCount != kManyListeners) {
-                // Copied: callbacks may add colliders, which can move the records.
-                Component* list[kListeners];
-                uint8_t calls[kListeners];
+                // By index, not through `h`: callbacks may add colliders, which can move the
+                // records; while the slot is unchanged and not stale, so is its list.
                 const int n = h.listenerCount;
-                std::copy(h.listeners, h.listeners + n, list);
-                std::copy(h.listenerCalls, h.listenerCalls + n, calls);
                 int i = 0;
+                Component* last = nullptr;
                 for (; i < n; ++i) {
-                    if ((calls[i] & bit) == 0) continue;
-                    if (!call(list[i])) return false;
+                    if ((hot[slot].listenerCalls[i] & bit) == 0) continue;
+                    last = hot[slot].listeners[i];
+                    if (!call(last)) return false;
                     if (tally[slot].serial != serial || hot[slot].listenStale) break;
                 }
                 if (i >= n) return true;
-                from = IndexAfter(go, list[i]);
+                from = IndexAfter(go, last);
             }
         }
         for (size_t i = from; i < go->components().size(); ++i) {
@@ -1004,12 +1150,13 @@ struct PhysicsWorld::Impl {
     // Pair indices by their larger slot: those of slot s are [pairsByBStart[s], ...[s + 1]).
     std::vector<uint32_t> pairsByBStart, pairsByB;
     bool pairsByBValid = false;
-    std::vector<uint64_t> found;   // keys of this step's touching pairs (the first foundCount)
-    size_t foundCount = 0;
     std::vector<Search> searches;
+    std::vector<SyncOut> syncOuts;  // one per part of the sync
     std::vector<Output> outputs;   // one per part of the search
     size_t usedOutputs = 1;
-    std::vector<size_t> heads;
+    std::vector<Range> ranges;     // the slices of the comparison with the last step
+    size_t usedRanges = 1;
+    std::vector<uint16_t> rangeOfSlot;
     std::vector<GridItem> gridScratch;
     std::vector<uint32_t> bucketFill;
     std::vector<ExitReport> exits, leaveReports;
