@@ -12,8 +12,8 @@
 //
 // Counters: median_ms is the median step (the figure to judge); touching the touching pairs per
 // step; candidates the pairs whose tree bounds met and whose shapes were tested; entered and
-// exited the pairs that began and ended per step; sync/pairs/reports_ms where the step's time
-// went (see PhysicsStepProfile); allocs/step heap allocations made through operator new during
+// exited the pairs that began and ended per step; sync/pairs/merge/reports_ms where the step's time
+// went (see PhysicsStepProfile: sync, pairs, merge, reports); allocs/step heap allocations made through operator new during
 // the measured steps (Box2D's tree allocates through its own b2Alloc, outside it).
 
 #include "engine/core/Engine.h"
@@ -242,6 +242,7 @@ void BM_TriggerStep_World(benchmark::State& state) {
         exited += p.exited;
         sum.sync += p.sync;
         sum.pairs += p.pairs;
+        sum.merge += p.merge;
         sum.reports += p.reports;
     }
     double n = static_cast<double>(state.iterations());
@@ -253,6 +254,7 @@ void BM_TriggerStep_World(benchmark::State& state) {
     state.counters["colliders"] = world.colliderCount();
     state.counters["sync_ms"] = sum.sync / n;
     state.counters["pairs_ms"] = sum.pairs / n;
+    state.counters["merge_ms"] = sum.merge / n;
     state.counters["reports_ms"] = sum.reports / n;
     state.counters["entered"] = static_cast<double>(entered) / n;
     state.counters["exited"] = static_cast<double>(exited) / n;

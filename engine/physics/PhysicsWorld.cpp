@@ -85,7 +85,6 @@ struct PhysicsWorld::Impl {
         ColliderShape shape{};
         int32_t layer = 0;
         uint32_t nextFree = kNoSlot;
-        Ref<Collider2D> ref;  // for Exit reports, made once rather than per report
     };
     // Where a collider is, as the pair finding and the queries read it, by slot: tight bounds,
     // the centre and, for a circle, the scaled radius (the angle matters only to boxes).
@@ -141,8 +140,8 @@ struct PhysicsWorld::Impl {
     // Read for every pair the step finds and every report, so kept apart in a small array that
     // stays in the cache: by slot.
     struct Tally {
-        uint32_t serial = 0;     // the collider's serial while it is here, 0 when free
-        uint32_t pairCount = 0;  // live touching pairs it is part of
+        uint32_t serial = 0;   // the collider's serial while it is here, 0 when free
+        Ref<Collider2D> ref;   // for Exit reports, made once rather than per report
     };
     // A touching pair, by slot, with the serials that tell a later collider in the same slot
     // apart. `announced` is set once Enter has gone out; only announced pairs get Exit. A pair
@@ -216,13 +215,12 @@ struct PhysicsWorld::Impl {
         t.collider = c;
         t.transform = c->transform();
         t.layer = c->gameObject()->layer();
-        t.ref = Ref<Collider2D>(c);
         cold[idx] = Cold{};
         hot[idx] = Hot{};
         hot[idx].collider = c;
         hot[idx].object = c->gameObject();
         hot[idx].transform = c->transform();
-        tally[idx] = Tally{lastSerial, 0};
+        tally[idx] = Tally{lastSerial, Ref<Collider2D>(c)};
         Refresh(idx, /*reshape=*/true);
         Enlist(idx);
         ++inWorld;
@@ -308,30 +306,27 @@ struct PhysicsWorld::Impl {
         return true;
     }
 
-    // Ends every live pair of the slot: marks it dead, and queues its Exit when it was
-    // announced.
+    // Ends every live pair of the slot's collider: marks it dead, and queues its Exit when it
+    // was announced. No per-slot count is kept (the comparison with the last step runs on
+    // several threads and would have to share it): the pairs are looked up.
     void EndPairsOf(uint32_t idx, std::vector<ExitReport>* reports) {
+        const uint32_t serial = tally[idx].serial;
         auto end = [&](Pair& p) {
-            if (p.dead) return;
+            if (p.dead || (p.a == idx ? p.serialA : p.serialB) != serial) return;
             p.dead = 1;
-            --tally[p.a].pairCount;
-            --tally[p.b].pairCount;
             --livePairs;
-            if (p.announced && reports) reports->push_back({track[p.a].ref, track[p.b].ref, p.a, p.b, p.serialA, p.serialB});
+            if (p.announced && reports) reports->push_back({tally[p.a].ref, tally[p.b].ref, p.a, p.b, p.serialA, p.serialB});
         };
+        if (pairs.empty()) return;
         // The pairs where this slot is the smaller lie side by side in the key-ordered list.
         auto it = std::lower_bound(pairs.begin(), pairs.end(), uint64_t{idx} << 32,
                                    [](const Pair& p, uint64_t key) { return p.Key() < key; });
-        for (; it != pairs.end() && it->a == idx && tally[idx].pairCount > 0; ++it) end(*it);
-        if (tally[idx].pairCount == 0) return;
+        for (; it != pairs.end() && it->a == idx; ++it) end(*it);
         // The others are found through an index by the larger slot, built once per step on
         // the first departure that needs it: a bomb that clears a crowd costs one pass.
         if (!pairsByBValid) BuildPairsByB();
         if (idx + 1 >= pairsByBStart.size()) return;
-        for (uint32_t k = pairsByBStart[idx]; k < pairsByBStart[idx + 1] && tally[idx].pairCount > 0; ++k) {
-            Pair& p = pairs[pairsByB[k]];
-            if (p.b == idx) end(p);
-        }
+        for (uint32_t k = pairsByBStart[idx]; k < pairsByBStart[idx + 1]; ++k) end(pairs[pairsByB[k]]);
     }
 
     void BuildPairsByB() {
@@ -348,7 +343,7 @@ struct PhysicsWorld::Impl {
     void Detach(Collider2D* c, std::vector<ExitReport>* reports) {
         uint32_t idx = c->slot_;
         if (c->serial_ == 0 || idx >= track.size() || track[idx].collider != c) return;
-        if (tally[idx].pairCount > 0) EndPairsOf(idx, reports);
+        EndPairsOf(idx, reports);
         Delist(idx);
         track[idx] = Track{};
         track[idx].nextFree = freeHead;
@@ -466,14 +461,16 @@ struct PhysicsWorld::Impl {
         FindPairs();
         auto t2 = std::chrono::steady_clock::now();
         Collect();
+        auto t3 = std::chrono::steady_clock::now();
         dispatching = true;
         Dispatch();
         dispatching = false;
-        auto t3 = std::chrono::steady_clock::now();
+        auto t4 = std::chrono::steady_clock::now();
         auto ms = [](auto a, auto b) { return std::chrono::duration<float, std::milli>(b - a).count(); };
         profile.sync = ms(t0, t1);
         profile.pairs = ms(t1, t2);
-        profile.reports = ms(t2, t3);
+        profile.merge = ms(t2, t3);
+        profile.reports = ms(t3, t4);
     }
 
     // Every pair of layers in use that test each other, each once; a layer with itself only
@@ -789,9 +786,9 @@ struct PhysicsWorld::Impl {
         merged.resize(total);
         profile.touching = static_cast<int>(total);
         if (usedRanges > 1) {
-            engine.Service<WorkerPool>().Run(static_cast<int>(usedRanges), [&](int q) { MergeRange<true>(ranges[static_cast<size_t>(q)]); });
+            engine.Service<WorkerPool>().Run(static_cast<int>(usedRanges), [&](int q) { MergeRange(ranges[static_cast<size_t>(q)]); });
         } else {
-            MergeRange<false>(ranges[0]);
+            MergeRange(ranges[0]);
         }
         for (size_t q = 0; q < usedRanges; ++q) {
             Range& r = ranges[q];
@@ -804,17 +801,6 @@ struct PhysicsWorld::Impl {
         pairsByBValid = false;
     }
 
-    // Pair counts change from several parts at once when the ranges are merged side by side
-    // (the larger slot of a pair may lie in any range).
-    template <bool Shared>
-    static void AddPairCount(uint32_t& count, int delta) {
-        if constexpr (Shared)
-            std::atomic_ref<uint32_t>(count).fetch_add(static_cast<uint32_t>(delta), std::memory_order_relaxed);
-        else
-            count += static_cast<uint32_t>(delta);
-    }
-
-    template <bool Shared>
     void MergeRange(Range& r) {
         r.keys.resize(r.count);
         size_t n = 0;
@@ -845,16 +831,12 @@ struct PhysicsWorld::Impl {
             } else if (j < nf && (i == np || nowKey < lastKey)) {
                 auto a = static_cast<uint32_t>(nowKey >> 32), b = static_cast<uint32_t>(nowKey);
                 *out++ = {a, b, tally[a].serial, tally[b].serial, 0, 0};
-                AddPairCount<Shared>(tally[a].pairCount, 1);
-                AddPairCount<Shared>(tally[b].pairCount, 1);
                 ++r.entered;
                 ++j;
             } else {
                 const Pair& p = pairs[i++];
-                AddPairCount<Shared>(tally[p.a].pairCount, -1);
-                AddPairCount<Shared>(tally[p.b].pairCount, -1);
                 ++r.exited;
-                if (p.announced) r.exits.push_back({track[p.a].ref, track[p.b].ref, p.a, p.b, p.serialA, p.serialB});
+                if (p.announced) r.exits.push_back({tally[p.a].ref, tally[p.b].ref, p.a, p.b, p.serialA, p.serialB});
             }
         }
     }
