@@ -1,5 +1,7 @@
 #include "engine/core/Object.h"
 
+#include "engine/core/ObjectHeap.h"
+
 namespace engine {
 namespace detail {
 // Both tables are leaked on purpose: assets cached in other statics may die after them at exit,
@@ -34,6 +36,9 @@ Object::Object() : instanceId_(detail::NextInstanceId()) {
     s.ptr = this;
     generation_ = ++s.generation;
 }
+
+void* Object::operator new(std::size_t size) { return detail::AllocateObject(size); }
+void Object::operator delete(void* p, std::size_t size) noexcept { detail::FreeObject(p, size); }
 
 Object::~Object() {
     detail::Slot& s = detail::Slots()[slot_];

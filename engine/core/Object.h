@@ -1,6 +1,7 @@
 #pragma once
 // Base of everything with an identity: scene objects, components and loaded assets.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,6 +24,10 @@ std::vector<Slot>& Slots();
 class Object {
 public:
     virtual ~Object();
+    // Objects are packed into the engine's object heap (ObjectHeap.h); the size passed to
+    // delete is the whole object's, as the destructor is virtual.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 

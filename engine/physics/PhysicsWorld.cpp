@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/ObjectHeap.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/core/WorkerPool.h"
@@ -52,6 +53,13 @@ inline void Prefetch(const void* p, size_t bytes = 64) {
 #endif
 }
 
+// Asks for the distinct cache lines holding bytes [from, to) of the object at `p`.
+inline void PrefetchBytes(const void* p, size_t from, size_t to) {
+    const auto begin = (reinterpret_cast<uintptr_t>(p) + from) & ~uintptr_t{63};
+    const auto end = reinterpret_cast<uintptr_t>(p) + to;
+    for (uintptr_t line = begin; line < end; line += 64) Prefetch(reinterpret_cast<const void*>(line));
+}
+
 enum class Kind { Enter, Stay, Exit };
 
 uint32_t CallBit(Kind kind) {
@@ -70,6 +78,11 @@ void ApplyShape(b2PolygonShape& box, b2CircleShape& circle, const ColliderShape&
         circle.m_radius = std::max(std::fabs(s.radius) * std::max(scale.x, scale.y), kMinExtent);
     }
 }
+
+// The world's records are walked in full at every step: they live in the object heap's
+// huge-page blocks.
+template <class T>
+using Array = std::vector<T, HeapAllocator<T>>;
 
 }  // namespace
 
@@ -167,13 +180,13 @@ struct PhysicsWorld::Impl {
     struct LayerSet {
         b2DynamicTree tree;
         bool treeStale = false;         // some member moved since the tree last saw it
-        std::vector<uint32_t> members;  // slots on this layer
+        Array<uint32_t> members;  // slots on this layer
         uint32_t gridStamp = 0;         // the step the grid was built for
         float cell = 1;                 // cell side: the largest extent among the grid's items
         uint32_t bucketMask = 0;
-        std::vector<uint32_t> bucketStart;  // items of bucket h: [bucketStart[h], bucketStart[h+1])
-        std::vector<GridItem> items;        // by bucket
-        std::vector<GridItem> oversize;     // far larger than the rest: tested against everyone
+        Array<uint32_t> bucketStart;  // items of bucket h: [bucketStart[h], bucketStart[h+1])
+        Array<GridItem> items;        // by bucket
+        Array<GridItem> oversize;     // far larger than the rest: tested against everyone
     };
 
     Impl(PhysicsWorld& owner, Engine& engine) : owner(owner), engine(engine) { layers.LoadFromSettings(); }
@@ -309,7 +322,7 @@ struct PhysicsWorld::Impl {
     // Ends every live pair of the slot's collider: marks it dead, and queues its Exit when it
     // was announced. No per-slot count is kept (the comparison with the last step runs on
     // several threads and would have to share it): the pairs are looked up.
-    void EndPairsOf(uint32_t idx, std::vector<ExitReport>* reports) {
+    void EndPairsOf(uint32_t idx, Array<ExitReport>* reports) {
         const uint32_t serial = tally[idx].serial;
         auto end = [&](Pair& p) {
             if (p.dead || (p.a == idx ? p.serialA : p.serialB) != serial) return;
@@ -340,7 +353,7 @@ struct PhysicsWorld::Impl {
     }
 
     // Takes the collider out and returns the reports its pairs owe, appended to `reports`.
-    void Detach(Collider2D* c, std::vector<ExitReport>* reports) {
+    void Detach(Collider2D* c, Array<ExitReport>* reports) {
         uint32_t idx = c->slot_;
         if (c->serial_ == 0 || idx >= track.size() || track[idx].collider != c) return;
         EndPairsOf(idx, reports);
@@ -605,23 +618,23 @@ struct PhysicsWorld::Impl {
         bool sameLayer;
         uint64_t* out;  // room for every item that can be offered
         size_t n;
-        std::vector<uint64_t>* boxes;  // set on worker threads: pairs with a box, to test later
+        Array<uint64_t>* boxes;  // set on worker threads: pairs with a box, to test later
         int candidates = 0;
     };
 
     // Where a search writes: this part's keys (the first `count`) and its candidate count;
     // then the same keys grouped by the range of the key space they fall in.
     struct Output {
-        std::vector<uint64_t> keys;
+        Array<uint64_t> keys;
         size_t count = 0;
         int candidates = 0;
-        std::vector<uint32_t> rangeStart;  // keys of range q: byRange[rangeStart[q], rangeStart[q + 1])
-        std::vector<uint64_t> byRange;
-        std::vector<uint32_t> fill;
+        Array<uint32_t> rangeStart;  // keys of range q: byRange[rangeStart[q], rangeStart[q + 1])
+        Array<uint64_t> byRange;
+        Array<uint32_t> fill;
         // Box2D's overlap test keeps global counters, so on worker threads the candidates that
         // involve a box are only collected, and tested on the calling thread afterwards.
         bool deferBoxes = false;
-        std::vector<uint64_t> boxes;
+        Array<uint64_t> boxes;
         // Room for `more` keys past the count; the buffer only grows.
         uint64_t* Room(size_t more) {
             const size_t room = count + more;
@@ -636,9 +649,9 @@ struct PhysicsWorld::Impl {
         uint32_t firstA = 0, endA = 0;
         size_t offset = 0, count = 0;  // in the new list
         size_t lastFrom = 0, lastTo = 0;  // the slice of the last step's list
-        std::vector<uint64_t> keys, scratch;
+        Array<uint64_t> keys, scratch;
         std::array<std::array<uint32_t, 256>, 8> radix{};
-        std::vector<ExitReport> exits;
+        Array<ExitReport> exits;
         int entered = 0, exited = 0;
     };
     // The askers of one pair of layers, numbered from `firstAsker` among all of the step's.
@@ -752,7 +765,7 @@ struct PhysicsWorld::Impl {
 
     // Puts the part's keys into the order of the ranges (one counting pass).
     void GroupByRange(Output& out) const {
-        std::vector<uint32_t>& fill = out.fill;
+        Array<uint32_t>& fill = out.fill;
         out.rangeStart.assign(usedRanges + 1, 0);
         for (size_t k = 0; k < out.count; ++k) ++out.rangeStart[rangeOfSlot[out.keys[k] >> 32] + 1u];
         for (size_t q = 0; q < usedRanges; ++q) out.rangeStart[q + 1] += out.rangeStart[q];
@@ -883,18 +896,16 @@ struct PhysicsWorld::Impl {
         // Offsets past the base Object are where the fields of Component, GameObject and
         // Transform begin: a listener's own fields, a collider's object, an object's transform
         // and tag, a transform's parent.
-        auto at = [](const void* p, size_t offset) { return static_cast<const char*>(p) + offset; };
         auto side = [&](const Hot& self, const Hot& other) {
             if (self.listenerCount != kManyListeners) {
                 for (int i = 0; i < self.listenerCount; ++i) {
-                    Prefetch(self.listeners[i]);
-                    Prefetch(at(self.listeners[i], sizeof(Component)));
+                    PrefetchBytes(self.listeners[i], 0, 8);
+                    PrefetchBytes(self.listeners[i], sizeof(Component), sizeof(Component) + 8);
                 }
             }
-            Prefetch(at(other.collider, sizeof(Object)));
-            Prefetch(at(other.object, sizeof(Object)));
-            Prefetch(at(other.object, sizeof(Object) + 48));
-            Prefetch(at(other.transform, sizeof(Component)));
+            PrefetchBytes(other.collider, sizeof(Object), sizeof(Object) + 8);
+            PrefetchBytes(other.object, sizeof(Object), sizeof(Object) + 48);
+            PrefetchBytes(other.transform, sizeof(Component), sizeof(Component) + 8);
         };
         if (ha.anyCalls & bit) side(ha, hb);
         if (hb.anyCalls & bit) side(hb, ha);
@@ -1117,20 +1128,20 @@ struct PhysicsWorld::Impl {
     std::array<LayerSet, PhysicsLayers::kCount> layerSets;
 
     // Records by slot; freed slots are reused.
-    std::vector<Track> track;
-    std::vector<Geo> geo;
-    std::vector<Cold> cold;
-    std::vector<Hot> hot;
-    std::vector<Tally> tally;
+    Array<Track> track;
+    Array<Geo> geo;
+    Array<Cold> cold;
+    Array<Hot> hot;
+    Array<Tally> tally;
     uint32_t freeHead = kNoSlot;
     uint32_t lastSerial = 0;
     int inWorld = 0;
 
-    std::vector<Pair> pairs;       // the last step's touching pairs in key order; some may be dead
-    std::vector<Pair> merged;      // the next list, built by Collect
+    Array<Pair> pairs;       // the last step's touching pairs in key order; some may be dead
+    Array<Pair> merged;      // the next list, built by Collect
     size_t livePairs = 0;
     // Pair indices by their larger slot: those of slot s are [pairsByBStart[s], ...[s + 1]).
-    std::vector<uint32_t> pairsByBStart, pairsByB;
+    Array<uint32_t> pairsByBStart, pairsByB;
     bool pairsByBValid = false;
     std::vector<Search> searches;
     std::vector<SyncOut> syncOuts;  // one per part of the sync
@@ -1138,10 +1149,10 @@ struct PhysicsWorld::Impl {
     size_t usedOutputs = 1;
     std::vector<Range> ranges;     // the slices of the comparison with the last step
     size_t usedRanges = 1;
-    std::vector<uint16_t> rangeOfSlot;
-    std::vector<GridItem> gridScratch;
-    std::vector<uint32_t> bucketFill;
-    std::vector<ExitReport> exits, leaveReports;
+    Array<uint16_t> rangeOfSlot;
+    Array<GridItem> gridScratch;
+    Array<uint32_t> bucketFill;
+    Array<ExitReport> exits, leaveReports;
 
     PhysicsStepProfile profile;
     int steps = 0;
