@@ -29,11 +29,10 @@ constexpr uint32_t kNoSlot = UINT32_MAX;
 constexpr int kListeners = 3;
 constexpr uint8_t kManyListeners = 0xFF;
 constexpr uint32_t kTriggerCalls = kCallsTriggerEnter | kCallsTriggerStay | kCallsTriggerExit;
-// How far ahead of the one being handled the sync and the reports ask for their objects'
-// memory. A crowd's colliders, objects and components lie scattered on the heap; fetching a
-// few records early turns a chain of cache misses into overlapping ones.
+// How far ahead of the slot being handled the sync asks for its collider, transform and object:
+// fetching a few early turns a chain of cache misses into overlapping ones. (The reports gain
+// nothing from such hints once the objects sit on huge pages: measured.)
 constexpr size_t kAhead = 8;
-constexpr size_t kReportsAhead = 8;
 // Asking sets this small walk the other layer's colliders instead of having a grid built.
 constexpr size_t kScanAskers = 4;
 // Worlds with fewer colliders than this sync on the calling thread alone.
@@ -51,13 +50,6 @@ inline void Prefetch(const void* p, size_t bytes = 64) {
     (void)p;
     (void)bytes;
 #endif
-}
-
-// Asks for the distinct cache lines holding bytes [from, to) of the object at `p`.
-inline void PrefetchBytes(const void* p, size_t from, size_t to) {
-    const auto begin = (reinterpret_cast<uintptr_t>(p) + from) & ~uintptr_t{63};
-    const auto end = reinterpret_cast<uintptr_t>(p) + to;
-    for (uintptr_t line = begin; line < end; line += 64) Prefetch(reinterpret_cast<const void*>(line));
 }
 
 enum class Kind { Enter, Stay, Exit };
@@ -576,37 +568,53 @@ struct PhysicsWorld::Impl {
         if (set.gridStamp == stamp) return;
         set.gridStamp = stamp;
         const size_t n = set.members.size();
+        // The cell is the largest extent, unless that one is far over the mean: then a second
+        // look leaves the oversized out.
         double sum = 0;
-        for (uint32_t idx : set.members) sum += Extent(geo[idx].bounds);
-        const float cap = 4.0f * static_cast<float>(sum / static_cast<double>(n));
-        float cell = 0;
+        float largest = 0;
         for (uint32_t idx : set.members) {
-            float e = Extent(geo[idx].bounds);
-            if (e <= cap) cell = std::max(cell, e);
+            const float e = Extent(geo[idx].bounds);
+            sum += e;
+            largest = std::max(largest, e);
+        }
+        const float cap = 4.0f * static_cast<float>(sum / static_cast<double>(n));
+        float cell = largest;
+        if (largest > cap) {
+            cell = 0;
+            for (uint32_t idx : set.members) {
+                const float e = Extent(geo[idx].bounds);
+                if (e <= cap) cell = std::max(cell, e);
+            }
         }
         set.cell = std::max(cell, 1e-3f);
+        const float inverse = 1.0f / set.cell;
         uint32_t buckets = 16;
         while (buckets < 2 * n) buckets <<= 1;
         set.bucketMask = buckets - 1;
         set.bucketStart.assign(buckets + 1, 0);
         set.oversize.clear();
-        gridScratch.clear();
+        gridScratch.resize(n);
+        scratchBucket.resize(n);
+        size_t kept = 0;
         for (uint32_t idx : set.members) {
             const Geo& g = geo[idx];
             const b2AABB& b = g.bounds;
-            if (Extent(b) > cap) {
+            if (largest > cap && Extent(b) > cap) {
                 set.oversize.push_back({b, g.x, g.y, g.radius, 0, 0, idx});
                 continue;
             }
-            GridItem item{b, g.x, g.y, g.radius, CellOf(0.5f * (b.lowerBound.x + b.upperBound.x), set.cell),
-                          CellOf(0.5f * (b.lowerBound.y + b.upperBound.y), set.cell), idx};
-            ++set.bucketStart[Bucket(item.cx, item.cy, set.bucketMask) + 1];
-            gridScratch.push_back(item);
+            const int32_t cx = CellOf(0.5f * (b.lowerBound.x + b.upperBound.x), inverse);
+            const int32_t cy = CellOf(0.5f * (b.lowerBound.y + b.upperBound.y), inverse);
+            const uint32_t h = Bucket(cx, cy, set.bucketMask);
+            gridScratch[kept] = GridItem{b, g.x, g.y, g.radius, cx, cy, idx};
+            scratchBucket[kept] = h;
+            ++set.bucketStart[h + 1];
+            ++kept;
         }
         for (uint32_t h = 0; h < buckets; ++h) set.bucketStart[h + 1] += set.bucketStart[h];
-        set.items.resize(gridScratch.size());
+        set.items.resize(kept);
         bucketFill.assign(set.bucketStart.begin(), set.bucketStart.end() - 1);
-        for (const GridItem& item : gridScratch) set.items[bucketFill[Bucket(item.cx, item.cy, set.bucketMask)]++] = item;
+        for (size_t k = 0; k < kept; ++k) set.items[bucketFill[scratchBucket[k]]++] = gridScratch[k];
     }
 
     // One collider asking for its touching partners. For two circles the whole test is done
@@ -698,8 +706,9 @@ struct PhysicsWorld::Impl {
         for (const GridItem& item : set.oversize) Consider(q, item, true);
         // A hair over half a cell, so rounding at a cell edge never loses a neighbour.
         const float reach = set.cell * 0.5f * 1.001f;
-        const int32_t x0 = CellOf(box.lowerBound.x - reach, set.cell), x1 = CellOf(box.upperBound.x + reach, set.cell);
-        const int32_t y0 = CellOf(box.lowerBound.y - reach, set.cell), y1 = CellOf(box.upperBound.y + reach, set.cell);
+        const float inverse = 1.0f / set.cell;
+        const int32_t x0 = CellOf(box.lowerBound.x - reach, inverse), x1 = CellOf(box.upperBound.x + reach, inverse);
+        const int32_t y0 = CellOf(box.lowerBound.y - reach, inverse), y1 = CellOf(box.upperBound.y + reach, inverse);
         if ((int64_t{x1} - x0 + 1) * (int64_t{y1} - y0 + 1) > static_cast<int64_t>(set.items.size())) {
             // An asker far larger than the grid's cells reads the whole grid once instead.
             for (const GridItem& item : set.items) Consider(q, item, true);
@@ -731,9 +740,10 @@ struct PhysicsWorld::Impl {
     static float Extent(const b2AABB& b) {
         return std::max(b.upperBound.x - b.lowerBound.x, b.upperBound.y - b.lowerBound.y);
     }
-    // Cell coordinates are clamped far inside int32, so no conversion overflows.
-    static int32_t CellOf(float v, float cell) {
-        return static_cast<int32_t>(std::clamp(std::floor(v / cell), -1.0e9f, 1.0e9f));
+    // The cell of a coordinate, given the inverse of the cell side; clamped far inside int32,
+    // so no conversion overflows.
+    static int32_t CellOf(float v, float inverseCell) {
+        return static_cast<int32_t>(std::clamp(std::floor(v * inverseCell), -1.0e9f, 1.0e9f));
     }
     static uint32_t Bucket(int32_t cx, int32_t cy, uint32_t mask) {
         uint32_t h = static_cast<uint32_t>(cx) * 0x9E3779B1u ^ static_cast<uint32_t>(cy) * 0x85EBCA77u;
@@ -886,31 +896,6 @@ struct PhysicsWorld::Impl {
 
     bool StillPaired(const Pair& p) const { return tally[p.a].serial == p.serialA && tally[p.b].serial == p.serialB; }
 
-    // Asks for what the reports of kind `bit` to a pair will read: the listening components of
-    // each side that has any, and the collider and object of the other side, which handlers
-    // read (tags, parents). A hint from the possibly stale lists; sides that do not listen
-    // cost nothing.
-    void PrefetchPair(uint32_t a, uint32_t b, uint32_t bit) const {
-        const Hot& ha = hot[a];
-        const Hot& hb = hot[b];
-        // Offsets past the base Object are where the fields of Component, GameObject and
-        // Transform begin: a listener's own fields, a collider's object, an object's transform
-        // and tag, a transform's parent.
-        auto side = [&](const Hot& self, const Hot& other) {
-            if (self.listenerCount != kManyListeners) {
-                for (int i = 0; i < self.listenerCount; ++i) {
-                    PrefetchBytes(self.listeners[i], 0, 8);
-                    PrefetchBytes(self.listeners[i], sizeof(Component), sizeof(Component) + 8);
-                }
-            }
-            PrefetchBytes(other.collider, sizeof(Object), sizeof(Object) + 8);
-            PrefetchBytes(other.object, sizeof(Object), sizeof(Object) + 48);
-            PrefetchBytes(other.transform, sizeof(Component), sizeof(Component) + 8);
-        };
-        if (ha.anyCalls & bit) side(ha, hb);
-        if (hb.anyCalls & bit) side(hb, ha);
-    }
-
     // Pair by pair in slot order: a new pair gets Enter and then Stay (so a pair that touches
     // for n steps gets n Stays), a lasting pair Stay; then Exit for each lost pair. Both sides
     // hear each report before the next one goes out. Callbacks that remove a collider only mark
@@ -919,16 +904,6 @@ struct PhysicsWorld::Impl {
     void Dispatch() {
         const size_t n = pairs.size();
         for (size_t i = 0; i < n; ++i) {
-            // Two steps ahead: first the pair's records, then, once those are here, what they
-            // point at.
-            if (i + 2 * kReportsAhead < n) {
-                Prefetch(&hot[pairs[i + 2 * kReportsAhead].a]);
-                Prefetch(&hot[pairs[i + 2 * kReportsAhead].b]);
-            }
-            if (i + kReportsAhead < n) {
-                const Pair& ahead = pairs[i + kReportsAhead];
-                PrefetchPair(ahead.a, ahead.b, ahead.announced ? kCallsTriggerStay : kCallsTriggerEnter | kCallsTriggerStay);
-            }
             Pair p = pairs[i];
             if (p.dead || !StillPaired(p)) continue;
             if (!p.announced) {
@@ -938,12 +913,6 @@ struct PhysicsWorld::Impl {
             SendPair(p, Kind::Stay);
         }
         for (size_t i = 0; i < exits.size(); ++i) {
-            if (i + 2 * kReportsAhead < exits.size()) {
-                Prefetch(&hot[exits[i + 2 * kReportsAhead].slotA]);
-                Prefetch(&hot[exits[i + 2 * kReportsAhead].slotB]);
-            }
-            if (i + kReportsAhead < exits.size())
-                PrefetchPair(exits[i + kReportsAhead].slotA, exits[i + kReportsAhead].slotB, kCallsTriggerExit);
             ExitReport r = exits[i];
             SendExit(r);
         }
@@ -1152,6 +1121,7 @@ struct PhysicsWorld::Impl {
     Array<uint16_t> rangeOfSlot;
     Array<GridItem> gridScratch;
     Array<uint32_t> bucketFill;
+    Array<uint32_t> scratchBucket;  // the bucket of each gridScratch item
     Array<ExitReport> exits, leaveReports;
 
     PhysicsStepProfile profile;
