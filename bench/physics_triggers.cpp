@@ -11,10 +11,13 @@
 // the two medians and their ratio come out of one run (printed last).
 //
 // Counters: median_ms is the median step (the figure to judge); touching the touching pairs per
-// step; candidates the pairs whose tree bounds met and whose shapes were tested; entered and
-// exited the pairs that began and ended per step; sync/pairs/merge/reports_ms where the step's time
-// went (see PhysicsStepProfile: sync, pairs, merge, reports); allocs/step heap allocations made through operator new during
-// the measured steps (Box2D's tree allocates through its own b2Alloc, outside it).
+// step; candidates the pairs whose grid bounds met and whose shapes were tested; entered and
+// exited the pairs that began and ended per step; sync/pairs/merge/reports_ms where the step's
+// time went (see PhysicsStepProfile); allocs/step allocations from the general heap during the
+// measured steps (engine objects and the world's records come from the object heap). For the
+// brute force, callbacks_median_ms is its callbacks alone. The world shares its work among the
+// engine's worker threads (setting engine.workerThreads; OSTRA_ENGINE_WORKERTHREADS=0 runs it
+// on one thread).
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
