@@ -8,7 +8,14 @@ const TypeInfo& Component::StaticType() { return detail::RegisterComponentType<C
 
 void Component::Reflect(FieldTable<Component>& t) { t.Field("enabled", &Component::enabled_); }
 
-const std::string& Component::name() const { return gameObject_->name(); }
+const std::string& Component::name() const {
+    static const std::string kNone;
+    return gameObject_ ? gameObject_->name() : kNone;
+}
+
+void Component::SetName(std::string n) {
+    if (gameObject_) gameObject_->SetName(std::move(n));
+}
 const std::string& Component::tag() const { return gameObject_->tag(); }
 bool Component::CompareTag(std::string_view tag) const { return gameObject_->CompareTag(tag); }
 

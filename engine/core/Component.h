@@ -29,8 +29,9 @@ public:
 
     GameObject* gameObject() const { return gameObject_; }
     Transform* transform() const;
-    /// The object's name (components share their object's name).
-    const std::string& name() const;
+    /// The object's name (components share their object's name); setting it renames the object.
+    const std::string& name() const override;
+    void SetName(std::string n) override;
     const std::string& tag() const;
     bool CompareTag(std::string_view tag) const;
 

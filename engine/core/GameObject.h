@@ -28,6 +28,8 @@ public:
     /// A new object outside any scene (a template being built). The caller owns it.
     static std::unique_ptr<GameObject> CreateDetached(std::string name = "GameObject");
 
+    const std::string& name() const override { return name_; }
+    void SetName(std::string n) override { name_ = std::move(n); }
     Transform* transform() const { return transform_; }
     Scene* scene() const { return scene_; }
     /// True for objects outside the live scene (templates and trees being built).
@@ -132,6 +134,7 @@ private:
     bool activeInHierarchy_ = false;
     bool activeSelf_ = true;
     std::string tag_ = "Untagged";
+    std::string name_;
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     int32_t rootIndex_ = -1;

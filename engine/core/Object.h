@@ -33,8 +33,10 @@ public:
 
     /// Unique for the life of the process, from 1, never reused.
     int GetInstanceID() const { return instanceId_; }
-    const std::string& name() const { return name_; }
-    void SetName(std::string n) { name_ = std::move(n); }
+    /// A game object's or an asset's own name; a component's is its object's. Kept by the
+    /// kinds that have one, so that components, thousands of which a step reads, stay small.
+    virtual const std::string& name() const = 0;
+    virtual void SetName(std::string n) = 0;
 
     uint32_t slotIndex() const { return slot_; }
     uint32_t slotGeneration() const { return generation_; }
@@ -43,7 +45,6 @@ protected:
     Object();
 
 private:
-    std::string name_;
     int instanceId_;
     uint32_t slot_;
     uint32_t generation_;

@@ -16,6 +16,11 @@ namespace engine {
 class Asset : public Object {
 public:
     std::string path;
+    const std::string& name() const override { return name_; }
+    void SetName(std::string n) override { name_ = std::move(n); }
+
+private:
+    std::string name_;
 };
 
 /// A text file: data tables, controllers and other JSON read by their owners.
