@@ -17,7 +17,6 @@ void Component::SetName(std::string n) {
     if (gameObject_) gameObject_->SetName(std::move(n));
 }
 const std::string& Component::tag() const { return gameObject_->tag(); }
-bool Component::CompareTag(std::string_view tag) const { return gameObject_->CompareTag(tag); }
 
 bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_ && gameObject_->activeInHierarchy(); }
 

@@ -97,8 +97,9 @@ private:
 #include "engine/core/GameObject.h"
 
 namespace engine {
-// Inline: contact handlers and movers ask for it on every report and every frame.
+// Inline: contact handlers and movers ask for these on every report and every frame.
 inline Transform* Component::transform() const { return gameObject_->transform(); }
+inline bool Component::CompareTag(std::string_view tag) const { return gameObject_->CompareTag(tag); }
 
 template <class T>
 T* Component::GetComponent() const {

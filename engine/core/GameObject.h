@@ -37,7 +37,9 @@ public:
 
     const std::string& tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
-    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    // As a view, so that a literal's length is known where this is inlined and the bytes are
+    // compared in place.
+    bool CompareTag(std::string_view tag) const { return std::string_view(tag_) == tag; }
     int layer() const { return layer_; }
     void SetLayer(int layer);
 

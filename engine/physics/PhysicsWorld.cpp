@@ -135,7 +135,6 @@ struct PhysicsWorld::Impl {
     struct Hot {
         Collider2D* collider = nullptr;
         GameObject* object = nullptr;
-        const Transform* transform = nullptr;
         bool listenStale = true;     // the list below must be read again
         uint8_t listenerCount = 0;   // or kManyListeners: walk the object's components
         uint8_t anyCalls = 0;        // kCallsTrigger* bits any listener has (all when many)
@@ -224,7 +223,6 @@ struct PhysicsWorld::Impl {
         hot[idx] = Hot{};
         hot[idx].collider = c;
         hot[idx].object = c->gameObject();
-        hot[idx].transform = c->transform();
         tally[idx] = Tally{lastSerial, Ref<Collider2D>(c)};
         Refresh(idx, /*reshape=*/true);
         Enlist(idx);
