@@ -6,11 +6,13 @@
 //   2. for each pair of layers that test each other, walks the smaller layer's colliders and
 //      asks a grid of the other layer for candidates, then tests their exact shapes; a layer
 //      that ignores itself, or a pair of layers that ignore each other, is never looked at,
-//   3. compares this step's touching pairs with the last step's and reports them: Enter and
-//      Stay for a new pair, Stay for a lasting pair, Exit for a lost pair.
+//   3. compares this step's touching pairs with the last step's and reports them, pair by pair:
+//      Enter and Stay for a new pair, Stay for a lasting pair; then Exit for each lost pair.
 // A collider that is disabled, deactivated or destroyed leaves at once and both sides of each of
-// its pairs get Exit while both objects still exist. Box2D (its trees, shapes and overlap test)
-// stays inside this module's .cpp files.
+// its pairs get Exit while both objects still exist. In a big world steps 1 and 2 and the
+// comparison of step 3 are shared among the engine's worker threads (WorkerPool), which only
+// read engine objects; every callback runs on the calling thread. Box2D (its trees, shapes and
+// overlap test) stays inside this module's .cpp files.
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
