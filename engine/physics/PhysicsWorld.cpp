@@ -489,13 +489,19 @@ struct PhysicsWorld::Impl {
         profile.exited = 0;
         searches.clear();
         size_t askers = 0;
+        // The grid is built on this thread, the searches shared among the workers in a big
+        // world: there the larger side asks a grid of the smaller one (a cheaper build for
+        // more, shared, searches); on one thread the smaller side asks (fewer searches).
+        const bool shareable = inWorld >= static_cast<int>(kParallelAskers) && engine.Service<WorkerPool>().concurrency() > 1;
         for (int la = 0; la < PhysicsLayers::kCount; ++la) {
             if (layerSets[la].members.empty()) continue;
             for (int lb = la; lb < PhysicsLayers::kCount; ++lb) {
                 if (layerSets[lb].members.empty() || layers.Ignores(la, lb)) continue;
-                bool aSmaller = layerSets[la].members.size() <= layerSets[lb].members.size();
-                LayerSet& asking = aSmaller ? layerSets[la] : layerSets[lb];
-                LayerSet& asked = aSmaller ? layerSets[lb] : layerSets[la];
+                const size_t na = layerSets[la].members.size(), nb = layerSets[lb].members.size();
+                bool aAsks = na <= nb;
+                if (shareable && std::min(na, nb) > kScanAskers) aAsks = !aAsks;
+                LayerSet& asking = aAsks ? layerSets[la] : layerSets[lb];
+                LayerSet& asked = aAsks ? layerSets[lb] : layerSets[la];
                 const bool scan = la != lb && asking.members.size() <= kScanAskers;
                 if (!scan) BuildGrid(asked);
                 searches.push_back({&asking, &asked, la == lb, scan, askers});

@@ -3,8 +3,8 @@
 // collider on an active object owns a slot: its shape and pose, and a proxy in the bounding-box
 // tree of its layer, which serves the queries. At each fixed step of the frame loop the world
 //   1. brings up to date the slots of colliders whose transform, offset, shape or layer changed,
-//   2. for each pair of layers that test each other, walks the smaller layer's colliders and
-//      asks a grid of the other layer for candidates, then tests their exact shapes; a layer
+//   2. for each pair of layers that test each other, walks one layer's colliders and asks a
+//      grid of the other layer for candidates, then tests their exact shapes; a layer
 //      that ignores itself, or a pair of layers that ignore each other, is never looked at,
 //   3. compares this step's touching pairs with the last step's and reports them, pair by pair:
 //      Enter and Stay for a new pair, Stay for a lasting pair; then Exit for each lost pair.
