@@ -28,11 +28,11 @@ class Collider2D;
 
 /// Where the last step's time went, in milliseconds, and how much pair finding it did.
 struct PhysicsStepProfile {
-    float sync = 0;       // poses, shapes and layers into the slots and trees
+    float sync = 0;       // poses, shapes and layers into the slots
     float pairs = 0;      // finding this step's touching pairs: grids and overlap tests
     float merge = 0;      // comparing them with the last step's
     float reports = 0;    // the callbacks
-    int candidates = 0;   // pairs whose bounds met in a tree query, so their shapes were tested
+    int candidates = 0;   // pairs whose bounds met in a grid search, so their shapes were tested
     int touching = 0;     // of which: shapes overlapping
     int entered = 0;      // touching pairs that are new this step
     int exited = 0;       // pairs of the last step that no longer touch
