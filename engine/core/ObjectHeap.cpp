@@ -123,10 +123,14 @@ int ArrayShift(std::size_t size, int first) {
 void* BlockHeap::AllocateArray(std::size_t size) {
     if (size <= kLargestObject) return AllocateObject(size);
     if (size > (std::size_t{1} << kLastArrayShift)) {
+#if defined(__linux__)
         const std::size_t bytes = RoundToBlocks(size);
         std::lock_guard<std::mutex> lock(mutex_);
         if (char* p = MapHuge(bytes)) return p;
         throw std::bad_alloc();
+#else
+        return ::operator new(size);
+#endif
     }
     const int shift = ArrayShift(size, kFirstArrayShift);
     std::lock_guard<std::mutex> lock(mutex_);
@@ -145,6 +149,10 @@ void BlockHeap::FreeArray(void* p, std::size_t size) noexcept {
         return;
     }
     if (size > (std::size_t{1} << kLastArrayShift)) {
+#if !defined(__linux__)
+        ::operator delete(p);
+        return;
+#endif
         const std::size_t bytes = RoundToBlocks(size);
         Unmap(p, bytes);
         std::lock_guard<std::mutex> lock(mutex_);

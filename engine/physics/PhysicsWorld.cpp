@@ -127,7 +127,7 @@ struct PhysicsWorld::Impl {
         int32_t cx, cy;
         uint32_t slot;
     };
-    // What the reports read of a slot, by slot, one cache line each: the collider and its
+    // What the reports read of a slot, by slot, in 48 bytes: the collider and its
     // object, and the object's active, enabled components that listen to contacts, read again
     // after the object tells its collider that something changed (OnObjectChanged). A report
     // then calls those components directly, and one that nobody on a side listens to costs
@@ -813,9 +813,9 @@ struct PhysicsWorld::Impl {
         merged.resize(total);
         profile.touching = static_cast<int>(total);
         if (usedRanges > 1) {
-            engine.Service<WorkerPool>().Run(static_cast<int>(usedRanges), [&](int q) { MergeRange(ranges[static_cast<size_t>(q)]); });
+            engine.Service<WorkerPool>().Run(static_cast<int>(usedRanges), [&](int q) { MergeRange(static_cast<size_t>(q)); });
         } else {
-            MergeRange(ranges[0]);
+            MergeRange(0);
         }
         for (size_t q = 0; q < usedRanges; ++q) {
             Range& r = ranges[q];
@@ -828,12 +828,12 @@ struct PhysicsWorld::Impl {
         pairsByBValid = false;
     }
 
-    void MergeRange(Range& r) {
+    void MergeRange(size_t q) {
+        Range& r = ranges[q];
         r.keys.resize(r.count);
         size_t n = 0;
         for (size_t i = 0; i < usedOutputs; ++i) {
             const Output& out = outputs[i];
-            const size_t q = static_cast<size_t>(&r - ranges.data());
             std::copy(out.byRange.begin() + out.rangeStart[q], out.byRange.begin() + out.rangeStart[q + 1], r.keys.begin() + static_cast<std::ptrdiff_t>(n));
             n += out.rangeStart[q + 1] - out.rangeStart[q];
         }
