@@ -45,8 +45,9 @@ WorkerPool::WorkerPool(Engine&) { Start(HelpersFromSettings()); }
 WorkerPool::WorkerPool(int helpers) { Start(std::max(helpers, 0)); }
 
 void WorkerPool::Start(int helpers) {
+    lanes_ = std::make_unique<Lane[]>(static_cast<size_t>(helpers) + 1);
     threads_.reserve(static_cast<size_t>(helpers));
-    for (int i = 0; i < helpers; ++i) threads_.emplace_back([this] { HelperLoop(); });
+    for (int i = 0; i < helpers; ++i) threads_.emplace_back([this, i] { HelperLoop(i + 1); });
 }
 
 WorkerPool::~WorkerPool() {
@@ -81,13 +82,17 @@ void WorkerPool::RunErased(int parts, void* ctx, Fn fn) {
         // A helper that copied the last job late may still be looking at the counters.
         while (busy_.load(std::memory_order_acquire) > 0) std::this_thread::yield();
         job_ = job;
-        next_.store(0, std::memory_order_relaxed);
+        const int lanes = concurrency();
+        for (int t = 0; t < lanes; ++t) {
+            lanes_[t].next.store(static_cast<int>(int64_t{parts} * t / lanes), std::memory_order_relaxed);
+            lanes_[t].end = static_cast<int>(int64_t{parts} * (t + 1) / lanes);
+        }
         finished_.store(0, std::memory_order_relaxed);
         ++run_;
         runSeen_.store(run_, std::memory_order_release);
     }
     wake_.notify_all();
-    Work(job);
+    Work(job, 0);
     while (finished_.load(std::memory_order_acquire) < parts) CpuRelax();
     running_ = false;
     std::exception_ptr error;
@@ -98,21 +103,27 @@ void WorkerPool::RunErased(int parts, void* ctx, Fn fn) {
     if (error) std::rethrow_exception(error);
 }
 
-void WorkerPool::Work(const Job& job) {
-    for (;;) {
-        const int part = next_.fetch_add(1, std::memory_order_relaxed);
-        if (part >= job.parts) return;
-        try {
-            job.fn(job.ctx, part);
-        } catch (...) {
-            std::lock_guard<std::mutex> lock(errorMutex_);
-            if (!error_) error_ = std::current_exception();
+void WorkerPool::Work(const Job& job, int lane) {
+    const int lanes = concurrency();
+    for (int k = 0; k < lanes; ++k) {
+        Lane& l = lanes_[(lane + k) % lanes];
+        const int end = l.end;
+        for (;;) {
+            // Past the end the counter only grows, which is harmless: the next run resets it.
+            const int part = l.next.fetch_add(1, std::memory_order_relaxed);
+            if (part >= end) break;
+            try {
+                job.fn(job.ctx, part);
+            } catch (...) {
+                std::lock_guard<std::mutex> lock(errorMutex_);
+                if (!error_) error_ = std::current_exception();
+            }
+            finished_.fetch_add(1, std::memory_order_release);
         }
-        finished_.fetch_add(1, std::memory_order_release);
     }
 }
 
-void WorkerPool::HelperLoop() {
+void WorkerPool::HelperLoop(int lane) {
     uint64_t seen = 0;
     for (;;) {
         // Spin a little for the next run, then sleep until it comes.
@@ -132,7 +143,7 @@ void WorkerPool::HelperLoop() {
         }
         // Even a copy taken after its run ended is harmless: every part is handed out by then,
         // and the caller does not reset the counters while this helper is busy.
-        Work(job);
+        Work(job, lane);
         busy_.fetch_sub(1, std::memory_order_acq_rel);
     }
 }

@@ -15,6 +15,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -51,9 +52,20 @@ private:
     };
     void RunErased(int parts, void* ctx, Fn fn);
     void Start(int helpers);
-    void HelperLoop();
-    // Takes parts of the job until none are left.
-    void Work(const Job& job);
+    void HelperLoop(int lane);
+    // Takes the parts of its own lane, then those left in the others, until none are left.
+    void Work(const Job& job, int lane);
+
+    // The parts of a run are dealt out in contiguous lanes, one per thread (the caller's is 0),
+    // so that part k of every run tends to go to the same thread: what that part wrote in the
+    // last run is still in that thread's cache. On machines whose cores sit far apart, fetching
+    // a line another core wrote costs several times a read from memory. A thread that finishes
+    // its lane takes what is left in the others.
+    struct alignas(64) Lane {
+        std::atomic<int> next{0};  // the lane's next part
+        int end = 0;
+    };
+    std::unique_ptr<Lane[]> lanes_;
 
     std::vector<std::thread> threads_;
     // The job and its run number are set under the mutex; a helper copies them under it and
@@ -65,7 +77,6 @@ private:
     uint64_t run_ = 0;
     bool stop_ = false;
     std::atomic<uint64_t> runSeen_{0};  // run_, readable without the mutex for the helpers' spin
-    std::atomic<int> next_{0};          // the next part to hand out
     std::atomic<int> finished_{0};      // parts done
     std::atomic<int> busy_{0};          // helpers holding a copy of the job
     bool running_ = false;              // a Run is under way (touched by the caller only)

@@ -17,7 +17,14 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <iterator>
+#include <new>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine {
 namespace {
@@ -30,8 +37,7 @@ constexpr int kListeners = 3;
 constexpr uint8_t kManyListeners = 0xFF;
 constexpr uint32_t kTriggerCalls = kCallsTriggerEnter | kCallsTriggerStay | kCallsTriggerExit;
 // How far ahead of the slot being handled the sync asks for its collider, transform and object:
-// fetching a few early turns a chain of cache misses into overlapping ones. (The reports gain
-// nothing from such hints once the objects sit on huge pages: measured.)
+// fetching a few early turns a chain of cache misses into overlapping ones.
 constexpr size_t kAhead = 8;
 // Asking sets this small walk the other layer's colliders instead of having a grid built.
 constexpr size_t kScanAskers = 4;
@@ -51,6 +57,89 @@ inline void Prefetch(const void* p, size_t bytes = 64) {
     (void)bytes;
 #endif
 }
+
+// Drops the cache lines of `bytes` bytes from `p` (a multiple of 64 from a line's start) out
+// of every cache: for records read once here that another core writes again next time, which
+// then finds them in memory instead of taking them back from this core.
+inline void EvictLines(const void* p, size_t bytes) {
+#if defined(__SSE2__)
+    const char* c = static_cast<const char*>(p);
+    for (size_t off = 0; off < bytes; off += 64) _mm_clflush(c + off);
+#else
+    (void)p;
+    (void)bytes;
+#endif
+}
+
+// Asks for every cache line that the `bytes` bytes from `p` touch.
+inline void PrefetchSpan(const void* p, size_t bytes) {
+    const uintptr_t first = reinterpret_cast<uintptr_t>(p) & ~uintptr_t{63};
+    const uintptr_t last = (reinterpret_cast<uintptr_t>(p) + bytes - 1) & ~uintptr_t{63};
+    for (uintptr_t a = first; a <= last; a += 64) Prefetch(reinterpret_cast<const void*>(a));
+}
+// How many records ahead the reports ask for a call's listener and collider (and half as far
+// for the collider's object, read through the collider).
+constexpr size_t kCallAhead = 8;
+// An object's fields that contact handlers read (transform, layer, tag) lie in its first bytes.
+constexpr size_t kObjectHead = 72;
+
+// Records that one thread writes once and another reads once. On a machine whose cores sit far
+// apart, reading lines out of another core's cache costs several times a read from memory, so
+// they are written past the caches (streaming stores) and read back from memory, where the
+// reader's prefetcher streams them. `Publish` makes them visible; the hand-over to the reader
+// (the worker pool's) orders the rest. Grows by copying, which only the first steps need.
+template <class T>
+class StreamedArray {
+    static_assert(std::is_trivially_copyable_v<T> && sizeof(T) % 8 == 0);
+
+public:
+    StreamedArray() = default;
+    StreamedArray(StreamedArray&& o) noexcept : data_(o.data_), size_(o.size_), cap_(o.cap_) { o.data_ = nullptr, o.size_ = o.cap_ = 0; }
+    StreamedArray& operator=(StreamedArray&& o) noexcept {
+        std::swap(data_, o.data_);
+        std::swap(size_, o.size_);
+        std::swap(cap_, o.cap_);
+        return *this;
+    }
+    StreamedArray(const StreamedArray&) = delete;
+    StreamedArray& operator=(const StreamedArray&) = delete;
+    ~StreamedArray() { ::operator delete(data_, std::align_val_t{64}); }
+
+    size_t size() const { return size_; }
+    const T& operator[](size_t i) const { return data_[i]; }
+    const T* data() const { return data_; }
+    void clear() { size_ = 0; }
+    void push_back(const T& v) {
+        if (size_ == cap_) Grow();
+        T* dst = data_ + size_++;
+#if defined(__SSE2__)
+        uint64_t words[sizeof(T) / 8];
+        std::memcpy(words, &v, sizeof(T));
+        auto* out = reinterpret_cast<long long*>(dst);
+        for (size_t w = 0; w < sizeof(T) / 8; ++w) _mm_stream_si64(out + w, static_cast<long long>(words[w]));
+#else
+        *dst = v;
+#endif
+    }
+    void Publish() const {
+#if defined(__SSE2__)
+        _mm_sfence();
+#endif
+    }
+
+private:
+    void Grow() {
+        const size_t cap = std::max<size_t>(1024, 2 * cap_);
+        T* data = static_cast<T*>(::operator new(cap * sizeof(T), std::align_val_t{64}));
+        Publish();
+        if (size_) std::memcpy(static_cast<void*>(data), data_, size_ * sizeof(T));
+        ::operator delete(data_, std::align_val_t{64});
+        data_ = data;
+        cap_ = cap;
+    }
+    T* data_ = nullptr;
+    size_t size_ = 0, cap_ = 0;
+};
 
 enum class Kind { Enter, Stay, Exit };
 
@@ -148,12 +237,12 @@ struct PhysicsWorld::Impl {
         Ref<Collider2D> ref;   // for Exit reports, made once rather than per report
     };
     // A touching pair, by slot, with the serials that tell a later collider in the same slot
-    // apart. `announced` is set once Enter has gone out; only announced pairs get Exit. A pair
-    // whose collider left between steps stays in the list, `dead`, until the next step.
+    // apart. Only announced pairs (see `Announced`) get Exit. A pair whose collider left
+    // between steps stays in the list, `dead`, until the next step.
     struct Pair {
         uint32_t a, b;  // a < b
         uint32_t serialA, serialB;
-        uint32_t announced;
+        uint32_t announced;  // set for a pair that lasts from an earlier step
         uint32_t dead;
         uint64_t Key() const { return (uint64_t{a} << 32) | b; }
     };
@@ -165,6 +254,20 @@ struct PhysicsWorld::Impl {
         Ref<Collider2D> a, b;
         uint32_t slotA = kNoSlot, slotB = kNoSlot;
         uint32_t serialA = 0, serialB = 0;
+    };
+    // One call the reports will make, worked out by the comparison with the last step (on the
+    // worker threads in a big world), so that the calling thread only makes the calls: the
+    // listener, the collider it hears about, and where the call stands in its pair's reports.
+    // Every live pair has at least one record (a bare one when nobody hears it), so that the
+    // reports visit every pair. A record is only good while neither slot of its pair has
+    // changed during the reports (see `Dispatch`); `slow` ones are worked out as they go out.
+    struct Call {
+        Component* listener;  // null for a bare record
+        Collider2D* other;
+        uint32_t pair;        // index in `pairs`
+        uint8_t kind;         // Kind::Enter or Kind::Stay
+        uint8_t side;         // 0: the listener is on the pair's `a` side, 1: on `b`
+        uint8_t slow;         // a side's listeners were not known: the pair's reports are worked out
     };
     // The colliders of one layer. The pair finding rebuilds the grid at each step it asks the
     // layer; the tree serves the queries and is brought up to date only when one comes.
@@ -318,7 +421,8 @@ struct PhysicsWorld::Impl {
             if (p.dead || (p.a == idx ? p.serialA : p.serialB) != serial) return;
             p.dead = 1;
             --livePairs;
-            if (p.announced && reports) reports->push_back({tally[p.a].ref, tally[p.b].ref, p.a, p.b, p.serialA, p.serialB});
+            if (reports && Announced(static_cast<size_t>(&p - pairs.data())))
+                reports->push_back({tally[p.a].ref, tally[p.b].ref, p.a, p.b, p.serialA, p.serialB});
         };
         if (pairs.empty()) return;
         // The pairs where this slot is the smaller lie side by side in the key-ordered list.
@@ -346,6 +450,7 @@ struct PhysicsWorld::Impl {
     void Detach(Collider2D* c, Array<ExitReport>* reports) {
         uint32_t idx = c->slot_;
         if (c->serial_ == 0 || idx >= track.size() || track[idx].collider != c) return;
+        MarkChanged(idx);
         EndPairsOf(idx, reports);
         Delist(idx);
         track[idx] = Track{};
@@ -664,6 +769,8 @@ struct PhysicsWorld::Impl {
         Array<uint64_t> keys, scratch;
         std::array<std::array<uint32_t, 256>, 8> radix{};
         Array<ExitReport> exits;
+        Array<uint8_t> exitQuiet;  // by exit: nobody on either side listened to Exit when found
+        StreamedArray<Call> calls;  // the reports of the range's pairs, in order
         int entered = 0, exited = 0;
     };
     // The askers of one pair of layers, numbered from `firstAsker` among all of the step's.
@@ -822,8 +929,10 @@ struct PhysicsWorld::Impl {
             profile.entered += r.entered;
             profile.exited += r.exited;
             exits.insert(exits.end(), r.exits.begin(), r.exits.end());
+            exitQuiet.insert(exitQuiet.end(), r.exitQuiet.begin(), r.exitQuiet.end());
         }
         pairs.swap(merged);
+        announcedBelow = 0;
         livePairs = pairs.size();
         pairsByBValid = false;
     }
@@ -839,6 +948,8 @@ struct PhysicsWorld::Impl {
         }
         SortKeys(r);
         r.exits.clear();
+        r.exitQuiet.clear();
+        r.calls.clear();
         r.entered = 0;
         r.exited = 0;
         Pair* out = merged.data() + r.offset;
@@ -853,19 +964,64 @@ struct PhysicsWorld::Impl {
             uint64_t lastKey = i < np ? pairs[i].Key() : UINT64_MAX;
             uint64_t nowKey = j < nf ? found[j] : UINT64_MAX;
             if (i < np && lastKey == nowKey) {
-                *out++ = pairs[i++];
+                *out = pairs[i];
+                out->announced = Announced(i) ? 1 : 0;
+                ++i;
+                PlanCalls(*out, static_cast<uint32_t>(out - merged.data()), r.calls);
+                ++out;
                 ++j;
             } else if (j < nf && (i == np || nowKey < lastKey)) {
                 auto a = static_cast<uint32_t>(nowKey >> 32), b = static_cast<uint32_t>(nowKey);
-                *out++ = {a, b, tally[a].serial, tally[b].serial, 0, 0};
+                *out = {a, b, tally[a].serial, tally[b].serial, 0, 0};
+                PlanCalls(*out, static_cast<uint32_t>(out - merged.data()), r.calls);
+                ++out;
                 ++r.entered;
                 ++j;
             } else {
-                const Pair& p = pairs[i++];
+                const Pair& p = pairs[i];
+                const bool announced = Announced(i++);
                 ++r.exited;
-                if (p.announced) r.exits.push_back({tally[p.a].ref, tally[p.b].ref, p.a, p.b, p.serialA, p.serialB});
+                if (announced) {
+                    r.exits.push_back({tally[p.a].ref, tally[p.b].ref, p.a, p.b, p.serialA, p.serialB});
+                    r.exitQuiet.push_back(DeafToExit(p.a, p.serialA) && DeafToExit(p.b, p.serialB));
+                }
             }
         }
+        r.calls.Publish();
+    }
+
+    // The records of the pair's reports, in the order `DispatchPair` would make them with the
+    // listener lists as they are now. Reads only the slots' records, so it runs on any thread.
+    void PlanCalls(const Pair& p, uint32_t index, StreamedArray<Call>& calls) const {
+        if (!StillPaired(p)) return;  // cannot happen between steps; skipped as the reports would
+        const Hot& ha = hot[p.a];
+        const Hot& hb = hot[p.b];
+        if (ha.listenStale || hb.listenStale || ha.listenerCount == kManyListeners || hb.listenerCount == kManyListeners) {
+            calls.push_back({nullptr, nullptr, index, static_cast<uint8_t>(Kind::Stay), 0, 1});
+            return;
+        }
+        const size_t before = calls.size();
+        auto side = [&](const Hot& self, const Hot& other, uint8_t sideNo, Kind kind) {
+            const uint32_t bit = CallBit(kind);
+            if ((self.anyCalls & bit) == 0) return;
+            for (int i = 0; i < self.listenerCount; ++i) {
+                if ((self.listenerCalls[i] & bit) == 0) continue;
+                calls.push_back({self.listeners[i], other.collider, index, static_cast<uint8_t>(kind), sideNo, 0});
+            }
+        };
+        if (!p.announced) {
+            side(ha, hb, 0, Kind::Enter);
+            side(hb, ha, 1, Kind::Enter);
+        }
+        side(ha, hb, 0, Kind::Stay);
+        side(hb, ha, 1, Kind::Stay);
+        if (calls.size() == before) calls.push_back({nullptr, nullptr, index, static_cast<uint8_t>(Kind::Stay), 0, 0});
+    }
+
+    // True when the slot is in the world, its listener list is current, and nothing on it
+    // listens to Exit.
+    bool DeafToExit(uint32_t slot, uint32_t serial) const {
+        return InWorld(slot, serial) && !hot[slot].listenStale && (hot[slot].anyCalls & kCallsTriggerExit) == 0;
     }
 
     // A radix sort of the range's keys, skipping the bytes all keys share (the high bytes of
@@ -904,27 +1060,108 @@ struct PhysicsWorld::Impl {
     // for n steps gets n Stays), a lasting pair Stay; then Exit for each lost pair. Both sides
     // hear each report before the next one goes out. Callbacks that remove a collider only mark
     // its pairs dead, so the list can be walked in place; it does not grow before the next
-    // step. A pair is copied before its reports, as they may mark it.
+    // step.
+    //
+    // The calls were worked out with the pairs (`PlanCalls`), so this thread mostly just makes
+    // them, asking for the memory of the calls a few records ahead. A callback that takes a
+    // collider out or changes an object's listeners marks the slot (`MarkChanged`); from then on
+    // a pair with a marked slot is reported as `DispatchPair` works it out at that moment, and
+    // a pair marked by one of its own calls is finished that way from after that call. So the
+    // reports are exactly those of walking the pairs one by one.
     void Dispatch() {
-        const size_t n = pairs.size();
-        for (size_t i = 0; i < n; ++i) {
-            Pair p = pairs[i];
-            if (p.dead || !StillPaired(p)) continue;
-            if (!p.announced) {
-                pairs[i].announced = 1;
-                if (!SendPair(p, Kind::Enter)) continue;
+        ++dispatchNo;
+        anyChanged = false;
+        for (size_t q = 0; q < usedRanges; ++q) {
+            const StreamedArray<Call>& calls = ranges[q].calls;
+            const size_t n = calls.size();
+            uint32_t finished = UINT32_MAX;  // a pair already reported in full
+            for (size_t k = 0; k < n; ++k) {
+                // The records come from memory (see StreamedArray); asked for well ahead.
+                if (k + 4 * kCallAhead < n) Prefetch(&calls[k + 4 * kCallAhead]);
+                if (k + kCallAhead < n) {
+                    const Call& ahead = calls[k + kCallAhead];
+                    Prefetch(ahead.listener);
+                    Prefetch(ahead.other);
+                }
+                if (k + kCallAhead / 2 < n) {
+                    // The handler looks at the other side's object (tag, parent).
+                    if (const Collider2D* o = calls[k + kCallAhead / 2].other) PrefetchSpan(o->gameObject(), kObjectHead);
+                }
+                // Each run of 8 records read is dropped (they span whole lines: the buffer
+                // starts on one).
+                static_assert(8 * sizeof(Call) % 64 == 0);
+                if (k % 8 == 0 && k > 0) EvictLines(calls.data() + (k - 8), 8 * sizeof(Call));
+                const Call& c = calls[k];
+                if (c.pair == finished) continue;
+                if (c.slow || (anyChanged && PairChanged(c.pair))) {
+                    DispatchPair(c.pair);
+                    finished = c.pair;
+                    continue;
+                }
+                announcedBelow = c.pair + 1;
+                if (!c.listener) continue;
+                if (c.kind == static_cast<uint8_t>(Kind::Enter))
+                    c.listener->OnTriggerEnter2D(c.other);
+                else
+                    c.listener->OnTriggerStay2D(c.other);
+                if (anyChanged && PairChanged(c.pair)) {
+                    FinishPair(c);
+                    finished = c.pair;
+                }
             }
-            SendPair(p, Kind::Stay);
         }
+        announcedBelow = pairs.size();  // every live pair has been reached
         for (size_t i = 0; i < exits.size(); ++i) {
             ExitReport r = exits[i];
+            if (exitQuiet[i] && !(anyChanged && (SlotChanged(r.slotA) || SlotChanged(r.slotB)))) continue;
             SendExit(r);
         }
         exits.clear();
+        exitQuiet.clear();
     }
 
+    // Enter has gone out for the pair (or is going out): it lasts from an earlier step, or the
+    // reports have reached it. Kept as a mark in the walk rather than in the pair, so that
+    // the reports write nothing into the list the worker threads wrote.
+    bool Announced(size_t i) const { return pairs[i].announced != 0 || i < announcedBelow; }
+
+    // The reports of one pair, worked out as they go.
+    void DispatchPair(uint32_t i) {
+        Pair p = pairs[i];  // a copy: the reports may mark it
+        if (p.dead || !StillPaired(p)) return;
+        const bool fresh = !Announced(i);
+        announcedBelow = std::max<size_t>(announcedBelow, i + 1);
+        if (fresh && !SendPair(p, Kind::Enter)) return;
+        SendPair(p, Kind::Stay);
+    }
+
+    // The rest of a pair's reports after the call of `c`, which changed one of its slots.
+    void FinishPair(const Call& c) {
+        const Pair p = pairs[c.pair];
+        if (!StillPaired(p)) return;  // the call ended the pair
+        const Kind kind = static_cast<Kind>(c.kind);
+        const bool onA = c.side == 0;
+        if (!Send(p, onA ? p.a : p.b, onA ? p.serialA : p.serialB, onA ? p.b : p.a, kind, c.listener)) return;
+        if (onA && !Send(p, p.b, p.serialB, p.a, kind)) return;
+        if (kind == Kind::Enter) SendPair(p, Kind::Stay);
+    }
+
+    // A callback took the slot's collider out or changed its object's listeners: the records
+    // of the slot's pairs no longer hold.
+    void MarkChanged(uint32_t slot) {
+        if (!dispatching) return;
+        if (slot >= changedIn.size()) changedIn.resize(std::max<size_t>(slot + 1, track.size()), 0);
+        changedIn[slot] = dispatchNo;
+        anyChanged = true;
+    }
+    bool SlotChanged(uint32_t slot) const { return slot < changedIn.size() && changedIn[slot] == dispatchNo; }
+    bool PairChanged(uint32_t i) const { return SlotChanged(pairs[i].a) || SlotChanged(pairs[i].b); }
+
     void ListenersChanged(Collider2D* c) {
-        if (c->serial_ != 0 && c->slot_ < hot.size() && hot[c->slot_].collider == c) hot[c->slot_].listenStale = true;
+        if (c->serial_ != 0 && c->slot_ < hot.size() && hot[c->slot_].collider == c) {
+            hot[c->slot_].listenStale = true;
+            MarkChanged(c->slot_);
+        }
     }
 
     // Reads which active, enabled components of the slot's object listen to contacts; none
@@ -959,11 +1196,18 @@ struct PhysicsWorld::Impl {
     // the slot still holds `serial` its listener list answers; once a callback changed the
     // object (or took the collider out), the component list itself is walked from the
     // component after the one just called, each asked `accept`.
-    template <class Accept, class Call>
-    bool ForListeners(uint32_t slot, uint32_t serial, GameObject* go, Kind kind, Accept&& accept, Call&& call) {
+    //
+    // With `after` set, the calls up to and including that component were made already: the
+    // list goes on after it while it still holds, else the component list does.
+    template <class Accept, class Fn>
+    bool ForListeners(uint32_t slot, uint32_t serial, GameObject* go, Kind kind, Accept&& accept, Fn&& call,
+                      const Component* after = nullptr) {
         const uint32_t bit = CallBit(kind);
         size_t from = 0;
-        if (slot != kNoSlot && slot < tally.size() && tally[slot].serial == serial) {
+        const bool current = slot != kNoSlot && slot < tally.size() && tally[slot].serial == serial;
+        if (after && !(current && !hot[slot].listenStale && hot[slot].listenerCount != kManyListeners)) {
+            from = IndexAfter(go, after);
+        } else if (current) {
             if (hot[slot].listenStale) ReadListeners(slot);
             const Hot& h = hot[slot];
             if ((h.anyCalls & bit) == 0) return true;
@@ -972,6 +1216,10 @@ struct PhysicsWorld::Impl {
                 // records; while the slot is unchanged and not stale, so is its list.
                 const int n = h.listenerCount;
                 int i = 0;
+                if (after) {
+                    while (i < n && h.listeners[i] != after) ++i;
+                    ++i;
+                }
                 Component* last = nullptr;
                 for (; i < n; ++i) {
                     if ((hot[slot].listenerCalls[i] & bit) == 0) continue;
@@ -1008,7 +1256,7 @@ struct PhysicsWorld::Impl {
     // Calls every active, enabled listening component of the `self` slot's object; false once
     // a callback has ended the pair (left or destroyed either collider), after which nothing
     // more is sent.
-    bool Send(const Pair& p, uint32_t self, uint32_t selfSerial, uint32_t other, Kind kind) {
+    bool Send(const Pair& p, uint32_t self, uint32_t selfSerial, uint32_t other, Kind kind, const Component* after = nullptr) {
         GameObject* go = hot[self].object;
         Collider2D* otherCollider = hot[other].collider;
         return ForListeners(
@@ -1019,7 +1267,8 @@ struct PhysicsWorld::Impl {
                 else
                     comp->OnTriggerStay2D(otherCollider);
                 return StillPaired(p);
-            });
+            },
+            after);
     }
 
     void SendExit(const ExitReport& r) {
@@ -1127,6 +1376,11 @@ struct PhysicsWorld::Impl {
     Array<uint32_t> bucketFill;
     Array<uint32_t> scratchBucket;  // the bucket of each gridScratch item
     Array<ExitReport> exits, leaveReports;
+    Array<uint8_t> exitQuiet;    // by exit, from the ranges
+    Array<uint32_t> changedIn;   // by slot: the reports during which it last changed
+    uint32_t dispatchNo = 0;
+    size_t announcedBelow = 0;   // the pairs before this one have been reached by the reports
+    bool anyChanged = false;     // some slot changed during these reports
 
     PhysicsStepProfile profile;
     int steps = 0;

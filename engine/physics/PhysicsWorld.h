@@ -11,7 +11,9 @@
 // A collider that is disabled, deactivated or destroyed leaves at once and both sides of each of
 // its pairs get Exit while both objects still exist. In a big world steps 1 and 2 and the
 // comparison of step 3 are shared among the engine's worker threads (WorkerPool), which only
-// read engine objects; every callback runs on the calling thread. Box2D (its trees, shapes and
+// read engine objects; the comparison also works out which components each report will call,
+// and the calling thread then makes the calls (every callback runs there), falling back to
+// working them out as it goes for pairs whose objects a callback has changed. Box2D (its trees, shapes and
 // overlap test) stays inside this module's .cpp files.
 
 #include "engine/core/Engine.h"
@@ -30,7 +32,7 @@ class Collider2D;
 struct PhysicsStepProfile {
     float sync = 0;       // poses, shapes and layers into the slots
     float pairs = 0;      // finding this step's touching pairs: grids and overlap tests
-    float merge = 0;      // comparing them with the last step's
+    float merge = 0;      // comparing them with the last step's and working out the calls
     float reports = 0;    // the callbacks
     int candidates = 0;   // pairs whose bounds met in a grid search, so their shapes were tested
     int touching = 0;     // of which: shapes overlapping

@@ -28,6 +28,27 @@ public:
     }
 };
 
+// On its first Enter once armed: adds a listener to its own object and to `late`, takes
+// `gone`'s collider out and silences `muted`, all before the world has reported those objects'
+// pairs.
+class Meddler : public Component {
+    OSTRA_COMPONENT(Meddler, Component)
+public:
+    bool armed = false;
+    GameObject* late = nullptr;
+    GameObject* gone = nullptr;
+    TriggerRecorder* muted = nullptr;
+    TriggerRecorder* addedHere = nullptr;
+    TriggerRecorder* addedThere = nullptr;
+    void OnTriggerEnter2D(Collider2D*) override {
+        if (!armed || addedHere) return;
+        addedHere = gameObject()->AddComponent<TriggerRecorder>();
+        addedThere = late->AddComponent<TriggerRecorder>();
+        gone->GetComponent<Collider2D>()->SetEnabled(false);
+        muted->SetEnabled(false);
+    }
+};
+
 class Listeners : public physics_test::PhysicsFixture {};
 
 }  // namespace
@@ -106,4 +127,56 @@ TEST_F(Listeners, TakingOutACrowdedColliderEndsEveryPairOnEitherSide) {
     Steps(1);
     EXPECT_EQ(world().touchingPairCount(), 0);
     EXPECT_EQ(heroLog->Count('S'), 2 * kHalf);
+}
+
+// The calls of a step are worked out before the first goes out; a handler that changes objects
+// whose pairs come later must still be heard as if the pairs were reported one by one: a
+// listener added before its pair's turn hears Enter and Stay, a collider taken out before its
+// new pair's turn is never reported (and gets no Exit, having had no Enter), and a listener
+// added to the handler's own object hears the rest of the pair's reports.
+TEST_F(Listeners, HandlersThatChangePairsNotYetReportedAreHeardAsIfEachPairWereReportedInTurn) {
+    // Made in this order, the hero's pairs are reported A, B, C, D.
+    GameObject* hero = MakeCircle("H", {0, 0}, 1.0f);
+    const std::vector<Vector2> near = {{1.2f, 0}, {-1.2f, 0}, {0, 1.2f}, {0, -1.2f}};
+    std::vector<GameObject*> around;
+    for (size_t i = 0; i < near.size(); ++i) around.push_back(MakeCircle(std::string(1, char('A' + i)), near[i], 0.5f));
+    GameObject *a = around[0], *b = around[1], *c = around[2], *d = around[3];
+    auto* bLog = b->AddComponent<TriggerRecorder>();
+    auto* dLog = d->AddComponent<TriggerRecorder>();
+    auto* meddler = a->AddComponent<Meddler>();
+    meddler->late = c;
+    meddler->gone = b;
+    meddler->muted = dLog;
+    // A first contact and its end, so that the world knows every object's listeners, then
+    // new contacts again, whose calls are worked out ahead.
+    Steps(1);
+    for (size_t i = 0; i < around.size(); ++i) around[i]->transform()->SetPosition({10.0f + 3.0f * i, 10, 0});
+    Steps(1);
+    for (size_t i = 0; i < near.size(); ++i) around[i]->transform()->SetPosition({near[i].x, near[i].y, 0});
+    bLog->reports.clear();
+    dLog->reports.clear();
+    auto* heroLog = hero->AddComponent<TriggerRecorder>();
+    Steps(1);  // the hero's new listener: its pairs are worked out as they go, the others' not
+    for (size_t i = 0; i < around.size(); ++i) around[i]->transform()->SetPosition({10.0f + 3.0f * i, 10, 0});
+    Steps(1);
+    for (size_t i = 0; i < near.size(); ++i) around[i]->transform()->SetPosition({near[i].x, near[i].y, 0});
+    heroLog->reports.clear();
+    bLog->reports.clear();
+    dLog->reports.clear();
+    meddler->armed = true;
+    Steps(1);
+    ASSERT_NE(meddler->addedHere, nullptr);
+
+    std::string heard;
+    for (const auto& r : heroLog->reports) heard += std::string(1, r.kind) + r.other + " ";
+    EXPECT_EQ(heard, "EA SA EC SC ED SD ");
+    EXPECT_EQ(bLog->Kinds(), "") << "taken out before its pair's turn";
+    EXPECT_EQ(meddler->addedThere->Kinds(), "ES") << "added before its pair's turn";
+    EXPECT_EQ(meddler->addedHere->Kinds(), "ES") << "added during its own pair's Enter";
+    EXPECT_EQ(dLog->Kinds(), "");
+
+    Steps(1);
+    EXPECT_EQ(heroLog->Kinds(), "ESESESSSS");
+    EXPECT_EQ(meddler->addedThere->Kinds(), "ESS");
+    EXPECT_EQ(bLog->Kinds(), "");
 }
