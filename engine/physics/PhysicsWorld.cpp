@@ -79,7 +79,7 @@ inline void PrefetchSpan(const void* p, size_t bytes) {
 }
 // How many records ahead the reports ask for a call's listener and collider (and half as far
 // for the collider's object, read through the collider).
-constexpr size_t kCallAhead = 8;
+constexpr size_t kCallAhead = 16;
 // An object's fields that contact handlers read (transform, layer, tag) lie in its first bytes.
 constexpr size_t kObjectHead = 72;
 
@@ -88,6 +88,7 @@ constexpr size_t kObjectHead = 72;
 // they are written past the caches (streaming stores) and read back from memory, where the
 // reader's prefetcher streams them. `Publish` makes them visible; the hand-over to the reader
 // (the worker pool's) orders the rest. Grows by copying, which only the first steps need.
+// Written and read on one thread (`streaming` off), they are plain stores that stay cached.
 template <class T>
 class StreamedArray {
     static_assert(std::is_trivially_copyable_v<T> && sizeof(T) % 8 == 0);
@@ -109,10 +110,15 @@ public:
     const T& operator[](size_t i) const { return data_[i]; }
     const T* data() const { return data_; }
     void clear() { size_ = 0; }
+    bool streaming = true;
     void push_back(const T& v) {
         if (size_ == cap_) Grow();
         T* dst = data_ + size_++;
 #if defined(__SSE2__)
+        if (!streaming) {
+            *dst = v;
+            return;
+        }
         uint64_t words[sizeof(T) / 8];
         std::memcpy(words, &v, sizeof(T));
         auto* out = reinterpret_cast<long long*>(dst);
@@ -950,6 +956,7 @@ struct PhysicsWorld::Impl {
         r.exits.clear();
         r.exitQuiet.clear();
         r.calls.clear();
+        r.calls.streaming = usedRanges > 1;
         r.entered = 0;
         r.exited = 0;
         Pair* out = merged.data() + r.offset;
@@ -1090,7 +1097,7 @@ struct PhysicsWorld::Impl {
                 // Each run of 8 records read is dropped (they span whole lines: the buffer
                 // starts on one).
                 static_assert(8 * sizeof(Call) % 64 == 0);
-                if (k % 8 == 0 && k > 0) EvictLines(calls.data() + (k - 8), 8 * sizeof(Call));
+                if (k % 8 == 0 && k > 0 && calls.streaming) EvictLines(calls.data() + (k - 8), 8 * sizeof(Call));
                 const Call& c = calls[k];
                 if (c.pair == finished) continue;
                 if (c.slow || (anyChanged && PairChanged(c.pair))) {
