@@ -46,37 +46,42 @@ constexpr uint32_t kParallelSync = 1024;
 // Steps with fewer askers than this search on the calling thread alone.
 constexpr size_t kParallelAskers = 512;
 
+// Calls `fn` with the start of every cache line that the `bytes` bytes from `p` touch.
+template <class Fn>
+inline void ForEachLine(const void* p, size_t bytes, Fn&& fn) {
+    const uintptr_t first = reinterpret_cast<uintptr_t>(p) & ~uintptr_t{63};
+    const uintptr_t last = (reinterpret_cast<uintptr_t>(p) + std::max<size_t>(bytes, 1) - 1) & ~uintptr_t{63};
+    for (uintptr_t line = first; line <= last; line += 64) fn(reinterpret_cast<const char*>(line));
+}
+
 // Asks for the cache lines of `bytes` bytes from `p` (a hint: null or stale pointers are fine,
 // nothing is read).
-inline void Prefetch(const void* p, size_t bytes = 64) {
+inline void Prefetch(const void* p, size_t bytes = 1) {
 #if defined(__GNUC__) || defined(__clang__)
-    const char* c = static_cast<const char*>(p);
-    for (size_t off = 0; off < bytes; off += 64) __builtin_prefetch(c + off);
+    if (bytes <= 1) {
+        // One line, without the loop: the reports ask for three of these per call.
+        __builtin_prefetch(p);
+        return;
+    }
+    ForEachLine(p, bytes, [](const char* line) { __builtin_prefetch(line); });
 #else
     (void)p;
     (void)bytes;
 #endif
 }
 
-// Drops the cache lines of `bytes` bytes from `p` (a multiple of 64 from a line's start) out
-// of every cache: for records read once here that another core writes again next time, which
-// then finds them in memory instead of taking them back from this core.
+// Drops the cache lines of `bytes` bytes from `p` out of every cache: for records read once
+// here that another core writes again next time, which then finds them in memory instead of
+// taking them back from this core.
 inline void EvictLines(const void* p, size_t bytes) {
 #if defined(__SSE2__)
-    const char* c = static_cast<const char*>(p);
-    for (size_t off = 0; off < bytes; off += 64) _mm_clflush(c + off);
+    ForEachLine(p, bytes, [](const char* line) { _mm_clflush(line); });
 #else
     (void)p;
     (void)bytes;
 #endif
 }
 
-// Asks for every cache line that the `bytes` bytes from `p` touch.
-inline void PrefetchSpan(const void* p, size_t bytes) {
-    const uintptr_t first = reinterpret_cast<uintptr_t>(p) & ~uintptr_t{63};
-    const uintptr_t last = (reinterpret_cast<uintptr_t>(p) + bytes - 1) & ~uintptr_t{63};
-    for (uintptr_t a = first; a <= last; a += 64) Prefetch(reinterpret_cast<const void*>(a));
-}
 // How many records ahead the reports ask for a call's listener and collider (and half as far
 // for the collider's object, read through the collider).
 constexpr size_t kCallAhead = 16;
@@ -137,7 +142,6 @@ private:
     void Grow() {
         const size_t cap = std::max<size_t>(1024, 2 * cap_);
         T* data = static_cast<T*>(::operator new(cap * sizeof(T), std::align_val_t{64}));
-        Publish();
         if (size_) std::memcpy(static_cast<void*>(data), data_, size_ * sizeof(T));
         ::operator delete(data_, std::align_val_t{64});
         data_ = data;
@@ -222,11 +226,12 @@ struct PhysicsWorld::Impl {
         int32_t cx, cy;
         uint32_t slot;
     };
-    // What the reports read of a slot, by slot, in 48 bytes: the collider and its
-    // object, and the object's active, enabled components that listen to contacts, read again
-    // after the object tells its collider that something changed (OnObjectChanged). A report
-    // then calls those components directly, and one that nobody on a side listens to costs
-    // that side nothing, without a look at the object or its components.
+    // What the reports (and the working out of their calls) read of a slot, by slot, in 48
+    // bytes: the collider and its object, and the object's active, enabled components that
+    // listen to contacts, read again after the object tells its collider that something
+    // changed (OnObjectChanged). A report then calls those components directly, and one that
+    // nobody on a side listens to costs that side nothing, without a look at the object or its
+    // components.
     struct Hot {
         Collider2D* collider = nullptr;
         GameObject* object = nullptr;
@@ -1092,7 +1097,7 @@ struct PhysicsWorld::Impl {
                 }
                 if (k + kCallAhead / 2 < n) {
                     // The handler looks at the other side's object (tag, parent).
-                    if (const Collider2D* o = calls[k + kCallAhead / 2].other) PrefetchSpan(o->gameObject(), kObjectHead);
+                    if (const Collider2D* o = calls[k + kCallAhead / 2].other) Prefetch(o->gameObject(), kObjectHead);
                 }
                 // Each run of 8 records read is dropped (they span whole lines: the buffer
                 // starts on one).
