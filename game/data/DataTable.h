@@ -1,7 +1,7 @@
 #pragma once
 // Base of the ten read-only data tables: the version counter and what the loader needs to
 // fill a table from its file without knowing its record type. The record-typed part is
-// RecordTable; each named table (RoleTemplate, ...) adds its named lookups on top.
+// RecordTable; each named table (RoleTemplate, ...) gives its lookups their names on top.
 
 #include <cstdint>
 #include <string>
