@@ -3,67 +3,51 @@
 #include "game/data/RoleStarTemplate.h"
 #include "game/persist/RecordJson.h"
 
+#include <optional>
+
 namespace ostra {
+namespace {
+
+std::optional<int32_t> StarId(const TRoleStarInfo* info) {
+    if (!info) return std::nullopt;
+    return info->id();
+}
+
+}  // namespace
 
 // The record is never written to a file; its JSON form serves diagnostics. The star record is
-// shared table data: it is written as its id (null when none) and never read back.
-void RoleData::WriteMembers(nlohmann::ordered_json& o) const {
-    o["type"] = static_cast<int32_t>(type);
-    o["hp"] = hp;
-    o["hpMax"] = hpMax;
-    o["def"] = def;
-    o["recover"] = recover;
-    o["speed"] = speed;
-    o["level"] = level;
-    o["exp"] = exp;
-    o["pickRadius"] = pickRadius;
-    o["appealRadius"] = appealRadius;
-    o["hpRate"] = hpRate;
-    o["recoverRate"] = recoverRate;
-    o["speedRate"] = speedRate;
-    o["pickRate"] = pickRate;
-    o["expRate"] = expRate;
-    o["moneyRate"] = moneyRate;
-    if (roleStarInfo)
-        o["roleStarInfo"] = roleStarInfo->id();
-    else
-        o["roleStarInfo"] = nullptr;
-    o["bSpeedRate"] = bSpeedRate;
-    o["bDurationRate"] = bDurationRate;
-    o["bTrackCount"] = bTrackCount;
-    o["bDamageRate"] = bDamageRate;
-    o["bCdRate"] = bCdRate;
-    o["bScaleRate"] = bScaleRate;
-    o["bBuffRate"] = bBuffRate;
-    o["ID"] = ID();
+// shared table data: it is written as its id (null when none) and never read back, nor is ID().
+template <class Self, class Visitor>
+void RoleData::Fields(Self& self, Visitor& v) {
+    v("type", self.type);
+    v("hp", self.hp);
+    v("hpMax", self.hpMax);
+    v("def", self.def);
+    v("recover", self.recover);
+    v("speed", self.speed);
+    v("level", self.level);
+    v("exp", self.exp);
+    v("pickRadius", self.pickRadius);
+    v("appealRadius", self.appealRadius);
+    v("hpRate", self.hpRate);
+    v("recoverRate", self.recoverRate);
+    v("speedRate", self.speedRate);
+    v("pickRate", self.pickRate);
+    v("expRate", self.expRate);
+    v("moneyRate", self.moneyRate);
+    v.ReadOnly("roleStarInfo", StarId(self.roleStarInfo));
+    v("bSpeedRate", self.bSpeedRate);
+    v("bDurationRate", self.bDurationRate);
+    v("bTrackCount", self.bTrackCount);
+    v("bDamageRate", self.bDamageRate);
+    v("bCdRate", self.bCdRate);
+    v("bScaleRate", self.bScaleRate);
+    v("bBuffRate", self.bBuffRate);
+    v.ReadOnly("ID", self.ID());
 }
 
-void RoleData::ReadMembers(const nlohmann::ordered_json& o) {
-    int32_t kind = static_cast<int32_t>(type);
-    RecordJson::Read(o, "type", kind);
-    type = static_cast<RoleType>(kind);
-    RecordJson::Read(o, "hp", hp);
-    RecordJson::Read(o, "hpMax", hpMax);
-    RecordJson::Read(o, "def", def);
-    RecordJson::Read(o, "recover", recover);
-    RecordJson::Read(o, "speed", speed);
-    RecordJson::Read(o, "level", level);
-    RecordJson::Read(o, "exp", exp);
-    RecordJson::Read(o, "pickRadius", pickRadius);
-    RecordJson::Read(o, "appealRadius", appealRadius);
-    RecordJson::Read(o, "hpRate", hpRate);
-    RecordJson::Read(o, "recoverRate", recoverRate);
-    RecordJson::Read(o, "speedRate", speedRate);
-    RecordJson::Read(o, "pickRate", pickRate);
-    RecordJson::Read(o, "expRate", expRate);
-    RecordJson::Read(o, "moneyRate", moneyRate);
-    RecordJson::Read(o, "bSpeedRate", bSpeedRate);
-    RecordJson::Read(o, "bDurationRate", bDurationRate);
-    RecordJson::Read(o, "bTrackCount", bTrackCount);
-    RecordJson::Read(o, "bDamageRate", bDamageRate);
-    RecordJson::Read(o, "bCdRate", bCdRate);
-    RecordJson::Read(o, "bScaleRate", bScaleRate);
-    RecordJson::Read(o, "bBuffRate", bBuffRate);
-}
+void RoleData::WriteMembers(nlohmann::ordered_json& o) const { RecordJson::WriteFields(*this, o); }
+
+void RoleData::ReadMembers(const nlohmann::ordered_json& o) { RecordJson::ReadFields(*this, o); }
 
 }  // namespace ostra

@@ -44,6 +44,11 @@ public:
     /// The hero kind as its number.
     int32_t ID() const { return static_cast<int32_t>(type); }
 
+    /// Every member once, in the order of its JSON form, for writing and reading alike (defined
+    /// with the record's JSON form in RoleData.cpp).
+    template <class Self, class Visitor>
+    static void Fields(Self& self, Visitor& v);
+
     std::string GetName() const override { return "RoleData"; }
     void WriteMembers(nlohmann::ordered_json& o) const override;
     void ReadMembers(const nlohmann::ordered_json& o) override;

@@ -19,16 +19,8 @@ void OstraPlayerData::SetVibrateMute(bool mute) {
     Save();
 }
 
-void OstraPlayerData::WriteMembers(nlohmann::ordered_json& o) const {
-    o["soundMute"] = soundMute;
-    o["musicMute"] = musicMute;
-    o["vibrateMute"] = vibrateMute;
-}
+void OstraPlayerData::WriteMembers(nlohmann::ordered_json& o) const { RecordJson::WriteFields(*this, o); }
 
-void OstraPlayerData::ReadMembers(const nlohmann::ordered_json& o) {
-    RecordJson::Read(o, "soundMute", soundMute);
-    RecordJson::Read(o, "musicMute", musicMute);
-    RecordJson::Read(o, "vibrateMute", vibrateMute);
-}
+void OstraPlayerData::ReadMembers(const nlohmann::ordered_json& o) { RecordJson::ReadFields(*this, o); }
 
 }  // namespace ostra

@@ -15,6 +15,15 @@ public:
     void SetMusicMute(bool mute);
     void SetVibrateMute(bool mute);
 
+    /// Every persisted member once, in file order: fields, then read-only properties. Serves both
+    /// writing and reading (RecordJson::WriteFields, ReadFields).
+    template <class Self, class Visitor>
+    static void Fields(Self& self, Visitor& v) {
+        v("soundMute", self.soundMute);
+        v("musicMute", self.musicMute);
+        v("vibrateMute", self.vibrateMute);
+    }
+
     std::string GetName() const override { return "OstraPlayerData"; }
     void WriteMembers(nlohmann::ordered_json& o) const override;
     void ReadMembers(const nlohmann::ordered_json& o) override;

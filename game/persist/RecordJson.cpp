@@ -79,6 +79,27 @@ void Read(const Json& o, const char* name, std::map<int32_t, int32_t>& field) {
     }
 }
 
+void Read(const Json& o, const char* name, std::string& field) {
+    if (const Json* v = Member(o, name)) {
+        if (v->is_null())
+            field.clear();
+        else if (v->is_string())
+            field = v->get<std::string>();
+        else
+            Fail(name, "a string or null", *v);
+    }
+}
+
+Json ToJson(const std::string& text) {
+    if (text.empty()) return nullptr;
+    return text;
+}
+
+Json ToJson(const std::optional<int32_t>& value) {
+    if (!value) return nullptr;
+    return *value;
+}
+
 Json ToJson(const std::map<int32_t, int32_t>& map) {
     Json o = Json::object();
     for (const auto& [k, v] : map) o[std::to_string(k)] = v;

@@ -92,20 +92,8 @@ bool RoleSlotData::OwnBullet(int bulletId) const {
     return false;
 }
 
-void RoleSlotData::WriteMembers(nlohmann::ordered_json& o) const {
-    o["PlayerOwn"] = RecordJson::ToJson(PlayerOwn);
-    o["moneyNum"] = moneyNum;
-    o["selectRoleId"] = selectRoleId;
-    o["CurLevelId"] = CurLevelId;
-    o["MoneyNum"] = MoneyNum();
-}
+void RoleSlotData::WriteMembers(nlohmann::ordered_json& o) const { RecordJson::WriteFields(*this, o); }
 
-void RoleSlotData::ReadMembers(const nlohmann::ordered_json& o) {
-    // MoneyNum is read-only: the file's copy is ignored, moneyNum is the truth.
-    RecordJson::Read(o, "PlayerOwn", PlayerOwn);
-    RecordJson::Read(o, "moneyNum", moneyNum);
-    RecordJson::Read(o, "selectRoleId", selectRoleId);
-    RecordJson::Read(o, "CurLevelId", CurLevelId);
-}
+void RoleSlotData::ReadMembers(const nlohmann::ordered_json& o) { RecordJson::ReadFields(*this, o); }
 
 }  // namespace ostra

@@ -45,6 +45,18 @@ public:
     /// True when some owned hero starts with the weapon kind `bulletId`.
     bool OwnBullet(int bulletId) const;
 
+    /// Every persisted member once, in file order: fields, then read-only properties
+    /// (MoneyNum is written, never read: moneyNum is the truth). Serves both writing and reading
+    /// (RecordJson::WriteFields, ReadFields).
+    template <class Self, class Visitor>
+    static void Fields(Self& self, Visitor& v) {
+        v("PlayerOwn", self.PlayerOwn);
+        v("moneyNum", self.moneyNum);
+        v("selectRoleId", self.selectRoleId);
+        v("CurLevelId", self.CurLevelId);
+        v.ReadOnly("MoneyNum", self.MoneyNum());
+    }
+
     std::string GetName() const override { return "RoleSlotData"; }
     void WriteMembers(nlohmann::ordered_json& o) const override;
     void ReadMembers(const nlohmann::ordered_json& o) override;

@@ -1,6 +1,8 @@
 #include "PersistFixture.h"
 
 #include "engine/platform/Crypto.h"
+#include "game/framework/TAData.h"
+#include "game/hero/RoleData.h"
 #include "game/persist/RecordJson.h"
 #include "game/persist/SystemExtension.h"
 
@@ -34,14 +36,13 @@ struct ProbeData : ostra::Storage {
         otherLoading = ostra::OstraPlayerData{}.IsLoading();
         nameInAfter = LoadingName;
     }
-    void WriteMembers(nlohmann::ordered_json& o) const override {
-        o["Version"] = Version;
-        o["value"] = value;
+    template <class Self, class Visitor>
+    static void Fields(Self& self, Visitor& v) {
+        v("Version", self.Version);
+        v("value", self.value);
     }
-    void ReadMembers(const nlohmann::ordered_json& o) override {
-        ostra::RecordJson::Read(o, "Version", Version);
-        ostra::RecordJson::Read(o, "value", value);
-    }
+    void WriteMembers(nlohmann::ordered_json& o) const override { ostra::RecordJson::WriteFields(*this, o); }
+    void ReadMembers(const nlohmann::ordered_json& o) override { ostra::RecordJson::ReadFields(*this, o); }
 };
 
 bool IsBase64Line(const std::string& s) {
@@ -99,6 +100,43 @@ TEST_F(PersistTest, SavedRecordsAreOneBase64LineOfTheirJsonAndRoundTrip) {
     EXPECT_TRUE(mng->OstraPlayerData.musicMute);
     EXPECT_TRUE(mng->OstraPlayerData.vibrateMute);
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+// Each kind's one member list serves both directions: a record with no default left reads back
+// into a fresh one that writes the same text, members of every kind (map, enum, string, float).
+TEST_F(PersistTest, EveryRecordKindReadsBackTheTextItWrites) {
+    ostra::RoleSlotData roster;
+    roster.PlayerOwn = {{1, 4}, {7, 2}};
+    roster.moneyNum = -3;
+    roster.selectRoleId = 7;
+    roster.CurLevelId = 19;
+    ostra::OstraPlayerData settings;
+    settings.soundMute = settings.vibrateMute = true;
+    ostra::TAData analytics;
+    analytics.CountryCode = "NZ";
+    ostra::RoleData hero;
+    hero.type = ostra::RoleType::FearLord;
+    hero.hp = 41;
+    hero.speed = 2.5f;
+    hero.bTrackCount = 3;
+    hero.bBuffRate = -0.25f;
+    ostra::RoleSlotData freshRoster;
+    ostra::OstraPlayerData freshSettings;
+    ostra::TAData freshAnalytics;
+    ostra::RoleData freshHero;
+    const std::pair<const ostra::Storage*, ostra::Storage*> kinds[] = {
+        {&roster, &freshRoster}, {&settings, &freshSettings}, {&analytics, &freshAnalytics}, {&hero, &freshHero}};
+    for (const auto& [written, read] : kinds) {
+        const std::string text = ostra::StorageHelp::ToJsonText(*written);
+        SCOPED_TRACE(text);
+        std::string error;
+        ASSERT_TRUE(ostra::StorageHelp::FromJsonText(text, *read, error)) << error;
+        EXPECT_EQ(ostra::StorageHelp::ToJsonText(*read), text);
+    }
+    EXPECT_EQ(ostra::StorageHelp::ToJsonText(roster),
+              R"({"PlayerOwn":{"1":4,"7":2},"moneyNum":-3,"selectRoleId":7,"CurLevelId":19,"MoneyNum":-3})");
+    EXPECT_EQ(freshHero.type, ostra::RoleType::FearLord);
+    EXPECT_EQ(freshHero.bBuffRate, -0.25f);
 }
 
 TEST_F(PersistTest, ReadingKeepsDefaultsForAbsentMembersIgnoresUnknownOnesAndMergesMaps) {
