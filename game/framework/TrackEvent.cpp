@@ -31,12 +31,7 @@ void BannerAdTrackEvent::WriteProperties(nlohmann::ordered_json& o) const {
     o["LevelName"] = LevelName;
 }
 
-void CrossPromotionMainImpressionTrackEvent::WriteProperties(nlohmann::ordered_json& o) const {
-    o["AppName"] = AppName;
-    o["AdName"] = AdName;
-}
-
-void CrossPromotionMainClickTrackEvent::WriteProperties(nlohmann::ordered_json& o) const {
+void CrossPromotionAdTrackEvent::WriteProperties(nlohmann::ordered_json& o) const {
     o["AppName"] = AppName;
     o["AdName"] = AdName;
 }
@@ -47,8 +42,7 @@ void CrossPromotionClearImpressionTrackEvent::WriteProperties(nlohmann::ordered_
 }
 
 void CrossPromotionClearClickTrackEvent::WriteProperties(nlohmann::ordered_json& o) const {
-    o["AppName"] = AppName;
-    o["AdName"] = AdName;
+    CrossPromotionAdTrackEvent::WriteProperties(o);
     o["AdPos"] = AdPos;
 }
 

@@ -82,24 +82,27 @@ public:
     CrossPromotionUpdateServerInfoFinishedTrackEvent() : TrackEvent(TrackEventType::CrossPromotionUpdateServerInfoFinished) {}
 };
 
-class CrossPromotionMainImpressionTrackEvent : public TrackEvent {
+/// What the events about one promoted app's ad share: the app and the ad, in that order.
+class CrossPromotionAdTrackEvent : public TrackEvent {
 public:
-    CrossPromotionMainImpressionTrackEvent() : TrackEvent(TrackEventType::CrossPromotionMainImpression) {}
     std::string AppName;
     std::string AdName;
 
 protected:
+    using TrackEvent::TrackEvent;
     void WriteProperties(nlohmann::ordered_json& o) const override;
 };
 
-class CrossPromotionMainClickTrackEvent : public TrackEvent {
+class CrossPromotionMainImpressionTrackEvent : public CrossPromotionAdTrackEvent {
 public:
-    CrossPromotionMainClickTrackEvent() : TrackEvent(TrackEventType::CrossPromotionMainClick) {}
-    std::string AppName;
-    std::string AdName;
+    CrossPromotionMainImpressionTrackEvent()
+        : CrossPromotionAdTrackEvent(TrackEventType::CrossPromotionMainImpression) {}
+};
 
-protected:
-    void WriteProperties(nlohmann::ordered_json& o) const override;
+class CrossPromotionMainClickTrackEvent : public CrossPromotionAdTrackEvent {
+public:
+    CrossPromotionMainClickTrackEvent()
+        : CrossPromotionAdTrackEvent(TrackEventType::CrossPromotionMainClick) {}
 };
 
 class CrossPromotionClearImpressionTrackEvent : public TrackEvent {
@@ -112,11 +115,10 @@ protected:
     void WriteProperties(nlohmann::ordered_json& o) const override;
 };
 
-class CrossPromotionClearClickTrackEvent : public TrackEvent {
+class CrossPromotionClearClickTrackEvent : public CrossPromotionAdTrackEvent {
 public:
-    CrossPromotionClearClickTrackEvent() : TrackEvent(TrackEventType::CrossPromotionClearClick) {}
-    std::string AppName;
-    std::string AdName;
+    CrossPromotionClearClickTrackEvent()
+        : CrossPromotionAdTrackEvent(TrackEventType::CrossPromotionClearClick) {}
     int32_t AdPos = 0;
 
 protected:
