@@ -147,14 +147,16 @@ std::string BattleSummary(const Options& opt) {
 
 int RunHeadlessBattle(engine::Engine& engine, const Options& opt) {
     const float dt = 1.0f / 60.0f;
-    int frames = opt.frames > 0 ? opt.frames : (opt.seconds > 0 ? static_cast<int>(opt.seconds / dt + 0.5) : 600);
+    int frames = opt.frames > 0 ? opt.frames : 600;
+    if (opt.frames <= 0 && opt.seconds > 0) frames = static_cast<int>(opt.seconds / dt + 0.5);
     auto& render = engine::RenderService::Current();
     if (!opt.screenshot.empty()) render.Attach(engine::SoftwareRenderer::Create(720, 1280));
     for (int i = 0; i < frames; ++i) engine.RunFrame(dt);
     if (!opt.screenshot.empty()) {
         engine::FileSystem::CreateDirectories(std::filesystem::path(opt.screenshot).parent_path().string());
-        if (!static_cast<engine::SoftwareRenderer*>(render.renderer())->SaveScreenshot(opt.screenshot))
-            std::fprintf(stderr, "ostra: the screenshot could not be written to %s\n", opt.screenshot.c_str());
+        auto* sw = static_cast<engine::SoftwareRenderer*>(render.renderer());
+        if (!sw->SaveScreenshot(opt.screenshot))
+            std::fprintf(stderr, "ostra: no screenshot could be written to %s\n", opt.screenshot.c_str());
     }
     return 0;
 }
@@ -191,8 +193,8 @@ int main(int argc, char** argv) {
     cli.add_option("--assets", opt.assets, "assets root");
     cli.add_option("--set", opt.settings, "override a setting: key=value")->take_all();
     cli.add_option("--screenshot", opt.screenshot, "save a PNG of the last frame (software renderer)");
-    auto* stage = cli.add_option("--stage", opt.stage, "enter the stage battle of stage N (1 is the first stage)")
-                      ->check(CLI::PositiveNumber);
+    auto* stage = cli.add_option("--stage", opt.stage, "enter the battle of stage N (1 is the first stage)");
+    stage->check(CLI::PositiveNumber);
     cli.add_flag("--endless", opt.endless, "enter an endless battle")->excludes(stage);
     cli.footer(
         "With --stage or --endless the game scene is loaded and the battle entered; on exit one JSON line\n"
@@ -226,7 +228,11 @@ int main(int argc, char** argv) {
     } else {
         ostra_app::BuildDemoScene();
     }
-    int rc = opt.headless ? (battle ? RunHeadlessBattle(engine, opt) : RunHeadless(engine, opt)) : RunWindowed(engine, opt);
+    int rc = 0;
+    if (!opt.headless)
+        rc = RunWindowed(engine, opt);
+    else
+        rc = battle ? RunHeadlessBattle(engine, opt) : RunHeadless(engine, opt);
     if (battle) std::printf("%s\n", BattleSummary(opt).c_str());
     engine.SendApplicationQuit();
     return rc;

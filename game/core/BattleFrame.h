@@ -47,7 +47,7 @@ public:
 private:
     struct Entry {
         engine::Ref<engine::Component> owner;  // null once the component is destroyed
-        BattleUpdater* member = nullptr;        // null: a hole
+        BattleUpdater* member = nullptr;       // null: a hole
     };
     void Compact();
 

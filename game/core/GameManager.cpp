@@ -59,7 +59,8 @@ void GameManager::StartGame() {
 template <class Prepare>
 void GameManager::Enter(Prepare prepare, GameState entered) {
     if (AudioMng* audio = AudioMng::Instance()) audio->PauseMusic();
-    if (IScreenStack* screens = IScreenStack::Instance(); screens && screens->GetUIByName(UIName::OstraMainUI))
+    if (IScreenStack* screens = IScreenStack::Instance();
+        screens && screens->GetUIByName(UIName::OstraMainUI))
         screens->Close(UIName::OstraMainUI);
     OpenScreen(UIName::OstraGameUI);
     if (LevelManager* level = LevelManager::Instance())
@@ -96,7 +97,8 @@ void GameManager::FinishGame() {
     if (AudioMng* audio = AudioMng::Instance()) audio->UnPauseMusic();
     if (LevelManager* level = LevelManager::Instance()) level->ClearLevelInfo();
     CloseBattleScreens();
-    if (IScreenStack* screens = IScreenStack::Instance(); screens && screens->GetUIByName(UIName::OstraGameUI))
+    if (IScreenStack* screens = IScreenStack::Instance();
+        screens && screens->GetUIByName(UIName::OstraGameUI))
         screens->Close(UIName::OstraGameUI);
     StartGame();
 }
@@ -141,7 +143,8 @@ engine::Camera* GameManager::GetPlayerCamera() const {
 void GameManager::ReportMissing(Seam seam, const char* what) {
     if (missingLogged_ & seam) return;
     missingLogged_ |= seam;
-    OstraDebug::Warning(std::string("GameManager: the scene has no ") + what + "; the battle runs without it");
+    OstraDebug::Warning(std::string("GameManager: the scene has no ") + what +
+                        "; the battle runs without it");
 }
 
 engine::Component* GameManager::OpenScreen(const char* uiName) {

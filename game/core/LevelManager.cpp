@@ -80,8 +80,8 @@ void LevelManager::LoadLevel(int LevelId) {
         OstraLevelTemplate* table = LevelTable();
         CurLevelInfo = table ? FallbackLevel(*table, LevelId) : nullptr;
         if (CurLevelInfo) {
-            OstraDebug::Error("LoadLevel: the level table has no stage " + std::to_string(LevelId) + "; stage " +
-                              std::to_string(CurLevelInfo->id()) + " is played instead");
+            OstraDebug::Error("LoadLevel: the level table has no stage " + std::to_string(LevelId) +
+                              "; stage " + std::to_string(CurLevelInfo->id()) + " is played instead");
             CurLevelIndex = CurLevelInfo->id();
         } else {
             OstraDebug::Error("LoadLevel: the level table has no stage " + std::to_string(LevelId) +
@@ -160,7 +160,8 @@ void LevelManager::UpdateEndlessGameInfo() {
                 monsters->CreateBoss(boss);
             else if (!noMonstersLogged_) {
                 noMonstersLogged_ = true;
-                OstraDebug::Warning("LevelManager: the scene has no monster manager; wave bosses are not created");
+                OstraDebug::Warning(
+                    "LevelManager: the scene has no monster manager; wave bosses are not created");
             }
         }
     }

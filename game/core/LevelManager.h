@@ -69,7 +69,9 @@ public:
     /// Endless mode: the current wave's data.
     const ostra::MonsterCreateInfo& MonsterCreateInfo() const { return monsterCreateInfo_; }
     /// Stage mode: the stage's creation nodes in id order; emptied at every endless wave.
-    const std::vector<const MonsterCreateNodeInfo*>& MonsterCreateNodes() const { return monsterCreateNodes_; }
+    const std::vector<const MonsterCreateNodeInfo*>& MonsterCreateNodes() const {
+        return monsterCreateNodes_;
+    }
 
     /// Prepares a stage battle of stage `LevelId` (-1: the player's current stage). A stage
     /// without a level record is a data error: the highest stage below it that has one is

@@ -4,6 +4,8 @@
 
 namespace ostra {
 
-void WorldManager::Reflect(engine::FieldTable<WorldManager>& t) { t.Field("worldRoot", &WorldManager::worldRoot); }
+void WorldManager::Reflect(engine::FieldTable<WorldManager>& t) {
+    t.Field("worldRoot", &WorldManager::worldRoot);
+}
 
 }  // namespace ostra

@@ -79,19 +79,28 @@ TEST_F(Frames, MembershipFollowsTheComponentsLife) {
     using engine::GameObject;
     const Case cases[] = {
         {"nothing", [](StepProbe&, StepProbe&, StepProbe&) {}, {"a", "b", "c"}, {"a", "b", "c"}},
-        {"disabled", [](StepProbe&, StepProbe& b, StepProbe&) { b.SetEnabled(false); }, {"a", "c"}, {"a", "c"}},
+        {"disabled",
+         [](StepProbe&, StepProbe& b, StepProbe&) { b.SetEnabled(false); },
+         {"a", "c"},
+         {"a", "c"}},
         {"re-enabled goes to the end of its step",
          [](StepProbe&, StepProbe& b, StepProbe&) {
              b.SetEnabled(false);
              b.SetEnabled(true);
          },
-         {"a", "c", "b"}, {"a", "c", "b"}},
-        {"deactivated", [](StepProbe& a, StepProbe&, StepProbe&) { a.gameObject()->SetActive(false); }, {"b", "c"},
+         {"a", "c", "b"},
+         {"a", "c", "b"}},
+        {"deactivated",
+         [](StepProbe& a, StepProbe&, StepProbe&) { a.gameObject()->SetActive(false); },
+         {"b", "c"},
          {"b", "c"}},
         {"destroyed (at the end of the next frame)",
-         [](StepProbe&, StepProbe&, StepProbe& c) { engine::Destroy(c.gameObject()); }, {"a", "b", "c"}, {"a", "b"}},
+         [](StepProbe&, StepProbe&, StepProbe& c) { engine::Destroy(c.gameObject()); },
+         {"a", "b", "c"},
+         {"a", "b"}},
         {"one disables a later one during the frame",
-         [](StepProbe& a, StepProbe& b, StepProbe&) { a.onUpdate = [&b] { b.SetEnabled(false); }; }, {"a", "c"},
+         [](StepProbe& a, StepProbe& b, StepProbe&) { a.onUpdate = [&b] { b.SetEnabled(false); }; },
+         {"a", "c"},
          {"a", "c"}},
         {"one destroys a later one at once during the frame",
          [](StepProbe& a, StepProbe&, StepProbe& c) {
@@ -100,12 +109,14 @@ TEST_F(Frames, MembershipFollowsTheComponentsLife) {
                  if (victim) engine::DestroyImmediate(victim.Get());
              };
          },
-         {"a", "b"}, {"a", "b"}},
+         {"a", "b"},
+         {"a", "b"}},
         {"one destroys itself at once",
          [](StepProbe&, StepProbe& b, StepProbe&) {
              b.onUpdate = [&b] { engine::DestroyImmediate(b.gameObject()); };
          },
-         {"a", "b", "c"}, {"a", "c"}},
+         {"a", "b", "c"},
+         {"a", "c"}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);

@@ -145,7 +145,9 @@ protected:
         engine::Application::ResetPersistentDataPath();
     }
     ostra::RoleSlotData& Slot() { return ostra::DataMng::Instance()->RoleSlotData; }
-    bool Called(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
+    bool Called(const std::string& call) const {
+        return std::find(calls.begin(), calls.end(), call) != calls.end();
+    }
     /// Battle frames of `dt` until the battle clock has moved by `seconds` (the time scale is 1).
     void Play(float seconds, float dt = 0.25f) {
         int n = static_cast<int>(seconds / dt + 0.5f);

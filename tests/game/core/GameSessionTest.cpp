@@ -105,8 +105,10 @@ TEST_F(BattleWorld, StateAfterEachOperation) {
 }
 
 TEST_F(BattleWorld, IsGameRunningByState) {
-    const std::pair<GameState, bool> cases[] = {
-        {GameState::Waiting, false}, {GameState::Gaming, true}, {GameState::Endless, true}, {GameState::Pause, false}};
+    const std::pair<GameState, bool> cases[] = {{GameState::Waiting, false},
+                                                {GameState::Gaming, true},
+                                                {GameState::Endless, true},
+                                                {GameState::Pause, false}};
     for (auto [state, running] : cases) {
         game->state = state;
         EXPECT_EQ(game->IsGameRunning(), running) << ToString(state);
@@ -114,7 +116,8 @@ TEST_F(BattleWorld, IsGameRunningByState) {
 }
 
 TEST_F(BattleWorld, PauseAndResumeLeaveTheStateAlone) {
-    const std::pair<const char*, Step> entries[] = {{"waiting", kStart}, {"stage", Enter()}, {"endless", kEndless}};
+    const std::pair<const char*, Step> entries[] = {
+        {"waiting", kStart}, {"stage", Enter()}, {"endless", kEndless}};
     for (const auto& [name, enter] : entries) {
         SCOPED_TRACE(name);
         enter(*game);
@@ -170,9 +173,9 @@ TEST_F(BattleWorld, EnterGameLoadsTheStageTheHeroAndFreshAwardsBehindTheBattleSc
         calls.clear();
         game->EnterGame(c.argument);
         EXPECT_EQ(level->CurLevelIndex, c.stage);
-        const battle_test::CallLog expected = {
-            "Close OstraMainUI", "Open OstraGameUI", "InitMonsterInfos", "InitMonsterPools", "LoadRole 6",
-            "DestroyRole",       "InitAwardInfo"};
+        const battle_test::CallLog expected = {"Close OstraMainUI", "Open OstraGameUI", "InitMonsterInfos",
+                                               "InitMonsterPools",  "LoadRole 6",       "DestroyRole",
+                                               "InitAwardInfo"};
         EXPECT_EQ(calls, expected);
         EXPECT_FALSE(AudioMng::Instance()->MusicAudioSource()->isPlaying()) << "the music is paused";
         EXPECT_EQ(Slot().CurLevelId, 3) << "entering does not move the stored progress";
@@ -244,8 +247,8 @@ TEST_F(BattleWorld, StartGameAppliesTheStoredSoundAndMusicSwitches) {
 }
 
 TEST_F(BattleWorld, FinishAndReplayCloseEveryBattleScreenStillOpen) {
-    const char* battleScreens[] = {UIName::OstraAwardSelect, UIName::OstraSettingsUI, UIName::OstraLevelSuccessUI,
-                                   UIName::OstraLevelFailUI};
+    const char* battleScreens[] = {UIName::OstraAwardSelect, UIName::OstraSettingsUI,
+                                   UIName::OstraLevelSuccessUI, UIName::OstraLevelFailUI};
     for (const Step& leave : {kFinish, kReplay}) {
         game->EnterGame();
         for (const char* name : battleScreens) screens->Open(name);

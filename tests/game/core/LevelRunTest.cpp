@@ -77,7 +77,8 @@ TEST_F(BattleWorld, LoadLevelTakesTheStageRecordAndItsNodesInIdOrder) {
         EXPECT_EQ(level->CurLevelInfo->levelTime(), c.levelTime);
         EXPECT_EQ(level->GetCurLevelTempl(), level->CurLevelInfo);
         EXPECT_EQ(NodeIds(*level), c.nodes);
-        EXPECT_EQ((std::tuple{level->LevelRunTime, level->MonsterKillNum, level->bLevelFinish}), (std::tuple{0.0f, 0, false}));
+        EXPECT_EQ((std::tuple{level->LevelRunTime, level->MonsterKillNum, level->bLevelFinish}),
+                  (std::tuple{0.0f, 0, false}));
         EXPECT_EQ(calls, (battle_test::CallLog{"InitMonsterInfos", "InitMonsterPools"}));
     }
 }
@@ -119,8 +120,9 @@ protected:
         std::string nodes = "{\"records\": [";
         auto node = [&](int id) {
             if (nodes.back() != '[') nodes += ",";
-            nodes += "{\"id\": " + std::to_string(id) +
-                     ", \"startTime\": 0, \"endTime\": 10, \"minSpeed\": 1, \"maxSpeed\": 1, \"monsterId\": 1}";
+            nodes +=
+                "{\"id\": " + std::to_string(id) +
+                ", \"startTime\": 0, \"endTime\": 10, \"minSpeed\": 1, \"maxSpeed\": 1, \"monsterId\": 1}";
         };
         for (int id = 101; id <= 200; ++id) node(id);
         for (int id = 201; id <= 203; ++id) node(id);
@@ -301,11 +303,13 @@ TEST_F(BattleWorld, ASecondEndlessBattleStartsClean) {
     engine::Random::InitState(5);
     game->EnterEndlessGame();
     const ostra::MonsterCreateInfo& info = level->MonsterCreateInfo();
-    EXPECT_EQ((std::tuple{info.createNum, info.monsterId, info.upgradeHp, info.upgradeAttack, info.upgradeSpeed}),
-              (std::tuple{0, 0, 0, 0, 0.0f}));
+    EXPECT_EQ(
+        (std::tuple{info.createNum, info.monsterId, info.upgradeHp, info.upgradeAttack, info.upgradeSpeed}),
+        (std::tuple{0, 0, 0, 0, 0.0f}));
     EXPECT_TRUE(level->MonsterCreateNodes().empty());
-    EXPECT_EQ((std::tuple{level->CurWaveNum, level->LastWaveNum, level->CurWaveCreateNum, level->MonsterKillNum}),
-              (std::tuple{0, 0, 0, 0}));
+    EXPECT_EQ(
+        (std::tuple{level->CurWaveNum, level->LastWaveNum, level->CurWaveCreateNum, level->MonsterKillNum}),
+        (std::tuple{0, 0, 0, 0}));
     Frame(0.25f);
     EXPECT_EQ(level->MonsterCreateInfo().monsterId, freshFirstKind);
 }
@@ -397,7 +401,7 @@ TEST_F(BattleWorld, ClearLevelInfoRemovesHeroMonstersDropsThenResetsThePools) {
     level->ClearLevelInfo();
     battle_test::Note("afterwards:");
     EXPECT_EQ(calls, (battle_test::CallLog{"DestroyRole before reset", "ClearMonsterInfo before reset",
-                                            "ClearItem before reset", "afterwards: after reset"}));
+                                           "ClearItem before reset", "afterwards: after reset"}));
     EXPECT_EQ(level->LevelRunTime, 42.0f) << "the clock and counters wait for the next battle";
     EXPECT_EQ(level->MonsterKillNum, 9);
     Frame();
