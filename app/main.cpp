@@ -4,6 +4,7 @@
 #include "DemoScene.h"
 
 #include "engine/audio/AudioService.h"
+#include "engine/audio/MixerAudioBackend.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Config.h"
 #include "engine/core/Engine.h"
@@ -20,7 +21,6 @@
 #include "engine/render/WindowRenderer.h"
 
 #include <CLI/CLI.hpp>
-#include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
@@ -42,15 +42,6 @@ struct Options {
     std::vector<std::string> settings;
     std::string screenshot;
 };
-
-bool DisplayAvailable() {
-    const char* x = std::getenv("DISPLAY");
-    const char* w = std::getenv("WAYLAND_DISPLAY");
-    if ((!x || !*x) && (!w || !*w)) return false;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return true;
-}
 
 int RunHeadless(engine::Engine& engine, const Options& opt) {
     const float dt = 1.0f / 60.0f;
@@ -106,7 +97,8 @@ int RunWindowed(engine::Engine& engine, const Options& opt) {
         return RunHeadless(engine, opt);
     }
     engine::RenderService::Current().Attach(std::move(window));
-    engine::AudioService::Current().OpenDevice(engine::AudioDeviceOptions::FromConfig());
+    auto device = engine::MixerAudioBackend::Open(engine::AudioDeviceOptions::FromConfig());
+    engine::AudioService::Current().Attach(std::move(device));
     int frames = 0;
     while (!engine.quitRequested()) {
         engine.RunFrame();
@@ -142,7 +134,7 @@ int main(int argc, char** argv) {
         }
     engine::Random::InitState(opt.seed);
 
-    if (!opt.headless && !DisplayAvailable()) {
+    if (!opt.headless && !engine::WindowRenderer::DisplayAvailable()) {
         std::printf("ostra: no display available; running headless\n");
         opt.headless = true;
     }

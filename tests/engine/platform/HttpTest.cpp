@@ -1,4 +1,4 @@
-#include "engine/platform/Http.h"
+#include "engine/net/Http.h"
 
 #include "engine/async/Task.h"
 
@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <limits>
 #include <optional>
 #include <thread>
 
@@ -114,7 +115,7 @@ TEST_F(HttpTest, ErrorStatusIsAnAnswerNotANetworkError) {
 TEST_F(HttpTest, SlowServerTimesOut) {
     LoopbackHttpServer srv;
     srv.server().Get("/slow", [](const httplib::Request&, httplib::Response& res) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
         res.set_content("late", "text/plain");
     });
     ASSERT_TRUE(srv.Start());
@@ -127,7 +128,7 @@ TEST_F(HttpTest, SlowServerTimesOut) {
     EXPECT_EQ(r->status, 0);
     EXPECT_TRUE(r->body.empty());
     EXPECT_FALSE(r->error.empty());
-    EXPECT_LT(took, 1.0) << "the time-out, not the server, ended the wait";
+    EXPECT_LT(took, 1.5) << "the time-out, not the server, ended the wait";
 }
 
 TEST_F(HttpTest, RequestsThatMustNotGoOutAreRefused) {
@@ -262,9 +263,33 @@ TEST(HttpPerform, BlockingCallOnTheCallingThread) {
     ASSERT_TRUE(srv.Start());
     HttpRequest req;
     req.url = srv.Url("/p");
-    HttpResponse r = Http::Perform(req);
+    HttpResponse r = engine::HttpWorker::Perform(req);
     EXPECT_TRUE(r.Succeeded());
     EXPECT_EQ(r.body, "pong");
+}
+
+TEST(HttpTimeout, NoneOrANonsenseValueMeansTheDefaultNeverNoLimit) {
+    struct Case {
+        float seconds;
+        long ms;
+    } cases[] = {
+        {0.25f, 250},
+        {3.0f, 3000},
+        {0.0f, 10000},
+        {-0.0f, 10000},
+        {-5.0f, 10000},
+        {std::numeric_limits<float>::quiet_NaN(), 10000},
+        {-std::numeric_limits<float>::infinity(), 10000},
+        {0.0001f, 1},  // never rounded down to curl's "no limit"
+        {1e30f, 86'400'000},
+        {std::numeric_limits<float>::infinity(), 86'400'000},
+    };
+    for (const auto& c : cases) {
+        HttpRequest r;
+        r.timeoutSeconds = c.seconds;
+        EXPECT_EQ(engine::HttpWorker::TimeoutMilliseconds(r), c.ms) << c.seconds;
+    }
+    EXPECT_EQ(engine::HttpWorker::TimeoutMilliseconds(HttpRequest{}), 10000) << "the default request";
 }
 
 }  // namespace

@@ -1,0 +1,100 @@
+// The layering of design.md, section 1, checked on the source tree: folders lie in ranks, a
+// folder includes only folders of its own rank or below, and no folders include one another in a
+// loop. A new folder needs a rank here (and a line in design.md) before the test passes again.
+#include "FolderGraph.h"
+
+#include "engine/platform/FileSystem.h"
+#include "support/EngineFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace {
+
+using ostra_test::FolderGraph;
+
+const std::map<std::string, int>& Ranks() {
+    static const std::map<std::string, int> ranks = {
+        // The engine, from the operating system up.
+        {"engine/platform", 1},   // files, sockets, HTTP transfers, crypto, device: no engine types
+        {"engine/core", 2},       // objects, scene, frame loop, log, settings, random, workers
+        {"engine/async", 3},      // tasks and the main-thread queue
+        {"engine/resources", 3},  // assets by path, prefabs and scenes
+        {"engine/input", 3},
+        {"engine/physics", 3},
+        {"engine/net", 4},  // HTTP and UDP services that hand results to the main thread
+        {"engine/render", 4},
+        {"engine/audio", 4},
+        {"engine/ui", 5},
+        {"engine/animation", 6},
+        {"engine/tween", 6},
+        // The game, over the whole engine.
+        {"game/base", 1},  // log lines, value texts, the calendar type
+        {"game/data", 2},
+        {"game/platform", 2},  // stand-ins for vendor SDKs
+        {"game/persist", 3},
+        {"game/framework", 4},
+        {"game/services", 4},
+        {"game/core", 5},  // the battle session and the interfaces the battle parts implement
+        {"game/hero", 6},
+        {"game/weapons", 6},
+        {"game/monsters", 6},
+        {"game/drops", 6},
+        {"game/ui/framework", 6},
+        {"game/ui/screens", 7},
+    };
+    return ranks;
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& l : lines) out += "  " + l + "\n";
+    return out;
+}
+
+TEST(Layering, EveryIncludeGoesDownOrSideways) {
+    FolderGraph g = FolderGraph::Read(OSTRA_SOURCE_DIR);
+    ASSERT_TRUE(g.folders().count("engine/core")) << "the source tree was not found at " << OSTRA_SOURCE_DIR;
+    auto bad = g.OrderViolations(Ranks());
+    EXPECT_TRUE(bad.empty()) << "includes against the layering (design.md, section 1):\n" << Lines(bad);
+}
+
+TEST(Layering, NoFoldersIncludeEachOtherInALoop) {
+    auto cycles = FolderGraph::Read(OSTRA_SOURCE_DIR).Cycles();
+    EXPECT_TRUE(cycles.empty()) << "folders in a loop:\n" << Lines(cycles);
+}
+
+// The checker itself, on a small tree that has each fault once.
+TEST(Layering, TheCheckFindsLoopsRisesAndNewFolders) {
+    ostra_test::TempDir tree;
+    tree.Write("engine/core/A.h", "#pragma once\n#include \"engine/platform/P.h\"\n");
+    tree.Write("engine/platform/P.h", "#include <vector>\n  #  include \"engine/core/A.h\"\n");
+    tree.Write("engine/extra/E.cpp", "#include \"game/base/G.h\"\n");
+    tree.Write("game/base/G.h", "#include \"engine/core/A.h\"\n#include \"game/base/H.h\"\n");
+    tree.Write("game/base/H.h", "// #include \"game/data/D.h\" is only a comment\n");
+    FolderGraph g = FolderGraph::Read(tree.path());
+
+    const std::set<std::string> folders = {"engine/core", "engine/platform", "engine/extra", "game/base"};
+    EXPECT_EQ(g.folders(), folders);
+    EXPECT_EQ(g.edges().size(), 4u) << "same-folder includes and comments are not edges";
+
+    std::map<std::string, int> ranks = {{"engine/platform", 1}, {"engine/core", 2}, {"game/base", 1}};
+    auto bad = g.OrderViolations(ranks);
+    ASSERT_EQ(bad.size(), 3u) << Lines(bad);
+    EXPECT_EQ(bad[0], "engine/extra has no place in the layering");
+    EXPECT_NE(bad[1].find("engine/platform/P.h:2: engine/platform (1) includes engine/core (2)"),
+              std::string::npos)
+        << bad[1];
+    EXPECT_NE(bad[2].find("engine/extra/E.cpp:1: the engine includes the game"), std::string::npos) << bad[2];
+
+    auto cycles = g.Cycles();
+    ASSERT_EQ(cycles.size(), 1u) << Lines(cycles);
+    EXPECT_NE(cycles[0].find("engine/core -> engine/platform (engine/core/A.h:2)"
+                             " -> engine/core (engine/platform/P.h:2)"),
+              std::string::npos)
+        << cycles[0];
+}
+
+}  // namespace
