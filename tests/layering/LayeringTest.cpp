@@ -8,12 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <regex>
 #include <string>
 
 namespace {
 
 using ostra_test::FolderGraph;
+namespace fs = std::filesystem;
 
 const std::map<std::string, int>& Ranks() {
     static const std::map<std::string, int> ranks = {
@@ -64,6 +68,30 @@ TEST(Layering, EveryIncludeGoesDownOrSideways) {
 TEST(Layering, NoFoldersIncludeEachOtherInALoop) {
     auto cycles = FolderGraph::Read(OSTRA_SOURCE_DIR).Cycles();
     EXPECT_TRUE(cycles.empty()) << "folders in a loop:\n" << Lines(cycles);
+}
+
+// Game code owns no thread (its background work runs on engine services) and draws randomness
+// only from the engine's seedable source, or cryptographic bytes through engine::Crypto.
+TEST(Layering, GameCodeOwnsNoThreadAndHasNoRandomSourceOfItsOwn) {
+    static const std::regex forbidden(
+        R"(std::(thread|jthread|async)\b|pthread_create|#\s*include\s*<(thread|future|random)>|)"
+        R"(std::(random_device|mt19937|mt19937_64|minstd_rand0?|default_random_engine|ranlux\w*)\b|)"
+        R"(\b(s?rand|random|drand48|arc4random)\s*\()");
+    std::vector<std::string> found;
+    const fs::path game = fs::path(OSTRA_SOURCE_DIR) / "game";
+    for (const auto& entry : fs::recursive_directory_iterator(game)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path());
+        std::string line;
+        for (int n = 1; std::getline(in, line); ++n) {
+            auto comment = line.find("//");
+            std::string code = comment == std::string::npos ? line : line.substr(0, comment);
+            if (std::regex_search(code, forbidden))
+                found.push_back(fs::relative(entry.path(), OSTRA_SOURCE_DIR).generic_string() + ":" +
+                                std::to_string(n) + ": " + line);
+        }
+    }
+    EXPECT_TRUE(found.empty()) << "threads or random sources in game code:\n" << Lines(found);
 }
 
 // The checker itself, on a small tree that has each fault once.
