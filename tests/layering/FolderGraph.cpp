@@ -42,32 +42,43 @@ FolderGraph FolderGraph::Read(const std::string& root) {
     return g;
 }
 
+std::string FolderGraph::UnitOf(const std::string& folder, const std::map<std::string, int>& rank) {
+    for (std::string f = folder; !f.empty(); f = Folder(f))
+        if (rank.count(f)) return f;
+    return {};
+}
+
 std::vector<std::string> FolderGraph::OrderViolations(const std::map<std::string, int>& rank) const {
     std::vector<std::string> out;
     for (const auto& f : folders_)
-        if (!rank.count(f)) out.push_back(f + " has no place in the layering");
+        if (UnitOf(f, rank).empty()) out.push_back(f + " has no place in the layering");
     for (const auto& e : edges_) {
         if (Layer(e.from) == "engine" && Layer(e.to) == "game") {
             out.push_back(e.where + ": the engine includes the game (" + e.to + ")");
             continue;
         }
         if (Layer(e.from) != Layer(e.to)) continue;  // game over engine is the point
-        auto a = rank.find(e.from), b = rank.find(e.to);
-        if (a == rank.end() || b == rank.end()) {
-            if (b == rank.end() && !folders_.count(e.to))
-                out.push_back(e.where + ": " + e.to + " does not exist");
+        const std::string from = UnitOf(e.from, rank), to = UnitOf(e.to, rank);
+        if (from.empty() || to.empty()) {
+            if (to.empty() && !folders_.count(e.to)) out.push_back(e.where + ": " + e.to + " does not exist");
             continue;
         }
-        if (b->second > a->second)
-            out.push_back(e.where + ": " + e.from + " (" + std::to_string(a->second) + ") includes " + e.to +
-                          " (" + std::to_string(b->second) + "), which lies above it");
+        const int a = rank.at(from), b = rank.at(to);
+        if (b > a)
+            out.push_back(e.where + ": " + from + " (" + std::to_string(a) + ") includes " + to + " (" +
+                          std::to_string(b) + "), which lies above it");
     }
     return out;
 }
 
-std::vector<std::string> FolderGraph::Cycles() const {
+std::vector<std::string> FolderGraph::Cycles(const std::map<std::string, int>& rank) const {
+    auto unit = [&](const std::string& f) {
+        std::string u = UnitOf(f, rank);
+        return u.empty() ? f : u;
+    };
     std::map<std::string, std::map<std::string, std::string>> next;  // from -> to -> where
-    for (const auto& e : edges_) next[e.from].emplace(e.to, e.where);
+    for (const auto& e : edges_)
+        if (unit(e.from) != unit(e.to)) next[unit(e.from)].emplace(unit(e.to), e.where);
     // Depth-first search; a back edge closes a cycle, which is printed from the stack.
     std::map<std::string, int> state;  // 0 unseen, 1 on the stack, 2 done
     std::vector<std::string> stack, out;

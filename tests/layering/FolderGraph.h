@@ -27,11 +27,16 @@ public:
     /// Includes between different folders, one per include line.
     const std::vector<FolderEdge>& edges() const { return edges_; }
 
-    /// One line per include that breaks the order: a folder missing from `rank`, engine code
-    /// including game code, or a folder including one of a higher rank (lower ranks lie below).
+    /// The ranked folder `folder` belongs to: itself, or the nearest ranked folder above it
+    /// (engine/physics/stages belongs to engine/physics); empty when there is none.
+    static std::string UnitOf(const std::string& folder, const std::map<std::string, int>& rank);
+
+    /// One line per include that breaks the order: a folder with no ranked unit, engine code
+    /// including game code, or a unit including one of a higher rank (lower ranks lie below).
     std::vector<std::string> OrderViolations(const std::map<std::string, int>& rank) const;
-    /// Each cycle of folders, as "a -> b -> a" with the include that closes each step.
-    std::vector<std::string> Cycles() const;
+    /// Each cycle of units, as "a -> b (file:line) -> a (file:line)"; folders without a unit
+    /// count as units of their own.
+    std::vector<std::string> Cycles(const std::map<std::string, int>& rank) const;
 
 private:
     std::set<std::string> folders_;

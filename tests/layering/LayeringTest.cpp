@@ -66,7 +66,7 @@ TEST(Layering, EveryIncludeGoesDownOrSideways) {
 }
 
 TEST(Layering, NoFoldersIncludeEachOtherInALoop) {
-    auto cycles = FolderGraph::Read(OSTRA_SOURCE_DIR).Cycles();
+    auto cycles = FolderGraph::Read(OSTRA_SOURCE_DIR).Cycles(Ranks());
     EXPECT_TRUE(cycles.empty()) << "folders in a loop:\n" << Lines(cycles);
 }
 
@@ -102,11 +102,15 @@ TEST(Layering, TheCheckFindsLoopsRisesAndNewFolders) {
     tree.Write("engine/extra/E.cpp", "#include \"game/base/G.h\"\n");
     tree.Write("game/base/G.h", "#include \"engine/core/A.h\"\n#include \"game/base/H.h\"\n");
     tree.Write("game/base/H.h", "// #include \"game/data/D.h\" is only a comment\n");
+    // A folder below a ranked one belongs to it: no place of its own needed, no loop with it.
+    tree.Write("game/base/more/M.h", "#include \"game/base/G.h\"\n");
+    tree.Write("game/base/G.cpp", "#include \"game/base/more/M.h\"\n");
     FolderGraph g = FolderGraph::Read(tree.path());
 
-    const std::set<std::string> folders = {"engine/core", "engine/platform", "engine/extra", "game/base"};
+    const std::set<std::string> folders = {"engine/core", "engine/platform", "engine/extra", "game/base",
+                                           "game/base/more"};
     EXPECT_EQ(g.folders(), folders);
-    EXPECT_EQ(g.edges().size(), 4u) << "same-folder includes and comments are not edges";
+    EXPECT_EQ(g.edges().size(), 6u) << "same-folder includes and comments are not edges";
 
     std::map<std::string, int> ranks = {{"engine/platform", 1}, {"engine/core", 2}, {"game/base", 1}};
     auto bad = g.OrderViolations(ranks);
@@ -117,7 +121,7 @@ TEST(Layering, TheCheckFindsLoopsRisesAndNewFolders) {
         << bad[1];
     EXPECT_NE(bad[2].find("engine/extra/E.cpp:1: the engine includes the game"), std::string::npos) << bad[2];
 
-    auto cycles = g.Cycles();
+    auto cycles = g.Cycles(ranks);
     ASSERT_EQ(cycles.size(), 1u) << Lines(cycles);
     EXPECT_NE(cycles[0].find("engine/core -> engine/platform (engine/core/A.h:2)"
                              " -> engine/core (engine/platform/P.h:2)"),
