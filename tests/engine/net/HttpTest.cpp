@@ -115,7 +115,7 @@ TEST_F(HttpTest, ErrorStatusIsAnAnswerNotANetworkError) {
 TEST_F(HttpTest, SlowServerTimesOut) {
     LoopbackHttpServer srv;
     srv.server().Get("/slow", [](const httplib::Request&, httplib::Response& res) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
         res.set_content("late", "text/plain");
     });
     ASSERT_TRUE(srv.Start());
@@ -128,7 +128,7 @@ TEST_F(HttpTest, SlowServerTimesOut) {
     EXPECT_EQ(r->status, 0);
     EXPECT_TRUE(r->body.empty());
     EXPECT_FALSE(r->error.empty());
-    EXPECT_LT(took, 1.5) << "the time-out, not the server, ended the wait";
+    EXPECT_LT(took, 1.0) << "the time-out, not the server, ended the wait";
 }
 
 TEST_F(HttpTest, RequestsThatMustNotGoOutAreRefused) {
