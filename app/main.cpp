@@ -9,6 +9,7 @@
 #include "game/core/LevelManager.h"
 
 #include "engine/audio/AudioService.h"
+#include "engine/audio/MixerAudioBackend.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Config.h"
 #include "engine/core/Engine.h"
@@ -25,7 +26,6 @@
 #include "engine/render/WindowRenderer.h"
 
 #include <CLI/CLI.hpp>
-#include <SDL.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -53,15 +53,6 @@ struct Options {
 };
 
 bool BattleRequested(const Options& opt) { return opt.stage > 0 || opt.endless; }
-
-bool DisplayAvailable() {
-    const char* x = std::getenv("DISPLAY");
-    const char* w = std::getenv("WAYLAND_DISPLAY");
-    if ((!x || !*x) && (!w || !*w)) return false;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return true;
-}
 
 int RunHeadless(engine::Engine& engine, const Options& opt) {
     const float dt = 1.0f / 60.0f;
@@ -172,7 +163,8 @@ int RunWindowed(engine::Engine& engine, const Options& opt) {
         return BattleRequested(opt) ? RunHeadlessBattle(engine, opt) : RunHeadless(engine, opt);
     }
     engine::RenderService::Current().Attach(std::move(window));
-    engine::AudioService::Current().OpenDevice(engine::AudioDeviceOptions::FromConfig());
+    auto device = engine::MixerAudioBackend::Open(engine::AudioDeviceOptions::FromConfig());
+    engine::AudioService::Current().Attach(std::move(device));
     int frames = 0;
     while (!engine.quitRequested()) {
         engine.RunFrame();
@@ -217,7 +209,7 @@ int main(int argc, char** argv) {
         }
     engine::Random::InitState(opt.seed);
 
-    if (!opt.headless && !DisplayAvailable()) {
+    if (!opt.headless && !engine::WindowRenderer::DisplayAvailable()) {
         std::printf("ostra: no display available; running headless\n");
         opt.headless = true;
     }

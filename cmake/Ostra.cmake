@@ -1,7 +1,10 @@
 # Every folder below a layer (engine/, game/) that holds .cpp files becomes one object library;
 # the layer's static library is made of all of them. New folders and files are picked up on the
 # next build without editing any CMake file.
+# ostra_add_layer(<layer> PUBLIC <libs...> PRIVATE <libs...>): PUBLIC libraries reach whoever
+# links the layer, PRIVATE ones only the layer's own sources (and its link line).
 function(ostra_add_layer layer)
+  cmake_parse_arguments(PARSE_ARGV 1 _arg "" "" "PUBLIC;PRIVATE")
   file(GLOB_RECURSE _sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   set(_dirs "")
   foreach(_src IN LISTS _sources)
@@ -17,11 +20,11 @@ function(ostra_add_layer layer)
     file(GLOB _dir_sources CONFIGURE_DEPENDS "${_dir}/*.cpp")
     add_library(${_name} OBJECT ${_dir_sources})
     target_include_directories(${_name} PUBLIC "${CMAKE_SOURCE_DIR}")
-    target_link_libraries(${_name} PUBLIC ostra_options ${ARGN})
+    target_link_libraries(${_name} PUBLIC ostra_options ${_arg_PUBLIC} PRIVATE ${_arg_PRIVATE})
     target_sources(${layer} PRIVATE $<TARGET_OBJECTS:${_name}>)
   endforeach()
   target_include_directories(${layer} PUBLIC "${CMAKE_SOURCE_DIR}")
-  target_link_libraries(${layer} PUBLIC ostra_options ${ARGN})
+  target_link_libraries(${layer} PUBLIC ostra_options ${_arg_PUBLIC} PRIVATE ${_arg_PRIVATE})
 endfunction()
 
 # Links the engine and game libraries whole, so that component and asset registrations made by

@@ -2,7 +2,6 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/MixerAudioBackend.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Config.h"
 #include "engine/core/Log.h"
@@ -41,11 +40,9 @@ AudioService::~AudioService() {
     sources_.clear();
 }
 
-bool AudioService::OpenDevice(const AudioDeviceOptions& options) {
-    if (deviceOpen_) return true;
-    std::unique_ptr<MixerAudioBackend> mixer = MixerAudioBackend::Open(options);
-    if (!mixer) return false;
-    SwitchBackend(std::move(mixer), true);
+bool AudioService::Attach(std::unique_ptr<AudioBackend> device) {
+    if (!device) return false;
+    SwitchBackend(std::move(device), true);
     return true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The per-engine sound mixer: owns the backend and advances the clock of every playing source
-// once per frame on real (unscaled) time. It starts on the null backend; app/ opens the device.
-// No device (or no audio driver) keeps the null backend with one warning: sound is optional.
+// once per frame on real (unscaled) time. It starts on the null backend; app/ alone chooses and
+// opens a device backend (MixerAudioBackend::Open) and attaches it. No device (or no audio
+// driver) keeps the null backend: sound is optional.
 
 #include "engine/core/Engine.h"
 
@@ -39,9 +40,9 @@ public:
     /// The current engine's audio service.
     static AudioService& Current() { return Engine::Current().Service<AudioService>(); }
 
-    /// Opens the sound device through SDL_mixer and moves playing sources onto it. False (after
-    /// one warning) when there is no device; the null backend then stays.
-    bool OpenDevice(const AudioDeviceOptions& options = {});
+    /// Moves playing sources onto `device`, an opened device backend. False for null (the
+    /// device could not be opened, which its Open logged): the current backend then stays.
+    bool Attach(std::unique_ptr<AudioBackend> device);
     /// Closes the device and goes back to the null backend; sources keep playing on the clock.
     void CloseDevice();
     /// True when sound goes to a real device.

@@ -1,12 +1,10 @@
 #include "engine/core/Engine.h"
 
+#include "engine/core/AssetLayer.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/FileSystem.h"
-#include "engine/resources/Prefab.h"
-#include "engine/resources/Resources.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +29,7 @@ Engine::~Engine() {
     scene_->DestroyRoots(false);
     while (!services_.empty()) services_.pop_back();
     scene_.reset();
-    Resources::UnloadAll();
+    detail::UnloadAllAssets();
     CurrentSlot() = previous_;
 }
 
@@ -129,8 +127,7 @@ void Engine::Frame(float dt) {
 
 bool Engine::DoLoadScene(const std::string& name) {
     std::vector<std::unique_ptr<GameObject>> roots;
-    std::string file = FileSystem::Combine(Resources::Root(), "Scenes/" + name + ".scene.json");
-    if (FileSystem::Exists(file) && !Prefab::LoadSceneFile(file, roots)) return false;
+    if (!detail::ReadSceneRoots(name, roots)) return false;
     scene_->DestroyRoots(true);
     scene_->name_ = name;
     for (auto& owned : roots) {

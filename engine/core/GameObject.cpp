@@ -5,7 +5,6 @@
 #include "engine/core/Objects.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
-#include "engine/resources/Resources.h"
 
 #include <algorithm>
 

@@ -4,12 +4,13 @@
 // registers by putting OSTRA_COMPONENT(Type, Base) in its class and, optionally, a
 //     static void Reflect(engine::FieldTable<Type>& t) { t.Field("speed", &Type::speed); }
 
+#include "engine/core/AssetLayer.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/resources/Resources.h"
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -191,8 +192,15 @@ bool ReadValue(const nlohmann::json& j, T*& v, ReadContext& ctx) {
         v = nullptr;
         return true;
     }
-    // Typed, so a kind with its own lookup (atlas frames named "Atlas/frame") answers here too.
-    v = Resources::Load<T>(path);
+    // A kind with a lookup of its own (atlas frames named "Atlas/frame") offers it as a static
+    // Find(path); any other is the first asset of its type at the path.
+    if constexpr (requires { { T::Find(path) } -> std::convertible_to<T*>; }) {
+        v = T::Find(path);
+    } else {
+        T* found = nullptr;
+        ForEachAssetAt(path, [&found](Object* o) { return (found = dynamic_cast<T*>(o)) != nullptr; });
+        v = found;
+    }
     if (!v) {
         ctx.Fail("no asset of the right kind at \"" + path + "\"");
         return false;

@@ -16,11 +16,16 @@ namespace {
 
 std::string ErrnoText(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
-// Waits until `fd` is readable; false on time-out (error left empty) or failure (error set).
-bool WaitReadable(int fd, int timeoutMs, std::string& error) {
-    pollfd p{fd, POLLIN, 0};
+// Waits until `fd` is readable; false on time-out (error left empty) or failure or a readable
+// `cancelFd` (error set).
+bool WaitReadable(int fd, int timeoutMs, std::string& error, int cancelFd = -1) {
+    pollfd p[2] = {{fd, POLLIN, 0}, {cancelFd, POLLIN, 0}};
     for (;;) {
-        int n = ::poll(&p, 1, timeoutMs < 0 ? 0 : timeoutMs);
+        int n = ::poll(p, cancelFd >= 0 ? 2 : 1, timeoutMs < 0 ? 0 : timeoutMs);
+        if (n > 0 && cancelFd >= 0 && p[1].revents != 0) {
+            error = "cancelled";
+            return false;
+        }
         if (n > 0) return true;
         if (n == 0) return false;
         if (errno != EINTR) {
@@ -110,7 +115,7 @@ std::vector<std::string> Udp::Resolve(const std::string& host, std::string& erro
 }
 
 UdpAnswer Udp::Exchange(const std::string& host, uint16_t port, const std::vector<uint8_t>& request, int timeoutMs,
-                        size_t maxAnswer) {
+                        size_t maxAnswer, int cancelFd) {
     UdpAnswer answer;
     std::vector<std::string> addresses = Resolve(host, answer.error);
     if (addresses.empty()) return answer;
@@ -137,7 +142,7 @@ UdpAnswer Udp::Exchange(const std::string& host, uint16_t port, const std::vecto
         answer.error = sent < 0 ? ErrnoText("send") : "short send";
         return answer;
     }
-    if (!WaitReadable(fd, timeoutMs, answer.error)) {
+    if (!WaitReadable(fd, timeoutMs, answer.error, cancelFd)) {
         if (answer.error.empty()) answer.error = "no answer from " + host + " within " + std::to_string(timeoutMs) + " ms";
         return answer;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // UDP datagrams with name resolution: a one-shot request/answer exchange for clients (the
 // network time query), and a bound socket for small servers (tests' loopback responders).
-// Blocking calls with time-outs; run them off the main thread.
+// Blocking calls with time-outs; the main thread reaches them through UdpWorker and the
+// engine's UDP service (engine/net/UdpService).
 
 #include <cstdint>
 #include <string>
@@ -37,8 +38,9 @@ public:
     /// Sends `request` to the first address of `host` at `port` and waits up to `timeoutMs` for
     /// one datagram from that address (others are ignored by the connected socket). An answer
     /// longer than `maxAnswer` bytes is cut there.
+    /// A readable `cancelFd` (>= 0) ends the wait at once with the error "cancelled".
     static UdpAnswer Exchange(const std::string& host, uint16_t port, const std::vector<uint8_t>& request, int timeoutMs,
-                              size_t maxAnswer = 1024);
+                              size_t maxAnswer = 1024, int cancelFd = -1);
 
     /// Opens a socket bound to a numeric `address` and `port` (0: any free port).
     bool Bind(const std::string& address, uint16_t port);

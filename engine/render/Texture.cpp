@@ -72,6 +72,8 @@ std::unique_ptr<Texture> Texture::LoadFile(const std::string& file) {
     return tex;
 }
 
+Texture* Texture::Find(const std::string& path) { return Resources::Load<Texture>(path); }
+
 template <>
 Texture* Resources::Load<Texture>(const std::string& path) {
     Texture* found = nullptr;

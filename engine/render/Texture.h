@@ -23,6 +23,8 @@ public:
 
     /// Decodes an image file (PNG); null, with a logged error naming the file, when it cannot.
     static std::unique_ptr<Texture> LoadFile(const std::string& file);
+    /// The texture at a resource path, a plain image file's included (Resources::Load<Texture>).
+    static Texture* Find(const std::string& path);
 
     int width() const { return width_; }
     int height() const { return height_; }

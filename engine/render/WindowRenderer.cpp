@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace engine {
 
@@ -19,6 +20,15 @@ void WindowRenderer::FitToDisplay(int wantedWidth, int wantedHeight, int display
     double scale = std::min({1.0, static_cast<double>(displayWidth) / width, static_cast<double>(displayHeight) / height});
     width = std::max(1, static_cast<int>(std::floor(width * scale)));
     height = std::max(1, static_cast<int>(std::floor(height * scale)));
+}
+
+bool WindowRenderer::DisplayAvailable() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    if ((!x || !*x) && (!w || !*w)) return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
 }
 
 std::unique_ptr<WindowRenderer> WindowRenderer::Create(const std::string& title) {

@@ -17,6 +17,8 @@ class WindowRenderer final : public SdlRenderer {
 public:
     ~WindowRenderer() override;
 
+    /// True when a window could be opened: a display is named and the video driver starts.
+    static bool DisplayAvailable();
     /// Opens the window; null (logged) when there is no display or SDL cannot make one.
     static std::unique_ptr<WindowRenderer> Create(const std::string& title);
     /// The window's size for the given settings and display: the setting scaled down, keeping

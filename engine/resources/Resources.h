@@ -73,8 +73,7 @@ public:
 
     /// Extension-less paths of the assets directly inside `folder`, sorted, each once.
     static std::vector<std::string> AssetPathsIn(const std::string& folder);
-
-private:
+    /// Calls `visit` with each asset at `path` (loading it) until it answers true.
     static void ForEachCandidate(const std::string& path, const std::function<bool(Object*)>& visit);
 };
 

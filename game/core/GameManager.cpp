@@ -7,7 +7,7 @@
 #include "game/core/IRoleManager.h"
 #include "game/core/IScreenStack.h"
 #include "game/core/LevelManager.h"
-#include "game/core/OstraDebug.h"
+#include "game/base/OstraDebug.h"
 #include "game/core/UIName.h"
 #include "game/core/WorldManager.h"
 #include "game/data/TemplateManager.h"

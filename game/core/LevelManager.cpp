@@ -6,7 +6,7 @@
 #include "game/core/IRoleManager.h"
 #include "game/core/IScreenStack.h"
 #include "game/core/ObjectPooler.h"
-#include "game/core/OstraDebug.h"
+#include "game/base/OstraDebug.h"
 #include "game/core/UIName.h"
 #include "game/data/MonsterCreateNodeTemplate.h"
 #include "game/data/OstraLevelTemplate.h"

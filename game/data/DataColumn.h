@@ -3,7 +3,7 @@
 // One layout per record drives reading a table file and writing the record's one-line dump,
 // so the two can never disagree about the columns or their order.
 
-#include "game/data/ValueText.h"
+#include "game/base/ValueText.h"
 
 #include <cstdint>
 #include <span>

@@ -1,6 +1,6 @@
 #include "game/data/StringManager.h"
 
-#include "game/core/OstraDebug.h"
+#include "game/base/OstraDebug.h"
 #include "game/data/OstraStringTemplate.h"
 #include "game/data/TemplateManager.h"
 

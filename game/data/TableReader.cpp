@@ -1,6 +1,6 @@
 #include "game/data/TableReader.h"
 
-#include "game/core/OstraDebug.h"
+#include "game/base/OstraDebug.h"
 
 #include <nlohmann/json.hpp>
 

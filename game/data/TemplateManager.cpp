@@ -1,6 +1,6 @@
 #include "game/data/TemplateManager.h"
 
-#include "game/core/OstraDebug.h"
+#include "game/base/OstraDebug.h"
 
 namespace ostra {
 

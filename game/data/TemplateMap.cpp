@@ -1,6 +1,6 @@
 #include "game/data/TemplateMap.h"
 
-#include "game/core/OstraDebug.h"
+#include "game/base/OstraDebug.h"
 #include "game/data/AwardTemplate.h"
 #include "game/data/BulletTemplate.h"
 #include "game/data/FallItemTemplate.h"

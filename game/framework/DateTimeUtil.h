@@ -2,7 +2,7 @@
 // The time as the rest of the game reads it: the corrected clock of NTPLocalTime (which a player
 // cannot shift by moving the device clock), and calendar helpers.
 
-#include "game/framework/DateTime.h"
+#include "game/base/DateTime.h"
 
 #include <cstdint>
 

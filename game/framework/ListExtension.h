@@ -1,6 +1,6 @@
 #pragma once
-// List tools: slices, shuffles, random picks and growing. The random ones share one generator
-// seeded from the clock: they are for variety, not for reproducible battles.
+// List tools: slices, shuffles, random picks and growing. The random ones draw from the engine's
+// seedable random source, like all game randomness: a run with the same seed shuffles alike.
 
 #include "engine/core/Random.h"
 

@@ -9,7 +9,7 @@
 // change the player made, and is added to the offset. A restart makes uptimes incomparable: the
 // device clock is then trusted again until a network correction.
 
-#include "game/framework/DateTime.h"
+#include "game/base/DateTime.h"
 #include "game/framework/NTPLocalTimeData.h"
 
 #include "engine/async/Task.h"

@@ -1,16 +1,12 @@
 #include "game/framework/NetworkTime.h"
 
-#include "game/framework/DateTime.h"
+#include "game/base/DateTime.h"
 
 #include "engine/async/TaskCompletionSource.h"
 #include "engine/core/Config.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Udp.h"
-
-#include <memory>
-#include <mutex>
-#include <thread>
+#include "engine/net/UdpService.h"
 
 namespace ostra {
 namespace {
@@ -18,85 +14,29 @@ namespace {
 constexpr uint64_t kSecondsFrom1900To1970 = 2'208'988'800ull;
 constexpr const char* kErrorLine = "FetchNetworkTime From Server Error";
 
-// One query in flight. The worker fills the result and the line to log, then sets `done` last
-// (release); the main thread reads `done` (acquire) once per frame before anything else.
-struct Query {
-    std::string host;
-    uint16_t port = 123;
-    int timeoutMs = 5000;
-    int64_t result = 0;
-    bool failed = false;
-    std::string line;
-    std::atomic<bool> done{false};
-    std::function<void(int64_t)> onDone;
-    std::thread worker;
-};
-
-void RunQuery(Query& q) {
-    engine::UdpAnswer answer = engine::Udp::Exchange(q.host, q.port, NetworkTime::BuildRequest(), q.timeoutMs, 512);
+// Runs on the main thread when the engine's UDP service hands the answer over.
+void Finish(const engine::UdpAnswer& answer, const std::function<void(int64_t)>& onDone) {
     uint64_t ms1900 = 0;
-    if (answer.ok && NetworkTime::ReadTransmitMilliseconds(answer.data, ms1900)) {
-        q.result = NetworkTime::ToUnixSeconds(ms1900);
+    std::string why;
+    int64_t result = 0;
+    if (answer.ok && NetworkTime::ReadAnswer(answer.data, ms1900, why)) {
+        result = NetworkTime::ToUnixSeconds(ms1900);
         DateTime local = DateTime::FromUnixMilliseconds(static_cast<int64_t>(ms1900) -
                                                         static_cast<int64_t>(kSecondsFrom1900To1970 * 1000))
                              .ToLocalTime();
-        q.line = "From Server: " + local.ToString() + " " + std::to_string(ms1900);
+        engine::Log::Info("From Server: " + local.ToString() + " " + std::to_string(ms1900));
     } else {
-        q.failed = true;
-        q.result = 0;
-        q.line = std::string(kErrorLine) + " (" + (answer.ok ? "answer of " + std::to_string(answer.data.size()) + " bytes" : answer.error) + ")";
+        engine::Log::Error(std::string(kErrorLine) + " (" + (answer.ok ? why : answer.error) + ")");
     }
-    NetworkTime::curTimestamp.store(q.result, std::memory_order_release);
+    NetworkTime::curTimestamp.store(result, std::memory_order_release);
     NetworkTime::isFinish.store(true, std::memory_order_release);
-    q.done.store(true, std::memory_order_release);
+    if (onDone) onDone(result);
 }
 
-// The queries of one engine: polled each frame (with the other continuations), joined when the
-// engine goes away so that no worker outlives the world it would report to.
-class NetworkTimeQueries : public engine::EngineService {
-public:
-    explicit NetworkTimeQueries(engine::Engine& engine) : engine_(engine) {
-        hook_ = engine_.AddHook(engine::FramePhase::Coroutines, [this] { Poll(); });
-    }
-    ~NetworkTimeQueries() override {
-        engine_.RemoveHook(hook_);
-        for (auto& q : queries_)
-            if (q->worker.joinable()) q->worker.join();
-    }
-
-    void Start(std::unique_ptr<Query> q) {
-        Query& ref = *q;
-        queries_.push_back(std::move(q));
-        ref.worker = std::thread([&ref] { RunQuery(ref); });
-    }
-
-private:
-    void Poll() {
-        // Completed queries leave the list before their callbacks run, so a callback may start
-        // another query.
-        std::vector<std::unique_ptr<Query>> finished;
-        for (size_t i = 0; i < queries_.size();) {
-            if (queries_[i]->done.load(std::memory_order_acquire)) {
-                finished.push_back(std::move(queries_[i]));
-                queries_.erase(queries_.begin() + static_cast<std::ptrdiff_t>(i));
-            } else {
-                ++i;
-            }
-        }
-        for (auto& q : finished) {
-            q->worker.join();
-            if (q->failed)
-                engine::Log::Error(q->line);
-            else
-                engine::Log::Info(q->line);
-            if (q->onDone) q->onDone(q->result);
-        }
-    }
-
-    engine::Engine& engine_;
-    int hook_ = 0;
-    std::vector<std::unique_ptr<Query>> queries_;
-};
+uint64_t BigEndian32(const std::vector<uint8_t>& bytes, size_t at) {
+    return (static_cast<uint64_t>(bytes[at]) << 24) | (static_cast<uint64_t>(bytes[at + 1]) << 16) |
+           (static_cast<uint64_t>(bytes[at + 2]) << 8) | static_cast<uint64_t>(bytes[at + 3]);
+}
 
 }  // namespace
 
@@ -108,14 +48,40 @@ std::vector<uint8_t> NetworkTime::BuildRequest() {
 
 bool NetworkTime::ReadTransmitMilliseconds(const std::vector<uint8_t>& answer, uint64_t& millisecondsSince1900) {
     if (answer.size() < 48) return false;
-    auto be32 = [&](size_t at) {
-        return (static_cast<uint64_t>(answer[at]) << 24) | (static_cast<uint64_t>(answer[at + 1]) << 16) |
-               (static_cast<uint64_t>(answer[at + 2]) << 8) | static_cast<uint64_t>(answer[at + 3]);
-    };
-    const uint64_t seconds = be32(40);
-    const uint64_t fraction = be32(44);
+    const uint64_t seconds = BigEndian32(answer, 40);
+    const uint64_t fraction = BigEndian32(answer, 44);
     millisecondsSince1900 = seconds * 1000 + (fraction * 1000) / 0x100000000ull;
     return true;
+}
+
+bool NetworkTime::ReadAnswer(const std::vector<uint8_t>& answer, uint64_t& millisecondsSince1900,
+                             std::string& why) {
+    if (answer.size() < 48) {
+        why = "answer of " + std::to_string(answer.size()) + " bytes";
+        return false;
+    }
+    const int leap = answer[0] >> 6;
+    const int mode = answer[0] & 0x7;
+    const int stratum = answer[1];
+    // A server that is not synchronised says so with leap indicator 3; stratum 0 is a
+    // kiss-of-death (or unspecified) answer whose time fields mean nothing.
+    if (mode != 4) {
+        why = "not a server answer (mode " + std::to_string(mode) + ")";
+        return false;
+    }
+    if (leap == 3) {
+        why = "server not synchronised";
+        return false;
+    }
+    if (stratum < 1 || stratum > 15) {
+        why = "unusable stratum " + std::to_string(stratum);
+        return false;
+    }
+    if (BigEndian32(answer, 40) == 0 && BigEndian32(answer, 44) == 0) {
+        why = "no transmit time";
+        return false;
+    }
+    return ReadTransmitMilliseconds(answer, millisecondsSince1900);
 }
 
 int64_t NetworkTime::ToUnixSeconds(uint64_t millisecondsSince1900) {
@@ -130,13 +96,15 @@ void NetworkTime::GetTimestamp(std::function<void(int64_t)> onDone) {
         if (onDone) onDone(0);
         return;
     }
-    auto q = std::make_unique<Query>();
-    q->host = engine::Config::GetString(kServerSetting, kDefaultServer);
+    engine::UdpExchange x;
+    x.host = engine::Config::GetString(kServerSetting, kDefaultServer);
     int port = engine::Config::GetInt(kPortSetting, 123);
-    q->port = static_cast<uint16_t>(port > 0 && port < 65536 ? port : 123);
-    q->timeoutMs = engine::Config::GetInt(kTimeoutSetting, 5000);
-    q->onDone = std::move(onDone);
-    engine->Service<NetworkTimeQueries>().Start(std::move(q));
+    x.port = static_cast<uint16_t>(port > 0 && port < 65536 ? port : 123);
+    x.timeoutMs = engine::Config::GetInt(kTimeoutSetting, 5000);
+    x.request = BuildRequest();
+    x.maxAnswer = 512;
+    auto finish = [onDone = std::move(onDone)](const engine::UdpAnswer& answer) { Finish(answer, onDone); };
+    engine->Service<engine::UdpService>().Exchange(std::move(x), std::move(finish));
 }
 
 engine::Task<int64_t> NetworkTime::GetTimestamp() {

@@ -1,8 +1,8 @@
 #pragma once
-// The network time: one SNTP query (RFC 4330) to the configured server, on a background thread
-// of its own, with the result handed to the main thread. The server's host name, port and the
-// receive time-out are settings ("network.ntp.server", "network.ntp.port",
-// "network.ntp.timeoutMs"; see assets/Config/network.json).
+// The network time: one SNTP query (RFC 4330) to the configured server, run by the engine's UDP
+// service (game code owns no thread), with the result handed to the main thread. The server's
+// host name, port and the receive time-out are settings ("network.ntp.server",
+// "network.ntp.port", "network.ntp.timeoutMs"; see assets/Config/network.json).
 
 #include "engine/async/Task.h"
 
@@ -33,6 +33,11 @@ public:
     /// Reads the transmit timestamp of an answer as milliseconds since 1900-01-01 UTC; false for
     /// an answer shorter than 48 bytes.
     static bool ReadTransmitMilliseconds(const std::vector<uint8_t>& answer, uint64_t& millisecondsSince1900);
+    /// Checks an answer before its time is believed: server mode (4), a stratum of 1 to 15, a
+    /// leap indicator other than 3 (not synchronised) and a transmit time that is not zero.
+    /// False with `why` set otherwise; a kiss-of-death or zeroed answer would set the clock to 1900.
+    static bool ReadAnswer(const std::vector<uint8_t>& answer, uint64_t& millisecondsSince1900,
+                           std::string& why);
     /// Milliseconds since 1900 as whole seconds since 1970.
     static int64_t ToUnixSeconds(uint64_t millisecondsSince1900);
 

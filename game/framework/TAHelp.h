@@ -3,7 +3,7 @@
 // date-time dropped), logged and forwarded to the SDK's default instance. Properties are a JSON
 // object; date-times travel in it as ISO text (DateTime::ToIsoString).
 
-#include "game/framework/DateTime.h"
+#include "game/base/DateTime.h"
 #include "game/framework/TAData.h"
 
 #include "engine/async/Task.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Unix-second conversions on the game side (nothing in the game calls them yet).
 
-#include "game/framework/DateTime.h"
+#include "game/base/DateTime.h"
 
 #include <cstdint>
 #include <string>

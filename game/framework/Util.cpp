@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Device.h"
-#include "engine/platform/Http.h"
+#include "engine/net/Http.h"
 
 #include <nlohmann/json.hpp>
 

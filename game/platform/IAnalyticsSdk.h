@@ -4,7 +4,7 @@
 // server, start-up) stays outside the game's code. An empty app id means the SDK's default
 // instance.
 
-#include "game/framework/DateTime.h"
+#include "game/base/DateTime.h"
 
 #include <nlohmann/json_fwd.hpp>
 

@@ -37,7 +37,7 @@ TEST_F(AudioDevice, NoDeviceMeansTheNullBackendAndOneWarning) {
     LogCapture log;
     AudioDeviceOptions options;
     options.driver = "no-such-driver";
-    EXPECT_FALSE(audio().OpenDevice(options));
+    EXPECT_FALSE(audio().Attach(MixerAudioBackend::Open(options)));
     EXPECT_FALSE(audio().deviceOpen());
     EXPECT_EQ(audio().backendName(), "null");
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
@@ -54,7 +54,7 @@ TEST_F(AudioDevice, NoDeviceMeansTheNullBackendAndOneWarning) {
 TEST_F(AudioDevice, MixerPlaysDecodesAndGrowsChannelsOnDemand) {
     AudioDeviceOptions options = Dummy();
     options.initialChannels = 2;
-    ASSERT_TRUE(audio().OpenDevice(options));
+    ASSERT_TRUE(audio().Attach(MixerAudioBackend::Open(options)));
     EXPECT_EQ(audio().backendName(), "SDL_mixer");
     EXPECT_EQ(audio().nullBackend(), nullptr);
     auto* mixer = dynamic_cast<MixerAudioBackend*>(&audio().backend());
@@ -97,13 +97,13 @@ TEST_F(AudioDevice, MixerPlaysDecodesAndGrowsChannelsOnDemand) {
 }
 
 TEST_F(AudioDevice, OneEngineHoldsTheDevice) {
-    ASSERT_TRUE(audio().OpenDevice(Dummy()));
+    ASSERT_TRUE(audio().Attach(MixerAudioBackend::Open(Dummy())));
     {
         Engine other;
         LogCapture log;
-        EXPECT_FALSE(other.Service<AudioService>().OpenDevice(Dummy()));
+        EXPECT_FALSE(other.Service<AudioService>().Attach(MixerAudioBackend::Open(Dummy())));
         EXPECT_EQ(log.Count(LogLevel::Warning, "in use"), 1);
     }
     audio().CloseDevice();
-    EXPECT_TRUE(audio().OpenDevice(Dummy()));  // free again once closed
+    EXPECT_TRUE(audio().Attach(MixerAudioBackend::Open(Dummy())));  // free again once closed
 }

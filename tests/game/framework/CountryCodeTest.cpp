@@ -1,20 +1,24 @@
 #include "game/framework/Util.h"
 
 #include "engine/core/Config.h"
+#include "engine/net/Http.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileSystem.h"
 #include "support/EngineFixture.h"
-#include "support/LoopbackHttpServer.h"
 
 #include <chrono>
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace {
 
 using ostra::Util;
-using ostra_test::LoopbackHttpServer;
 
+// The lookup runs over the engine's HTTP service with a fake network: game code and its tests
+// never reach the transport below it (the engine's own tests cover the real one).
 class CountryCode : public ostra_test::EngineFixture {
 protected:
     ~CountryCode() override { engine::Config::Clear(); }
@@ -22,6 +26,26 @@ protected:
     void PointAt(const std::string& url, float timeout = 3.0f) {
         engine::Config::Set("services.countryLookup.url", url);
         engine::Config::Set("services.countryLookup.timeoutSeconds", std::to_string(timeout));
+    }
+
+    // Answers every request with `answer(request)`, on the service's worker thread.
+    void Serve(std::function<engine::HttpResponse(const engine::HttpRequest&)> answer) {
+        engine::Http::Current().SetTransport(std::move(answer));
+    }
+
+    static engine::HttpResponse Status(int status, std::string body) {
+        engine::HttpResponse r;
+        r.status = status;
+        r.body = std::move(body);
+        if (status < 200 || status >= 300) r.error = "HTTP " + std::to_string(status);
+        return r;
+    }
+    static engine::HttpResponse NetworkError(std::string why, bool timedOut = false) {
+        engine::HttpResponse r;
+        r.networkError = true;
+        r.timedOut = timedOut;
+        r.error = std::move(why);
+        return r;
     }
 
     // Asks for the code and runs frames until the answer came (or 5 s of real time passed).
@@ -39,41 +63,46 @@ protected:
 };
 
 TEST_F(CountryCode, ReadsTheCodeFromTheJsonAnswer) {
-    LoopbackHttpServer srv;
-    srv.server().Get("/json", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content(R"({"status":"success","country":"Germany","countryCode":"DE","lat":52.5,"query":"1.2.3.4"})",
-                        "application/json");
+    std::vector<engine::HttpRequest> seen;
+    std::mutex seenMutex;
+    Serve([&](const engine::HttpRequest& req) {
+        std::lock_guard lock(seenMutex);
+        seen.push_back(req);
+        return Status(200, R"({"status":"success","country":"Germany","countryCode":"DE","lat":52.5,)"
+                           R"("query":"1.2.3.4"})");
     });
-    ASSERT_TRUE(srv.Start());
-    PointAt(srv.Url("/json"));
+    PointAt("https://geo.example/json", 2.5f);
     engine::LogCapture log;
     auto answer = Lookup();
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(*answer, std::optional<std::string>("DE"));
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+    std::lock_guard lock(seenMutex);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].method, engine::HttpRequest::Method::Get);
+    EXPECT_EQ(seen[0].url, "https://geo.example/json");
+    EXPECT_FLOAT_EQ(seen[0].timeoutSeconds, 2.5f) << "the configured time-out";
 }
 
 TEST_F(CountryCode, FailuresAnswerNothingWithOneErrorLine) {
-    LoopbackHttpServer srv;
-    srv.server().Get("/down", [](const httplib::Request&, httplib::Response& res) {
-        res.status = 503;
-        res.set_content("busy", "text/plain");
+    // A slow server answers after 0.8 s; the request gives up at its time-out.
+    Serve([](const engine::HttpRequest& req) {
+        if (req.url.empty()) return NetworkError("empty address");
+        if (req.url.ends_with("/down")) return Status(503, "busy");
+        if (req.url.ends_with("/garbage")) return Status(200, "<html>");
+        if (req.url.ends_with("/slow") && req.timeoutSeconds < 0.8f) return NetworkError("timed out", true);
+        if (req.url.ends_with("/slow")) return Status(200, R"({"countryCode":"DE"})");
+        return NetworkError("connection refused");
     });
-    srv.server().Get("/garbage", [](const httplib::Request&, httplib::Response& res) { res.set_content("<html>", "text/html"); });
-    srv.server().Get("/slow", [](const httplib::Request&, httplib::Response& res) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));
-        res.set_content(R"({"countryCode":"DE"})", "application/json");
-    });
-    ASSERT_TRUE(srv.Start());
 
     struct Case {
         std::string url;
         float timeout;
     };
     std::vector<Case> cases = {
-        {srv.Url("/down"), 3.0f},
-        {srv.Url("/garbage"), 3.0f},
-        {srv.Url("/slow"), 0.2f},
+        {"https://geo.example/down", 3.0f},
+        {"https://geo.example/garbage", 3.0f},
+        {"https://geo.example/slow", 0.2f},
         {"http://127.0.0.1:1/json", 3.0f},  // nobody listens there
         {"", 3.0f},                          // no address configured
     };
@@ -88,12 +117,8 @@ TEST_F(CountryCode, FailuresAnswerNothingWithOneErrorLine) {
 }
 
 TEST_F(CountryCode, AnswerWithoutACodeIsNoCode) {
-    LoopbackHttpServer srv;
-    srv.server().Get("/json", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content(R"({"status":"fail"})", "application/json");
-    });
-    ASSERT_TRUE(srv.Start());
-    PointAt(srv.Url("/json"));
+    Serve([](const engine::HttpRequest&) { return Status(200, R"({"status":"fail"})"); });
+    PointAt("https://geo.example/json");
     auto answer = Lookup();
     ASSERT_TRUE(answer.has_value());
     EXPECT_FALSE(answer->has_value());

@@ -1,4 +1,4 @@
-#include "game/framework/DateTime.h"
+#include "game/base/DateTime.h"
 #include "game/framework/DateTimeUtil.h"
 #include "game/framework/TimeHelper.h"
 

@@ -20,6 +20,7 @@ public:
                 a[44 + i] = static_cast<uint8_t>(fraction >> (24 - 8 * i));
             }
             a[0] = 0x1C;  // server mode, version 3
+            a[1] = 2;     // stratum: synchronised to a primary server
         }
         return a;
     }

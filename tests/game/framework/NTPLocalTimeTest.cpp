@@ -14,6 +14,15 @@ using namespace ostra;
 
 namespace {
 
+// What a server sends to turn a client away: not synchronised (leap indicator 3), stratum 0,
+// a four-letter code in the reference id and no time at all.
+std::vector<uint8_t> KissOfDeath() {
+    std::vector<uint8_t> a(48, 0);
+    a[0] = 0xDC;
+    a[12] = 'R', a[13] = 'A', a[14] = 'T', a[15] = 'E';
+    return a;
+}
+
 class CorrectedClock : public FrameworkTest {
 protected:
     void StoreRecord(int64_t timestamp, int64_t uptime, int64_t offset) {
@@ -193,7 +202,10 @@ TEST_F(CorrectedClock, AShortAnswerOrNoAnswerGivesZeroAndTheErrorLine) {
     struct Case {
         const char* what;
         std::optional<std::vector<uint8_t>> reply;
-    } cases[] = {{"short", std::vector<uint8_t>(47, 1)}, {"silent", std::nullopt}};
+    } cases[] = {{"short", std::vector<uint8_t>(47, 1)},
+                 {"silent", std::nullopt},
+                 {"all zero", std::vector<uint8_t>(48, 0)},
+                 {"kiss of death", KissOfDeath()}};
     for (auto& c : cases) {
         LoopbackTimeServer server(c.reply);
         UseServer(server.port(), 150);
@@ -224,6 +236,45 @@ TEST_F(CorrectedClock, AnUnresolvableServerGivesZero) {
     FramesUntil([&] { return result != -1; });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "FetchNetworkTime From Server Error"), 1);
+}
+
+TEST(NetworkTimeAnswer, OnlyASynchronisedServerAnswerIsBelieved) {
+    auto with = [](uint8_t first, uint8_t stratum, uint32_t seconds = 3'913'056'000u, uint32_t fraction = 0) {
+        std::vector<uint8_t> a = LoopbackTimeServer::Answer(seconds, fraction);
+        a[0] = first;
+        a[1] = stratum;
+        return a;
+    };
+    // First byte: leap indicator (2 bits), version (3 bits), mode (3 bits).
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> answer;
+        bool believed;
+    } cases[] = {
+        {"server, stratum 2", with(0x1C, 2), true},
+        {"primary server", with(0x1C, 1), true},
+        {"stratum 15", with(0x1C, 15), true},
+        {"leap second announced", with(0x5C, 2), true},
+        {"version 4 server", with(0x24, 2), true},
+        {"fraction only", with(0x1C, 2, 0, 1), true},
+        {"48 zero bytes", std::vector<uint8_t>(48, 0), false},
+        {"kiss of death", KissOfDeath(), false},
+        {"stratum 0 with a time", with(0x1C, 0), false},
+        {"stratum 16", with(0x1C, 16), false},
+        {"stratum 255", with(0x1C, 255), false},
+        {"not synchronised", with(0xDC, 2), false},
+        {"client mode (our own request echoed)", with(0x1B, 2), false},
+        {"broadcast mode", with(0x1D, 2), false},
+        {"symmetric mode", with(0x19, 2), false},
+        {"no transmit time", with(0x1C, 2, 0, 0), false},
+        {"47 bytes", std::vector<uint8_t>(47, 0x1C), false},
+    };
+    for (const auto& c : cases) {
+        uint64_t ms = 0;
+        std::string why;
+        EXPECT_EQ(NetworkTime::ReadAnswer(c.answer, ms, why), c.believed) << c.what;
+        EXPECT_EQ(why.empty(), c.believed) << c.what << ": " << why;
+    }
 }
 
 TEST(NetworkTimeAnswer, TransmitTimestampConversions) {

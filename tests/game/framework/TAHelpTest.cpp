@@ -5,7 +5,7 @@
 #include "game/platform/DesktopAnalyticsSdk.h"
 #include "game/platform/IAnalyticsSdk.h"
 
-#include "engine/platform/Http.h"
+#include "engine/net/Http.h"
 
 #include <nlohmann/json.hpp>
 

@@ -6,6 +6,7 @@
 #include "game/framework/RandomHelper.h"
 #include "game/framework/Util.h"
 
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Device.h"
 #include "support/EngineFixture.h"
@@ -164,6 +165,20 @@ TEST(ListExtension, SlicesPicksAndGrowth) {
     EXPECT_EQ(v, (std::vector<int>{0, 1, 2, 3, 4, 0, 0}));
     ostra::ListExtension::Resize(v, 2);
     EXPECT_EQ(v.size(), 7u) << "never shortens";
+}
+
+TEST(ListExtension, TheSameSeedShufflesAndPicksAlike) {
+    auto run = [](uint64_t seed) {
+        engine::Random::InitState(seed);
+        std::vector<int> v(20);
+        for (int i = 0; i < 20; ++i) v[static_cast<size_t>(i)] = i;
+        ostra::ListExtension::Shuffle(v);
+        auto picked = ostra::ListExtension::GetRandomElements(v, 5);
+        v.insert(v.end(), picked.begin(), picked.end());
+        return v;
+    };
+    EXPECT_EQ(run(42), run(42)) << "the engine's random source, seeded, decides";
+    EXPECT_NE(run(42), run(43));
 }
 
 TEST(OrvUtils, Md5OfTextsAndFiles) {

@@ -2,7 +2,7 @@
 // The game's own log lines: "[Pylo] " in front and the console's colour markup around, so they
 // stand out from engine and framework lines. Written through the engine logger.
 
-#include "game/data/ValueText.h"
+#include "game/base/ValueText.h"
 
 #include <concepts>
 #include <string>

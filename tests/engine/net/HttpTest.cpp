@@ -1,4 +1,4 @@
-#include "engine/platform/Http.h"
+#include "engine/net/Http.h"
 
 #include "engine/async/Task.h"
 
@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <limits>
 #include <optional>
 #include <thread>
 
@@ -262,9 +263,33 @@ TEST(HttpPerform, BlockingCallOnTheCallingThread) {
     ASSERT_TRUE(srv.Start());
     HttpRequest req;
     req.url = srv.Url("/p");
-    HttpResponse r = Http::Perform(req);
+    HttpResponse r = engine::HttpWorker::Perform(req);
     EXPECT_TRUE(r.Succeeded());
     EXPECT_EQ(r.body, "pong");
+}
+
+TEST(HttpTimeout, NoneOrANonsenseValueMeansTheDefaultNeverNoLimit) {
+    struct Case {
+        float seconds;
+        long ms;
+    } cases[] = {
+        {0.25f, 250},
+        {3.0f, 3000},
+        {0.0f, 10000},
+        {-0.0f, 10000},
+        {-5.0f, 10000},
+        {std::numeric_limits<float>::quiet_NaN(), 10000},
+        {-std::numeric_limits<float>::infinity(), 10000},
+        {0.0001f, 1},  // never rounded down to curl's "no limit"
+        {1e30f, 86'400'000},
+        {std::numeric_limits<float>::infinity(), 86'400'000},
+    };
+    for (const auto& c : cases) {
+        HttpRequest r;
+        r.timeoutSeconds = c.seconds;
+        EXPECT_EQ(engine::HttpWorker::TimeoutMilliseconds(r), c.ms) << c.seconds;
+    }
+    EXPECT_EQ(engine::HttpWorker::TimeoutMilliseconds(HttpRequest{}), 10000) << "the default request";
 }
 
 }  // namespace

@@ -1,14 +1,10 @@
-#include "engine/platform/Http.h"
-
-#include "engine/async/TaskCompletionSource.h"
-#include "engine/async/TaskScheduler.h"
-#include "engine/core/Log.h"
+#include "engine/platform/HttpWorker.h"
 
 #include <curl/curl.h>
 
 #include <algorithm>
 #include <cctype>
-#include <exception>
+#include <cmath>
 #include <mutex>
 
 namespace engine {
@@ -54,7 +50,7 @@ std::string HttpResponse::Header(const std::string& name) const {
 
 // One transfer in progress: the request (curl reads the body and URL from it), what has come
 // back so far, and curl's own handles.
-struct Http::Transfer {
+struct HttpWorker::Transfer {
     int id = 0;
     HttpRequest request;
     HttpResponse response;
@@ -126,8 +122,7 @@ struct Http::Transfer {
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);  // worker thread: no SIGALRM for resolving
         curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
         curl_easy_setopt(easy, CURLOPT_USERAGENT, "Ostra");
-        if (request.timeoutSeconds > 0)
-            curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutSeconds * 1000.0f + 0.5f));
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, HttpWorker::TimeoutMilliseconds(request));
         if (request.method == HttpRequest::Method::Post) {
             curl_easy_setopt(easy, CURLOPT_POST, 1L);
             curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
@@ -172,55 +167,47 @@ struct Http::Transfer {
     }
 };
 
-Http::Http(Engine&) {
+HttpWorker::HttpWorker(Finished onFinished) : onFinished_(std::move(onFinished)) {
     GlobalInit();
-    if (TaskScheduler* scheduler = TaskScheduler::Current()) queue_ = scheduler->mainThreadQueue();
     multi_ = curl_multi_init();
-    if (!multi_) {
-        Log::Error("Http: cannot create the transfer pool; every request will fail");
-        return;
-    }
-    worker_ = std::thread([this] { WorkerLoop(); });
+    if (multi_) thread_ = std::thread([this] { Loop(); });
 }
 
-Http::~Http() {
+HttpWorker::~HttpWorker() {
     {
         std::lock_guard lock(mutex_);
         stop_ = true;
     }
     Wake();
-    if (worker_.joinable()) worker_.join();
+    if (thread_.joinable()) thread_.join();
     if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
-int Http::Send(HttpRequest request, std::function<void(const HttpResponse&)> onDone) {
-    int id = nextId_++;
-    inbox_->callbacks.emplace(id, std::move(onDone));
-    Job job{id, std::move(request), transport_};
-    if (!multi_ && !job.transport) {
-        std::vector<Done> failed(1);
-        failed[0].id = id;
-        failed[0].response.networkError = true;
-        failed[0].response.error = "no transfer pool";
-        Post(failed);
-        return id;
+long HttpWorker::TimeoutMilliseconds(const HttpRequest& request) {
+    float seconds = request.timeoutSeconds;
+    // NaN fails the first test too.
+    if (!(seconds > 0)) seconds = HttpRequest::kDefaultTimeoutSeconds;
+    seconds = std::min(seconds, HttpRequest::kMaxTimeoutSeconds);
+    // At least 1 ms: curl reads 0 as "no limit".
+    return std::max(1L, std::lround(static_cast<double>(seconds) * 1000.0));
+}
+
+void HttpWorker::Start(int id, HttpRequest request, HttpTransport fake) {
+    if (!multi_) {
+        HttpResponse failed;
+        failed.networkError = true;
+        failed.error = "no transfer pool";
+        if (onFinished_) onFinished_(id, std::move(failed));
+        return;
     }
     {
         std::lock_guard lock(mutex_);
-        jobs_.push_back(std::move(job));
+        jobs_.push_back({id, std::move(request), std::move(fake)});
     }
     Wake();
-    return id;
 }
 
-Task<HttpResponse> Http::SendAsync(HttpRequest request) {
-    TaskCompletionSource<HttpResponse> source;
-    Send(std::move(request), [source](const HttpResponse& r) { source.TrySetResult(r); });
-    return source.task();
-}
-
-void Http::Cancel(int id) {
-    if (inbox_->callbacks.erase(id) == 0) return;
+void HttpWorker::Cancel(int id) {
     {
         std::lock_guard lock(mutex_);
         cancelled_.push_back(id);
@@ -228,9 +215,7 @@ void Http::Cancel(int id) {
     Wake();
 }
 
-void Http::SetTransport(HttpTransport transport) { transport_ = std::move(transport); }
-
-HttpResponse Http::Perform(const HttpRequest& request) {
+HttpResponse HttpWorker::Perform(const HttpRequest& request) {
     GlobalInit();
     Transfer t;
     t.request = request;
@@ -238,36 +223,15 @@ HttpResponse Http::Perform(const HttpRequest& request) {
     return std::move(t.response);
 }
 
-void Http::Wake() {
+void HttpWorker::Wake() {
     if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
 }
 
-// Any thread. The inbox is only touched on the main thread, when the queue runs the closure.
-void Http::Post(std::vector<Done>& done) {
-    if (!queue_) return;
-    std::weak_ptr<Inbox> inbox = inbox_;
-    for (Done& d : done)
-        queue_->Post([inbox, id = d.id, response = std::move(d.response)] {
-            if (auto in = inbox.lock()) in->Deliver(id, response);
-        });
+void HttpWorker::Report(int id, HttpResponse response) {
+    if (onFinished_) onFinished_(id, std::move(response));
 }
 
-void Http::Inbox::Deliver(int id, const HttpResponse& response) {
-    auto it = callbacks.find(id);
-    if (it == callbacks.end()) return;  // cancelled
-    auto fn = std::move(it->second);
-    callbacks.erase(it);
-    if (!fn) return;
-    try {
-        fn(response);
-    } catch (const std::exception& e) {
-        Log::Error(std::string("Http: a request's completion failed: ") + e.what());
-    } catch (...) {
-        Log::Error("Http: a request's completion failed");
-    }
-}
-
-void Http::StartTransfer(Job job, std::vector<std::unique_ptr<Transfer>>& live) {
+void HttpWorker::StartTransfer(Job job, std::vector<std::unique_ptr<Transfer>>& live) {
     auto t = std::make_unique<Transfer>();
     t->id = job.id;
     t->request = std::move(job.request);
@@ -278,7 +242,7 @@ void Http::StartTransfer(Job job, std::vector<std::unique_ptr<Transfer>>& live) 
     }
 }
 
-void Http::WorkerLoop() {
+void HttpWorker::Loop() {
     auto* multi = static_cast<CURLM*>(multi_);
     std::vector<std::unique_ptr<Transfer>> live;
     auto remove = [&](size_t i) {
@@ -303,17 +267,16 @@ void Http::WorkerLoop() {
             std::erase_if(jobs, [id](const Job& j) { return j.id == id; });
         }
 
-        std::vector<Done> out;
         for (Job& job : jobs) {
-            if (job.transport) {
+            if (job.fake) {
                 HttpResponse r;
                 try {
-                    r = job.transport(job.request);
+                    r = job.fake(job.request);
                 } catch (...) {
                     r.networkError = true;
                     r.error = "transport failed";
                 }
-                out.push_back({job.id, std::move(r)});
+                Report(job.id, std::move(r));
             } else {
                 StartTransfer(std::move(job), live);
             }
@@ -321,7 +284,7 @@ void Http::WorkerLoop() {
         // Refused transfers never reached curl; answer them now.
         for (size_t i = 0; i < live.size();) {
             if (live[i]->refused) {
-                out.push_back({live[i]->id, std::move(live[i]->response)});
+                Report(live[i]->id, std::move(live[i]->response));
                 live.erase(live.begin() + static_cast<std::ptrdiff_t>(i));
             } else {
                 ++i;
@@ -336,13 +299,11 @@ void Http::WorkerLoop() {
             for (size_t i = 0; i < live.size(); ++i) {
                 if (live[i]->easy != msg->easy_handle) continue;
                 live[i]->Complete(msg->data.result);
-                out.push_back({live[i]->id, std::move(live[i]->response)});
+                Report(live[i]->id, std::move(live[i]->response));
                 remove(i);
                 break;
             }
         }
-
-        if (!out.empty()) Post(out);
         curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
     while (!live.empty()) remove(live.size() - 1);

@@ -1,4 +1,4 @@
-#include "game/core/OstraDebug.h"
+#include "game/base/OstraDebug.h"
 
 #include "engine/core/Log.h"
 

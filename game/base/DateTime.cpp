@@ -1,4 +1,4 @@
-#include "game/framework/DateTime.h"
+#include "game/base/DateTime.h"
 
 #include "engine/platform/DeviceTime.h"
 

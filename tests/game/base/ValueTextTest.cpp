@@ -1,4 +1,4 @@
-#include "game/data/ValueText.h"
+#include "game/base/ValueText.h"
 
 #include <gtest/gtest.h>
 
