@@ -105,17 +105,19 @@ void UiSystem::Visit(Transform* t, VisitState s) {
     for (const auto& comp : go->components()) {
         Component* c = comp.get();
         if (!c->enabled()) continue;
-        if (auto* canvas = dynamic_cast<Canvas*>(c)) {
+        if (c->IsA(Canvas::StaticType())) {
+            auto* canvas = static_cast<Canvas*>(c);
             if (canvas->overrideSorting && !canvas->isRootCanvas()) s.unit = NewUnit(canvas->sortingOrder);
             if (auto* ray = go->GetComponent<GraphicRaycaster>()) {
                 if (!ray->enabled()) s.raycastable = false;
                 s.ignoreReversed = ray->ignoreReversedGraphics;
             }
-        } else if (auto* group = dynamic_cast<CanvasGroup*>(c)) {
+        } else if (c->IsA(CanvasGroup::StaticType())) {
+            auto* group = static_cast<CanvasGroup*>(c);
             float a = Mathf::Clamp01(group->alpha);
             s.alpha = group->ignoreParentGroups ? a : s.alpha * a;
             s.raycastable = group->ignoreParentGroups ? group->blocksRaycasts : s.raycastable && group->blocksRaycasts;
-        } else if (dynamic_cast<RectMask2D*>(c)) {
+        } else if (c->IsA(RectMask2D::StaticType())) {
             if (auto* rt = go->GetComponent<RectTransform>()) {
                 Vector3 w[4];
                 rt->GetWorldCorners(w);
@@ -125,14 +127,14 @@ void UiSystem::Visit(Transform* t, VisitState s) {
                 s.clip = s.clipped ? Rect::Intersect(s.clip, r) : r;
                 s.clipped = true;
             }
-        } else if (auto* cr = dynamic_cast<CanvasRenderer*>(c)) {
-            culled = cr->cull;
+        } else if (c->IsA(CanvasRenderer::StaticType())) {
+            culled = static_cast<CanvasRenderer*>(c)->cull;
         }
     }
 
     for (const auto& comp : go->components()) {
-        auto* g = dynamic_cast<Graphic*>(comp.get());
-        if (!g || !g->enabled()) continue;
+        if (!comp->IsA(Graphic::StaticType()) || !comp->enabled()) continue;
+        auto* g = static_cast<Graphic*>(comp.get());
         g->Rebuild();
         if (culled) continue;
         Item item;
