@@ -301,28 +301,36 @@ struct Overrides {
 };
 
 template <class T, class Base>
-const TypeInfo& RegisterComponentType(const char* name) {
-    static TypeInfo* info = [name] {
-        auto* t = new TypeInfo();  // lives for the process, as types do
-        t->name = name;
-        if constexpr (!std::is_same_v<T, Base>) {
-            t->base = &Base::StaticType();
-            t->fields = t->base->fields;
-        }
-        if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
-            t->create = []() -> Component* { return StampType(new T(), T::StaticType()); };
-        if constexpr (requires(FieldTable<T>& ft) { T::Reflect(ft); }) {
-            FieldTable<T> table(*t);
-            T::Reflect(table);
-        }
-        using O = Overrides<T>;
-        t->callbacks = (O::update ? kCallsUpdate : 0u) | (O::lateUpdate ? kCallsLateUpdate : 0u) |
-                       (O::fixedUpdate ? kCallsFixedUpdate : 0u) | (O::triggerEnter ? kCallsTriggerEnter : 0u) |
-                       (O::triggerStay ? kCallsTriggerStay : 0u) | (O::triggerExit ? kCallsTriggerExit : 0u);
-        TypeRegistry::Add(t);
-        return t;
-    }();
+[[gnu::noinline]] TypeInfo* MakeComponentType(const char* name);
+
+// Inlined into every StaticType() call (look-ups make many): a guard test and a load. The
+// making of the type stays out of line.
+template <class T, class Base>
+inline const TypeInfo& RegisterComponentType(const char* name) {
+    static TypeInfo* info = MakeComponentType<T, Base>(name);
     return *info;
+}
+
+template <class T, class Base>
+TypeInfo* MakeComponentType(const char* name) {
+    auto* t = new TypeInfo();  // lives for the process, as types do
+    t->name = name;
+    if constexpr (!std::is_same_v<T, Base>) {
+        t->base = &Base::StaticType();
+        t->fields = t->base->fields;
+    }
+    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+        t->create = []() -> Component* { return StampType(new T(), T::StaticType()); };
+    if constexpr (requires(FieldTable<T>& ft) { T::Reflect(ft); }) {
+        FieldTable<T> table(*t);
+        T::Reflect(table);
+    }
+    using O = Overrides<T>;
+    t->callbacks = (O::update ? kCallsUpdate : 0u) | (O::lateUpdate ? kCallsLateUpdate : 0u) |
+                   (O::fixedUpdate ? kCallsFixedUpdate : 0u) | (O::triggerEnter ? kCallsTriggerEnter : 0u) |
+                   (O::triggerStay ? kCallsTriggerStay : 0u) | (O::triggerExit ? kCallsTriggerExit : 0u);
+    TypeRegistry::Add(t);
+    return t;
 }
 }  // namespace detail
 

@@ -70,6 +70,9 @@ int UiSystem::NewUnit(int sortingOrder) {
 }
 
 void UiSystem::UpdateLayout() {
+    // Each pass works every rectangle out once, from its parent's: changes no setter sees (the
+    // screen's size, a scaler's values) are taken in here.
+    RectTransform::InvalidateAllRects();
     unitCount_ = 0;
     unitSequence_ = 0;
     // A canvas may have died without telling us (destroyed with its engine's scene, say).
@@ -95,10 +98,20 @@ void UiSystem::Visit(Transform* t, VisitState s) {
     GameObject* go = t->gameObject();
     if (!go->activeInHierarchy()) return;
 
-    if (auto* rt = go->GetComponent<RectTransform>()) {
-        if (auto* fitter = go->GetComponent<ContentSizeFitter>(); fitter && fitter->enabled()) fitter->Apply();
+    // The first RectTransform, fitter and layout group, in one walk over the components.
+    RectTransform* rt = nullptr;
+    ContentSizeFitter* fitter = nullptr;
+    LayoutGroup* group = nullptr;
+    for (const auto& comp : go->components()) {
+        Component* c = comp.get();
+        if (!rt && c->IsA(RectTransform::StaticType())) rt = static_cast<RectTransform*>(c);
+        else if (!fitter && c->IsA(ContentSizeFitter::StaticType())) fitter = static_cast<ContentSizeFitter*>(c);
+        else if (!group && c->IsA(LayoutGroup::StaticType())) group = static_cast<LayoutGroup*>(c);
+    }
+    if (rt) {
+        if (fitter && fitter->enabled()) fitter->Apply();
         rt->SyncTransform();
-        if (auto* group = go->GetComponent<LayoutGroup>(); group && group->enabled()) group->SetLayout();
+        if (group && group->enabled()) group->SetLayout();
     }
 
     bool culled = false;
