@@ -198,7 +198,10 @@ void BM_HudLayoutPass_300Elements(benchmark::State& state) {
     }
     Hud hud;
     UiSystem& ui = UiSystem::Get();
+    long before = ostra_bench::AllocationCount();
     for (auto _ : state) ui.UpdateLayout();
+    const double passes = static_cast<double>(state.iterations());
+    state.counters["allocs/pass"] = benchmark::Counter(static_cast<double>(ostra_bench::AllocationCount() - before) / passes);
 }
 BENCHMARK(BM_HudLayoutPass_300Elements)->Unit(benchmark::kMicrosecond);
 

@@ -85,7 +85,9 @@ void UiSystem::UpdateLayout() {
     }
     unitOrder_.resize(unitCount_);
     for (size_t i = 0; i < unitCount_; ++i) unitOrder_[i] = i;
-    std::stable_sort(unitOrder_.begin(), unitOrder_.end(), [this](size_t a, size_t b) {
+    // Sequences are unique, so the order is total and a plain sort keeps it; a stable sort
+    // would take a heap buffer on every pass.
+    std::sort(unitOrder_.begin(), unitOrder_.end(), [this](size_t a, size_t b) {
         return units_[a].sortingOrder != units_[b].sortingOrder ? units_[a].sortingOrder < units_[b].sortingOrder
                                                                 : units_[a].sequence < units_[b].sequence;
     });
