@@ -74,7 +74,8 @@ public:
     void SetSizeDelta(Vector2 v) { Set(sizeDelta_, v); }
 
     /// Makes every kept rectangle stale: for changes the setters do not see (the screen's size,
-    /// a canvas turned on or off, a RectTransform added or removed). Each layout pass starts so.
+    /// a canvas turned on or off, a RectTransform added or removed). A layout pass calls it
+    /// when a root canvas's screen rectangle changed.
     static void InvalidateAllRects() { ++rectEpoch_; }
 
     RectTransform();

@@ -70,13 +70,27 @@ int UiSystem::NewUnit(int sortingOrder) {
 }
 
 void UiSystem::UpdateLayout() {
-    // Each pass works every rectangle out once, from its parent's: changes no setter sees (the
-    // screen's size, a scaler's values) are taken in here.
-    RectTransform::InvalidateAllRects();
     unitCount_ = 0;
     unitSequence_ = 0;
     // A canvas may have died without telling us (destroyed with its engine's scene, say).
     std::erase_if(canvases_, [](const auto& e) { return !e.first; });
+    // What no setter sees reaches the rectangles through the root canvases' screen rectangles
+    // (the window's size, a scaler's values): when one of them changed, every kept rectangle
+    // is stale; otherwise a steady HUD works none out again.
+    size_t roots = 0;
+    bool screenChanged = false;
+    for (size_t i = 0; i < canvases_.size(); ++i) {
+        Canvas* c = canvases_[i].first.Get();
+        if (!c || !c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+        Rect screen = c->screenRect();
+        if (roots == rootScreens_.size()) rootScreens_.emplace_back(c, Rect{});
+        auto& [was, wasScreen] = rootScreens_[roots++];
+        if (was != c || !(wasScreen == screen)) screenChanged = true;
+        was = c;
+        wasScreen = screen;
+    }
+    if (screenChanged || roots != rootScreens_.size()) RectTransform::InvalidateAllRects();
+    rootScreens_.resize(roots);
     for (size_t i = 0; i < canvases_.size(); ++i) {
         Canvas* c = canvases_[i].first.Get();
         if (!c || !c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
