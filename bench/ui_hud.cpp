@@ -44,8 +44,8 @@ struct Hud {
     int elements = 0;
     GameObject* probe = nullptr;  // Transform, RectTransform, Image, Button
 
-    RectTransform* Element(Transform* parent, const char* name, Vector2 aMin, Vector2 aMax, Vector2 pivot, Vector2 pos,
-                           Vector2 size) {
+    RectTransform* Element(Transform* parent, const char* name, Vector2 aMin, Vector2 aMax, Vector2 pivot,
+                           Vector2 pos, Vector2 size) {
         auto* go = GameObject::Create(name, parent);
         auto* rt = RectTransform::Of(go);
         rt->SetAnchorMin(aMin);
@@ -95,7 +95,8 @@ struct Hud {
         topRow->spacing = 8;
         topRow->childForceExpandWidth = false;
         ImageIn(top->transform(), "Portrait", {100, 100});
-        RectTransform* hp = ImageIn(top->transform(), "HealthBack", {300, 40}, Color(0.2f, 0, 0, 1))->rectTransform();
+        RectTransform* hp =
+            ImageIn(top->transform(), "HealthBack", {300, 40}, Color(0.2f, 0, 0, 1))->rectTransform();
         auto* fill = ImageIn(hp->transform(), "HealthFill", {300, 40}, Color(0.9f, 0.1f, 0.1f, 1));
         fill->type = Image::Type::Filled;
         fill->fillMethod = Image::FillMethod::Horizontal;
@@ -113,11 +114,13 @@ struct Hud {
         column->spacing = 4;
         column->childForceExpandHeight = false;
         for (int i = 0; i < 12; ++i) {
-            RectTransform* row = ImageIn(quests->transform(), "Quest", {260, 46}, Color(0, 0, 0, 0.5f))->rectTransform();
+            RectTransform* row =
+                ImageIn(quests->transform(), "Quest", {260, 46}, Color(0, 0, 0, 0.5f))->rectTransform();
             ImageIn(row->transform(), "Icon", {36, 36});
             TextIn(row->transform(), "Title", {160, 20}, "Slay the horde " + std::to_string(i), 14);
             TextIn(row->transform(), "Progress", {60, 20}, std::to_string(i * 7) + "/100", 14);
-            RectTransform* bar = ImageIn(row->transform(), "Bar", {200, 6}, Color(0.2f, 0.2f, 0.2f, 1))->rectTransform();
+            RectTransform* bar =
+                ImageIn(row->transform(), "Bar", {200, 6}, Color(0.2f, 0.2f, 0.2f, 1))->rectTransform();
             ImageIn(bar->transform(), "Fill", {120, 6}, Color(0.9f, 0.8f, 0.1f, 1));
         }
 
@@ -145,7 +148,8 @@ struct Hud {
         grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
         grid->constraintCount = 4;
         for (int i = 0; i < 24; ++i) {
-            RectTransform* slot = ImageIn(bag->transform(), "Slot", {70, 70}, Color(0.1f, 0.1f, 0.1f, 0.8f))->rectTransform();
+            RectTransform* slot =
+                ImageIn(bag->transform(), "Slot", {70, 70}, Color(0.1f, 0.1f, 0.1f, 0.8f))->rectTransform();
             ImageIn(slot->transform(), "Item", {56, 56});
             TextIn(slot->transform(), "Count", {30, 20}, std::to_string(i + 1), 12);
         }
@@ -153,7 +157,8 @@ struct Hud {
         // Kill feed: a masked list of 20 entries in a vertical group.
         RectTransform* feed = Element(root, "Feed", {0, 0}, {0, 0}, {0, 0}, {10, 160}, {280, 300});
         feed->gameObject()->AddComponent<RectMask2D>();
-        RectTransform* content = Element(feed->transform(), "Content", {0, 1}, {1, 1}, {0.5f, 1}, {}, {0, 600});
+        RectTransform* content =
+            Element(feed->transform(), "Content", {0, 1}, {1, 1}, {0.5f, 1}, {}, {0, 600});
         auto* feedColumn = content->gameObject()->AddComponent<VerticalLayoutGroup>();
         feedColumn->childForceExpandHeight = false;
         for (int i = 0; i < 20; ++i) {
@@ -186,7 +191,8 @@ void BM_HudFrame_300Elements(benchmark::State& state) {
     const double frames = static_cast<double>(state.iterations());
     state.counters["elements"] = hud.elements;
     state.counters["draw items"] = static_cast<double>(UiSystem::Get().drawList().size());
-    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(ostra_bench::AllocationCount() - before) / frames);
+    const double allocs = static_cast<double>(ostra_bench::AllocationCount() - before);
+    state.counters["allocs/frame"] = benchmark::Counter(allocs / frames);
 }
 BENCHMARK(BM_HudFrame_300Elements)->Unit(benchmark::kMicrosecond);
 
@@ -201,7 +207,8 @@ void BM_HudLayoutPass_300Elements(benchmark::State& state) {
     long before = ostra_bench::AllocationCount();
     for (auto _ : state) ui.UpdateLayout();
     const double passes = static_cast<double>(state.iterations());
-    state.counters["allocs/pass"] = benchmark::Counter(static_cast<double>(ostra_bench::AllocationCount() - before) / passes);
+    const double allocs = static_cast<double>(ostra_bench::AllocationCount() - before);
+    state.counters["allocs/pass"] = benchmark::Counter(allocs / passes);
 }
 BENCHMARK(BM_HudLayoutPass_300Elements)->Unit(benchmark::kMicrosecond);
 

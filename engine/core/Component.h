@@ -42,7 +42,9 @@ public:
     /// The index of the registered type that made this component (TypeInfo::index).
     uint16_t typeIndex() const { return typeIndex_; }
     /// True when this component is of `type` or a type derived from it. O(1), no RTTI.
-    bool IsA(const TypeInfo& type) const { return detail::g_typeChains[typeIndex_].ids[type.depth] == type.index; }
+    bool IsA(const TypeInfo& type) const {
+        return detail::g_typeChains[typeIndex_].ids[type.depth] == type.index;
+    }
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
@@ -135,7 +137,10 @@ H* InterfaceCast(Component* c) {
     if (known == 0) {
         H* h = dynamic_cast<H*>(c);
         if (!index) return h;  // a component made outside its type's factory
-        known = h ? static_cast<int32_t>(reinterpret_cast<char*>(h) - reinterpret_cast<char*>(c)) + 1 : kNoInterface;
+        if (h)
+            known = static_cast<int32_t>(reinterpret_cast<const char*>(h) - reinterpret_cast<const char*>(c)) + 1;
+        else
+            known = kNoInterface;
         offsets[index].store(known, std::memory_order_relaxed);
     }
     if (known == kNoInterface) return nullptr;

@@ -53,7 +53,8 @@ void Add(TypeInfo* type) {
         if (count + 1 >= static_cast<int>(detail::kMaxTypes) || depth >= detail::kMaxTypeDepth) {
             // A build-time limit, reached only by a change to the engine's constants or a
             // hierarchy far deeper than any in the game: stop before look-ups go wrong.
-            Log::Error("TypeRegistry: \"" + type->name + "\" is past the registry's limits (types or depth); raise them");
+            Log::Error("TypeRegistry: \"" + type->name +
+                       "\" is past the registry's limits (types or depth); raise them");
             std::abort();
         }
         type->index = ++count;

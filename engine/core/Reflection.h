@@ -121,7 +121,9 @@ struct TypeInfo {
     uint16_t depth = 0;  // bases above this type (0 for Component)
 
     /// True when this type is `other` or derives from it. O(1).
-    bool IsA(const TypeInfo& other) const { return detail::g_typeChains[index].ids[other.depth] == other.index; }
+    bool IsA(const TypeInfo& other) const {
+        return detail::g_typeChains[index].ids[other.depth] == other.index;
+    }
     const FieldInfo* FindField(std::string_view field) const {
         for (const auto& f : fields)
             if (f.name == field) return &f;

@@ -75,10 +75,13 @@ Vector2 RectTransform::pivotLocalPosition() const {
     Rect p = parentRect();
     Vector2 aMin{p.x + anchorMin_.x * p.width, p.y + anchorMin_.y * p.height};
     Vector2 aMax{p.x + anchorMax_.x * p.width, p.y + anchorMax_.y * p.height};
-    return {aMin.x + (aMax.x - aMin.x) * pivot_.x + anchoredPosition_.x, aMin.y + (aMax.y - aMin.y) * pivot_.y + anchoredPosition_.y};
+    return {aMin.x + (aMax.x - aMin.x) * pivot_.x + anchoredPosition_.x,
+            aMin.y + (aMax.y - aMin.y) * pivot_.y + anchoredPosition_.y};
 }
 
-Vector2 RectTransform::offsetMin() const { return anchoredPosition_ - Vector2{sizeDelta_.x * pivot_.x, sizeDelta_.y * pivot_.y}; }
+Vector2 RectTransform::offsetMin() const {
+    return anchoredPosition_ - Vector2{sizeDelta_.x * pivot_.x, sizeDelta_.y * pivot_.y};
+}
 
 Vector2 RectTransform::offsetMax() const {
     return anchoredPosition_ + Vector2{sizeDelta_.x * (1 - pivot_.x), sizeDelta_.y * (1 - pivot_.y)};

@@ -121,7 +121,8 @@ void UiSystem::Visit(Transform* t, VisitState s) {
     for (const auto& comp : go->components()) {
         Component* c = comp.get();
         if (!rt && c->IsA(RectTransform::StaticType())) rt = static_cast<RectTransform*>(c);
-        else if (!fitter && c->IsA(ContentSizeFitter::StaticType())) fitter = static_cast<ContentSizeFitter*>(c);
+        else if (!fitter && c->IsA(ContentSizeFitter::StaticType()))
+            fitter = static_cast<ContentSizeFitter*>(c);
         else if (!group && c->IsA(LayoutGroup::StaticType())) group = static_cast<LayoutGroup*>(c);
     }
     if (rt) {

@@ -154,7 +154,8 @@ TEST_F(ComponentLookup, InterfacePlaceIsRightOnEveryObjectOfAType) {
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(bumpers[i]->gameObject()->GetComponent<IHittable>(), static_cast<IHittable*>(bumpers[i]));
-        EXPECT_EQ(rings[i]->gameObject()->GetComponents<IHittable>().back(), static_cast<IHittable*>(rings[i]));
+        EXPECT_EQ(rings[i]->gameObject()->GetComponents<IHittable>().back(),
+                  static_cast<IHittable*>(rings[i]));
         EXPECT_EQ(rings[i]->gameObject()->GetComponent<IUnused>(), nullptr);
     }
 }
