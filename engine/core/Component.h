@@ -45,6 +45,13 @@ public:
     bool IsA(const TypeInfo& type) const {
         return detail::g_typeChains[typeIndex_].ids[type.depth] == type.index;
     }
+    /// This component as a T (a component type or an interface it implements), or null.
+    template <class T>
+    T* As();
+    template <class T>
+    const T* As() const {
+        return const_cast<Component*>(this)->As<T>();
+    }
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
@@ -155,6 +162,11 @@ T* ComponentCast(Component* c) {
         return InterfaceCast<T>(c);
 }
 }  // namespace detail
+
+template <class T>
+T* Component::As() {
+    return detail::ComponentCast<T>(this);
+}
 
 template <class T>
 T* Component::GetComponent() const {

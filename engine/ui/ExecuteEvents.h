@@ -8,7 +8,7 @@
 
 #include <vector>
 
-// Handlers are found through the type registry (detail::ComponentCast), not dynamic_cast.
+// Handlers are found through the type registry (Component::As), not dynamic_cast.
 
 namespace engine::ExecuteEvents {
 
@@ -17,7 +17,7 @@ template <class H>
 bool CanHandle(const GameObject* go) {
     if (!go || !go->activeInHierarchy()) return false;
     for (const auto& c : go->components())
-        if (c->enabled() && detail::ComponentCast<H>(c.get())) return true;
+        if (c->enabled() && c->template As<H>()) return true;
     return false;
 }
 
@@ -36,11 +36,11 @@ bool Execute(GameObject* go, F&& fn) {
     // Handlers may add, remove or deactivate components while we call them.
     std::vector<Ref<Component>> handlers;
     for (const auto& c : go->components())
-        if (c->enabled() && detail::ComponentCast<H>(c.get())) handlers.emplace_back(c.get());
+        if (c->enabled() && c->template As<H>()) handlers.emplace_back(c.get());
     for (auto& ref : handlers) {
         Component* c = ref.Get();
         if (!c || !c->isActiveAndEnabled()) continue;
-        fn(*detail::ComponentCast<H>(c));
+        fn(*c->template As<H>());
     }
     return true;
 }

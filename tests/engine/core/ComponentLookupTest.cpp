@@ -138,6 +138,12 @@ TEST_F(ComponentLookup, FindsByOwnTypeBaseAndInterfaceInComponentOrder) {
     EXPECT_EQ(go->GetComponent(Stranger::StaticType()), nullptr);
     EXPECT_TRUE(ring->IsA(Shape::StaticType()));
     EXPECT_FALSE(square->IsA(Circle::StaticType()));
+    const Component* asComponent = bumper;
+    EXPECT_EQ(asComponent->As<IHittable>(), static_cast<const IHittable*>(bumper));
+    EXPECT_EQ(asComponent->As<Bumper>(), bumper);
+    EXPECT_EQ(static_cast<Component*>(ring)->As<Shape>(), ring);
+    EXPECT_EQ(static_cast<Component*>(square)->As<Circle>(), nullptr);
+    EXPECT_EQ(static_cast<Component*>(square)->As<IHittable>(), nullptr);
 }
 
 TEST_F(ComponentLookup, InterfacePlaceIsRightOnEveryObjectOfAType) {
