@@ -125,9 +125,9 @@ GameObject* SpriteObject(const char* name, const char* atlas, const char* frame,
 RectTransform* UiObject(const char* name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size) {
     GameObject* go = GameObject::Create(name, parent);
     auto* rt = go->AddComponent<RectTransform>();
-    rt->anchorMin = rt->anchorMax = anchor;
-    rt->anchoredPosition = pos;
-    rt->sizeDelta = size;
+    rt->SetAnchors(anchor, anchor);
+    rt->SetAnchoredPosition(pos);
+    rt->SetSizeDelta(size);
     return rt;
 }
 

@@ -4,6 +4,13 @@
 
 namespace engine {
 
+namespace detail {
+Component* StampType(Component* c, const TypeInfo& type) {
+    c->typeIndex_ = type.index;
+    return c;
+}
+}  // namespace detail
+
 const TypeInfo& Component::StaticType() { return detail::RegisterComponentType<Component, Component>("Component"); }
 
 void Component::Reflect(FieldTable<Component>& t) { t.Field("enabled", &Component::enabled_); }

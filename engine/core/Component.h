@@ -10,8 +10,12 @@
 
 #include "engine/core/Reflection.h"
 
+#include <atomic>
+#include <climits>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -34,6 +38,20 @@ public:
     void SetName(std::string n) override;
     const std::string& tag() const;
     bool CompareTag(std::string_view tag) const;
+
+    /// The index of the registered type that made this component (TypeInfo::index).
+    uint16_t typeIndex() const { return typeIndex_; }
+    /// True when this component is of `type` or a type derived from it. O(1), no RTTI.
+    bool IsA(const TypeInfo& type) const {
+        return detail::g_typeChains[typeIndex_].ids[type.depth] == type.index;
+    }
+    /// This component as a T (a component type or an interface it implements), or null.
+    template <class T>
+    T* As();
+    template <class T>
+    const T* As() const {
+        return const_cast<Component*>(this)->As<T>();
+    }
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
@@ -80,7 +98,10 @@ private:
     friend class Scene;
     friend class Engine;
     friend struct ObjectOps;
+    friend Component* detail::StampType(Component* c, const TypeInfo& type);
 
+    // First, in the base's padding: every look-up reads it beside the vtable pointer.
+    uint16_t typeIndex_ = 0;  // TypeInfo::index of the type that made this component
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
@@ -100,6 +121,52 @@ namespace engine {
 // Inline: contact handlers and movers ask for these on every report and every frame.
 inline Transform* Component::transform() const { return gameObject_->transform(); }
 inline bool Component::CompareTag(std::string_view tag) const { return gameObject_->CompareTag(tag); }
+
+namespace detail {
+// A component type registered under its own name: look-ups test its index. Anything else (an
+// interface, a class a component mixes in) goes through InterfaceCast.
+template <class T>
+concept RegisteredComponent = std::is_same_v<T, Component> || requires {
+    typename T::OstraRegisteredType;
+    requires std::is_same_v<typename T::OstraRegisteredType, T>;
+};
+
+// Where an interface H sits inside each registered type, found once per type and kept: the
+// offset from the Component part to the H part, kNoInterface when the type lacks H, 0 while
+// unknown. A type's components are all made by its factory, so the offset is the same for all
+// of them and the cast is worked out only on the first one.
+inline constexpr int32_t kNoInterface = INT32_MIN;
+template <class H>
+H* InterfaceCast(Component* c) {
+    static std::atomic<int32_t> offsets[kMaxTypes];
+    const uint16_t index = c->typeIndex();
+    int32_t known = index ? offsets[index].load(std::memory_order_relaxed) : 0;
+    if (known == 0) {
+        H* h = dynamic_cast<H*>(c);
+        if (!index) return h;  // a component made outside its type's factory
+        if (h)
+            known = static_cast<int32_t>(reinterpret_cast<const char*>(h) - reinterpret_cast<const char*>(c)) + 1;
+        else
+            known = kNoInterface;
+        offsets[index].store(known, std::memory_order_relaxed);
+    }
+    if (known == kNoInterface) return nullptr;
+    return reinterpret_cast<H*>(reinterpret_cast<char*>(c) + (known - 1));
+}
+
+template <class T>
+T* ComponentCast(Component* c) {
+    if constexpr (RegisteredComponent<T>)
+        return c->IsA(T::StaticType()) ? static_cast<T*>(c) : nullptr;
+    else
+        return InterfaceCast<T>(c);
+}
+}  // namespace detail
+
+template <class T>
+T* Component::As() {
+    return detail::ComponentCast<T>(this);
+}
 
 template <class T>
 T* Component::GetComponent() const {

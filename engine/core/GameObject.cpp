@@ -313,7 +313,7 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
 
 Component* GameObject::GetComponent(const TypeInfo& type) const {
     for (const auto& c : components_)
-        if (c->GetType().IsA(type)) return c.get();
+        if (c->IsA(type)) return c.get();
     return nullptr;
 }
 

@@ -19,6 +19,12 @@ class Transform;
 class Scene;
 struct TypeInfo;
 
+namespace detail {
+// Defined in Component.h: c as a T (a component type or an interface), or null.
+template <class T>
+T* ComponentCast(Component* c);
+}  // namespace detail
+
 class GameObject final : public Object {
 public:
     ~GameObject() override;
@@ -55,18 +61,19 @@ public:
     }
     /// Adds a component of a registered type; null for an abstract type.
     Component* AddComponent(const TypeInfo& type);
-    /// The first component of type T (or derived), or null.
+    /// The first component of type T (or derived), or null. T may also be an interface that
+    /// components implement. Registered types are told apart by their type index (Component.h).
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (T* t = detail::ComponentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (T* t = detail::ComponentCast<T>(c.get())) out.push_back(t);
         return out;
     }
     Component* GetComponent(const TypeInfo& type) const;

@@ -3,7 +3,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 
+#include <cstdlib>
 #include <map>
+#include <mutex>
 
 namespace engine {
 
@@ -16,6 +18,10 @@ void ReadContext::Fail(const std::string& reason) {
 void ReadContext::DeferReference(std::string path, const TypeInfo* type, std::function<void(Object*)> assign) {
     deferred_.push_back({std::move(path), type, std::move(assign), where});
 }
+
+namespace detail {
+TypeChain g_typeChains[kMaxTypes];
+}  // namespace detail
 
 namespace TypeRegistry {
 namespace {
@@ -37,7 +43,26 @@ std::vector<const TypeInfo*> All() {
     return out;
 }
 
-void Add(const TypeInfo* type) {
+void Add(TypeInfo* type) {
+    {
+        // Types register before main, but a first use on another thread may register one late.
+        static std::mutex mutex;
+        static uint16_t count = 0;
+        std::lock_guard lock(mutex);
+        uint16_t depth = type->base ? static_cast<uint16_t>(type->base->depth + 1) : 0;
+        if (count + 1 >= static_cast<int>(detail::kMaxTypes) || depth >= detail::kMaxTypeDepth) {
+            // A build-time limit, reached only by a change to the engine's constants or a
+            // hierarchy far deeper than any in the game: stop before look-ups go wrong.
+            Log::Error("TypeRegistry: \"" + type->name +
+                       "\" is past the registry's limits (types or depth); raise them");
+            std::abort();
+        }
+        type->index = ++count;
+        type->depth = depth;
+        detail::TypeChain& chain = detail::g_typeChains[type->index];
+        if (type->base) chain = detail::g_typeChains[type->base->index];
+        chain.ids[depth] = type->index;
+    }
     auto [it, inserted] = Types().emplace(type->name, type);
     if (!inserted && it->second != type)
         Log::Error("TypeRegistry: two component types are both named \"" + type->name + "\"; prefabs get the first");

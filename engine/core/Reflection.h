@@ -96,17 +96,34 @@ enum ComponentCallbacks : uint32_t {
     kCallsTriggerExit = 1u << 5,
 };
 
+namespace detail {
+// Type tests without the language's run-time type information: every registered type has a
+// small index and lists the indices of its bases by depth (Component at depth 0, itself at its
+// own depth, 0 below it). A type is another's kind when its list holds the other's index at the
+// other's depth: one read from a table that a whole frame's look-ups keep in the cache.
+inline constexpr size_t kMaxTypes = 4096;
+inline constexpr size_t kMaxTypeDepth = 16;
+struct TypeChain {
+    uint16_t ids[kMaxTypeDepth];
+};
+/// Indexed by TypeInfo::index; entry 0 (no registered type) is of no kind.
+extern TypeChain g_typeChains[kMaxTypes];
+/// Sets the registered type of a component just made by its type's factory.
+Component* StampType(Component* c, const TypeInfo& type);
+}  // namespace detail
+
 struct TypeInfo {
     std::string name;
     const TypeInfo* base = nullptr;
     Component* (*create)() = nullptr;  // null for abstract types
     std::vector<FieldInfo> fields;     // the base's fields first
     uint32_t callbacks = 0;
+    uint16_t index = 0;  // from 1, in the order types register
+    uint16_t depth = 0;  // bases above this type (0 for Component)
 
+    /// True when this type is `other` or derives from it. O(1).
     bool IsA(const TypeInfo& other) const {
-        for (const TypeInfo* t = this; t; t = t->base)
-            if (t == &other) return true;
-        return false;
+        return detail::g_typeChains[index].ids[other.depth] == other.index;
     }
     const FieldInfo* FindField(std::string_view field) const {
         for (const auto& f : fields)
@@ -119,7 +136,8 @@ namespace TypeRegistry {
 /// The registered type of that name, or null.
 const TypeInfo* Find(std::string_view name);
 std::vector<const TypeInfo*> All();
-void Add(const TypeInfo* type);
+/// Gives the type its index and base chain and lists it under its name.
+void Add(TypeInfo* type);
 }  // namespace TypeRegistry
 
 /// Reads a numeric field of a component by name; nullopt when there is no such numeric field.
@@ -293,27 +311,36 @@ struct Overrides {
 };
 
 template <class T, class Base>
-const TypeInfo& RegisterComponentType(const char* name) {
-    static TypeInfo* info = [name] {
-        auto* t = new TypeInfo();  // lives for the process, as types do
-        t->name = name;
-        if constexpr (!std::is_same_v<T, Base>) {
-            t->base = &Base::StaticType();
-            t->fields = t->base->fields;
-        }
-        if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) t->create = []() -> Component* { return new T(); };
-        if constexpr (requires(FieldTable<T>& ft) { T::Reflect(ft); }) {
-            FieldTable<T> table(*t);
-            T::Reflect(table);
-        }
-        using O = Overrides<T>;
-        t->callbacks = (O::update ? kCallsUpdate : 0u) | (O::lateUpdate ? kCallsLateUpdate : 0u) |
-                       (O::fixedUpdate ? kCallsFixedUpdate : 0u) | (O::triggerEnter ? kCallsTriggerEnter : 0u) |
-                       (O::triggerStay ? kCallsTriggerStay : 0u) | (O::triggerExit ? kCallsTriggerExit : 0u);
-        TypeRegistry::Add(t);
-        return t;
-    }();
+[[gnu::noinline]] TypeInfo* MakeComponentType(const char* name);
+
+// Inlined into every StaticType() call (look-ups make many): a guard test and a load. The
+// making of the type stays out of line.
+template <class T, class Base>
+inline const TypeInfo& RegisterComponentType(const char* name) {
+    static TypeInfo* info = MakeComponentType<T, Base>(name);
     return *info;
+}
+
+template <class T, class Base>
+TypeInfo* MakeComponentType(const char* name) {
+    auto* t = new TypeInfo();  // lives for the process, as types do
+    t->name = name;
+    if constexpr (!std::is_same_v<T, Base>) {
+        t->base = &Base::StaticType();
+        t->fields = t->base->fields;
+    }
+    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+        t->create = []() -> Component* { return StampType(new T(), T::StaticType()); };
+    if constexpr (requires(FieldTable<T>& ft) { T::Reflect(ft); }) {
+        FieldTable<T> table(*t);
+        T::Reflect(table);
+    }
+    using O = Overrides<T>;
+    t->callbacks = (O::update ? kCallsUpdate : 0u) | (O::lateUpdate ? kCallsLateUpdate : 0u) |
+                   (O::fixedUpdate ? kCallsFixedUpdate : 0u) | (O::triggerEnter ? kCallsTriggerEnter : 0u) |
+                   (O::triggerStay ? kCallsTriggerStay : 0u) | (O::triggerExit ? kCallsTriggerExit : 0u);
+    TypeRegistry::Add(t);
+    return t;
 }
 }  // namespace detail
 
@@ -323,6 +350,7 @@ const TypeInfo& RegisterComponentType(const char* name) {
 #define OSTRA_COMPONENT(Type, Base)                                                        \
 public:                                                                                    \
     using Super = Base;                                                                    \
+    using OstraRegisteredType = Type;                                                      \
     static const ::engine::TypeInfo& StaticType() {                                        \
         return ::engine::detail::RegisterComponentType<Type, Base>(#Type);                 \
     }                                                                                      \

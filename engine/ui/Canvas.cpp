@@ -18,10 +18,13 @@ void Canvas::Awake() { RectTransform::Of(gameObject()); }
 
 // The canvas's own world, which need not be the current engine's.
 void Canvas::OnEnable() {
+    // Whether a canvas is a root (laid out in the screen) changes with it.
+    RectTransform::InvalidateAllRects();
     if (Scene* s = gameObject()->scene()) s->engine().Service<UiSystem>().Register(this);
 }
 
 void Canvas::OnDisable() {
+    RectTransform::InvalidateAllRects();
     if (Scene* s = gameObject()->scene())
         if (UiSystem* ui = s->engine().FindService<UiSystem>()) ui->Unregister(this);
 }

@@ -18,8 +18,8 @@ template <class F>
 void WalkGroups(const GameObject* go, F&& visit) {
     for (const GameObject* g = go; g; g = g->parentObject())
         for (const auto& c : g->components()) {
-            auto* group = dynamic_cast<const CanvasGroup*>(c.get());
-            if (!group || !group->enabled()) continue;
+            if (!c->IsA(CanvasGroup::StaticType()) || !c->enabled()) continue;
+            const auto* group = static_cast<const CanvasGroup*>(c.get());
             if (!visit(*group) || group->ignoreParentGroups) return;
         }
 }

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+// Handlers are found through the type registry (Component::As), not dynamic_cast.
+
 namespace engine::ExecuteEvents {
 
 /// True when `go` has an active, enabled component implementing H.
@@ -15,7 +17,7 @@ template <class H>
 bool CanHandle(const GameObject* go) {
     if (!go || !go->activeInHierarchy()) return false;
     for (const auto& c : go->components())
-        if (c->enabled() && dynamic_cast<H*>(c.get())) return true;
+        if (c->enabled() && c->template As<H>()) return true;
     return false;
 }
 
@@ -34,11 +36,11 @@ bool Execute(GameObject* go, F&& fn) {
     // Handlers may add, remove or deactivate components while we call them.
     std::vector<Ref<Component>> handlers;
     for (const auto& c : go->components())
-        if (c->enabled() && dynamic_cast<H*>(c.get())) handlers.emplace_back(c.get());
+        if (c->enabled() && c->template As<H>()) handlers.emplace_back(c.get());
     for (auto& ref : handlers) {
         Component* c = ref.Get();
         if (!c || !c->isActiveAndEnabled()) continue;
-        fn(*dynamic_cast<H*>(c));
+        fn(*c->template As<H>());
     }
     return true;
 }

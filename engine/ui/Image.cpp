@@ -30,8 +30,8 @@ float Image::preferredHeight() const { return sprite ? sprite->rect().height : 0
 void Image::SetNativeSize() {
     RectTransform* rt = rectTransform();
     if (!sprite || !rt) return;
-    rt->anchorMax = rt->anchorMin;
-    rt->sizeDelta = sprite->rect().size();
+    rt->SetAnchorMax(rt->anchorMin());
+    rt->SetSizeDelta(sprite->rect().size());
 }
 
 namespace {

@@ -70,15 +70,21 @@ void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos, f
     }
     child->driven_ = true;
     // Anchored at the group's upper-left corner; positions grow rightwards and downwards.
+    Vector2 aMin = child->anchorMin_, aMax = child->anchorMax_, sizeDelta = child->sizeDelta_;
+    Vector2 at = child->anchoredPosition_;
     if (axis == 0) {
-        child->anchorMin.x = child->anchorMax.x = 0;
-        child->sizeDelta.x = size;
-        child->anchoredPosition.x = pos + size * child->pivot.x;
+        aMin.x = aMax.x = 0;
+        sizeDelta.x = size;
+        at.x = pos + size * child->pivot_.x;
     } else {
-        child->anchorMin.y = child->anchorMax.y = 1;
-        child->sizeDelta.y = size;
-        child->anchoredPosition.y = -pos - size * (1 - child->pivot.y);
+        aMin.y = aMax.y = 1;
+        sizeDelta.y = size;
+        at.y = -pos - size * (1 - child->pivot_.y);
     }
+    // Through the setters: only a value that changed makes kept rectangles stale.
+    child->SetAnchors(aMin, aMax);
+    child->SetSizeDelta(sizeDelta);
+    child->SetAnchoredPosition(at);
 }
 
 }  // namespace engine

@@ -8,12 +8,18 @@
 namespace engine {
 
 void RectTransform::Reflect(FieldTable<RectTransform>& t) {
-    t.Field("anchorMin", &RectTransform::anchorMin)
-        .Field("anchorMax", &RectTransform::anchorMax)
-        .Field("pivot", &RectTransform::pivot)
-        .Field("anchoredPosition", &RectTransform::anchoredPosition)
-        .Field("sizeDelta", &RectTransform::sizeDelta);
+    t.Field("anchorMin", &RectTransform::anchorMin_)
+        .Field("anchorMax", &RectTransform::anchorMax_)
+        .Field("pivot", &RectTransform::pivot_)
+        .Field("anchoredPosition", &RectTransform::anchoredPosition_)
+        .Field("sizeDelta", &RectTransform::sizeDelta_);
 }
+
+// Fields are written straight only while an object is read or copied, before anything has
+// read its rectangle; a new or removed RectTransform changes which rectangle its descendants
+// are laid out in.
+RectTransform::RectTransform() { InvalidateAllRects(); }
+RectTransform::~RectTransform() { InvalidateAllRects(); }
 
 RectTransform* RectTransform::Of(GameObject* go) {
     if (!go) return nullptr;
@@ -21,8 +27,7 @@ RectTransform* RectTransform::Of(GameObject* go) {
     return go->AddComponent<RectTransform>();
 }
 
-Rect RectTransform::parentRect() const {
-    if (Canvas* c = GetComponent<Canvas>(); c && c->isRootCanvas()) return c->screenRect();
+Rect RectTransform::ComputeParentRect() const {
     // Plain objects between this one and the nearest RectTransform pass that rectangle on,
     // shifted into their own space.
     Vector2 shift{};
@@ -36,47 +41,72 @@ Rect RectTransform::parentRect() const {
     return {};
 }
 
-Rect RectTransform::rect() const {
+void RectTransform::Refresh() const {
+    const uint64_t pose = transform()->poseVersion();
+    if (keptEpoch_ == rectEpoch_ && keptPose_ == pose) return;
     if (Canvas* c = GetComponent<Canvas>(); c && c->isRootCanvas()) {
         Rect s = c->screenRect();
-        return {-s.width * 0.5f, -s.height * 0.5f, s.width, s.height};
+        parentRect_ = s;
+        rect_ = {-s.width * 0.5f, -s.height * 0.5f, s.width, s.height};
+    } else {
+        const Rect p = ComputeParentRect();
+        const Vector2 size{(anchorMax_.x - anchorMin_.x) * p.width + sizeDelta_.x,
+                           (anchorMax_.y - anchorMin_.y) * p.height + sizeDelta_.y};
+        parentRect_ = p;
+        rect_ = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
     }
-    Rect p = parentRect();
-    Vector2 size{(anchorMax.x - anchorMin.x) * p.width + sizeDelta.x, (anchorMax.y - anchorMin.y) * p.height + sizeDelta.y};
-    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    // Working the parent out cannot move this one, but it may have made a stale parent current
+    // (and so moved nothing here): the epoch read now is the one these values belong to.
+    keptEpoch_ = rectEpoch_;
+    keptPose_ = pose;
+}
+
+Rect RectTransform::parentRect() const {
+    Refresh();
+    return parentRect_;
+}
+
+Rect RectTransform::rect() const {
+    Refresh();
+    return rect_;
 }
 
 Vector2 RectTransform::pivotLocalPosition() const {
     Rect p = parentRect();
-    Vector2 aMin{p.x + anchorMin.x * p.width, p.y + anchorMin.y * p.height};
-    Vector2 aMax{p.x + anchorMax.x * p.width, p.y + anchorMax.y * p.height};
-    return {aMin.x + (aMax.x - aMin.x) * pivot.x + anchoredPosition.x, aMin.y + (aMax.y - aMin.y) * pivot.y + anchoredPosition.y};
+    Vector2 aMin{p.x + anchorMin_.x * p.width, p.y + anchorMin_.y * p.height};
+    Vector2 aMax{p.x + anchorMax_.x * p.width, p.y + anchorMax_.y * p.height};
+    return {aMin.x + (aMax.x - aMin.x) * pivot_.x + anchoredPosition_.x,
+            aMin.y + (aMax.y - aMin.y) * pivot_.y + anchoredPosition_.y};
 }
 
-Vector2 RectTransform::offsetMin() const { return anchoredPosition - Vector2{sizeDelta.x * pivot.x, sizeDelta.y * pivot.y}; }
+Vector2 RectTransform::offsetMin() const {
+    return anchoredPosition_ - Vector2{sizeDelta_.x * pivot_.x, sizeDelta_.y * pivot_.y};
+}
 
 Vector2 RectTransform::offsetMax() const {
-    return anchoredPosition + Vector2{sizeDelta.x * (1 - pivot.x), sizeDelta.y * (1 - pivot.y)};
+    return anchoredPosition_ + Vector2{sizeDelta_.x * (1 - pivot_.x), sizeDelta_.y * (1 - pivot_.y)};
 }
 
 void RectTransform::SetOffsetMin(Vector2 v) {
     Vector2 d = v - offsetMin();
-    sizeDelta -= d;
-    anchoredPosition += Vector2{d.x * (1 - pivot.x), d.y * (1 - pivot.y)};
+    Set(sizeDelta_, sizeDelta_ - d);
+    anchoredPosition_ += Vector2{d.x * (1 - pivot_.x), d.y * (1 - pivot_.y)};
 }
 
 void RectTransform::SetOffsetMax(Vector2 v) {
     Vector2 d = v - offsetMax();
-    sizeDelta += d;
-    anchoredPosition += Vector2{d.x * pivot.x, d.y * pivot.y};
+    Set(sizeDelta_, sizeDelta_ + d);
+    anchoredPosition_ += Vector2{d.x * pivot_.x, d.y * pivot_.y};
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     int i = static_cast<int>(axis);
     Rect p = parentRect();
     float parentSize = i == 0 ? p.width : p.height;
-    float anchorSpan = i == 0 ? anchorMax.x - anchorMin.x : anchorMax.y - anchorMin.y;
-    (i == 0 ? sizeDelta.x : sizeDelta.y) = size - parentSize * anchorSpan;
+    float anchorSpan = i == 0 ? anchorMax_.x - anchorMin_.x : anchorMax_.y - anchorMin_.y;
+    Vector2 v = sizeDelta_;
+    (i == 0 ? v.x : v.y) = size - parentSize * anchorSpan;
+    Set(sizeDelta_, v);
 }
 
 void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
@@ -112,16 +142,16 @@ void RectTransform::SyncTransform() {
         return;
     }
     Vector3 local = tr->localPosition();
-    Vector2 anchorRef = pivotLocalPosition() - anchoredPosition;
+    Vector2 anchorRef = pivotLocalPosition() - anchoredPosition_;
     // Someone moved the Transform since our last write: that move wins unless the anchored
     // position was changed too or a layout group places this object.
-    if (synced_ && !driven_ && local.xy() != lastWritten_ && anchoredPosition == lastAnchored_)
-        anchoredPosition = local.xy() - anchorRef;
+    if (synced_ && !driven_ && local.xy() != lastWritten_ && anchoredPosition_ == lastAnchored_)
+        anchoredPosition_ = local.xy() - anchorRef;
     driven_ = false;
-    Vector2 want = anchorRef + anchoredPosition;
+    Vector2 want = anchorRef + anchoredPosition_;
     if (local.x != want.x || local.y != want.y) tr->SetLocalPosition({want.x, want.y, local.z});
     lastWritten_ = want;
-    lastAnchored_ = anchoredPosition;
+    lastAnchored_ = anchoredPosition_;
     synced_ = true;
 }
 

@@ -24,7 +24,8 @@ public:
     /// The RectTransform of `go`, added when it has none.
     static RectTransform* Of(GameObject* go);
 
-    /// The rectangle in local space, relative to the pivot (computed from the parents now).
+    /// The rectangle in local space, relative to the pivot. Kept from the last time it was
+    /// worked out until this object's or an ancestor's layout changes (see rectEpoch_).
     Rect rect() const;
     /// The rectangle this one is laid out in (the parent's, or the screen for a root canvas).
     Rect parentRect() const;
@@ -54,14 +55,60 @@ public:
     /// Runs the layout of every canvas now (layout groups, fitters, transforms).
     static void ForceUpdateRectTransforms();
 
-    Vector2 anchorMin{0.5f, 0.5f};
-    Vector2 anchorMax{0.5f, 0.5f};
-    Vector2 pivot{0.5f, 0.5f};
-    Vector2 anchoredPosition{0, 0};
-    Vector2 sizeDelta{100, 100};
+    // The layout values. Setters, so that a change reaches the kept rectangles.
+    Vector2 anchorMin() const { return anchorMin_; }
+    void SetAnchorMin(Vector2 v) { Set(anchorMin_, v); }
+    Vector2 anchorMax() const { return anchorMax_; }
+    void SetAnchorMax(Vector2 v) { Set(anchorMax_, v); }
+    /// Both anchors at once (a point anchor when they are equal).
+    void SetAnchors(Vector2 min, Vector2 max) {
+        Set(anchorMin_, min);
+        Set(anchorMax_, max);
+    }
+    Vector2 pivot() const { return pivot_; }
+    void SetPivot(Vector2 v) { Set(pivot_, v); }
+    Vector2 anchoredPosition() const { return anchoredPosition_; }
+    // The rectangles do not depend on where the pivot is placed: no rectangle goes stale.
+    void SetAnchoredPosition(Vector2 v) { anchoredPosition_ = v; }
+    Vector2 sizeDelta() const { return sizeDelta_; }
+    void SetSizeDelta(Vector2 v) { Set(sizeDelta_, v); }
+
+    /// Makes every kept rectangle stale: for changes the setters do not see (the screen's size,
+    /// a canvas turned on or off, a RectTransform added or removed). A layout pass calls it
+    /// when a root canvas's screen rectangle changed.
+    static void InvalidateAllRects() { ++rectEpoch_; }
+
+    RectTransform();
+    ~RectTransform() override;
 
 private:
     friend class LayoutGroup;
+    void Set(Vector2& field, Vector2 v) {
+        if (field == v) return;
+        field = v;
+        ++rectEpoch_;
+    }
+    // Works out parentRect_ and rect_ when they are stale.
+    void Refresh() const;
+    Rect ComputeParentRect() const;
+
+    Vector2 anchorMin_{0.5f, 0.5f};
+    Vector2 anchorMax_{0.5f, 0.5f};
+    Vector2 pivot_{0.5f, 0.5f};
+    Vector2 anchoredPosition_{0, 0};
+    Vector2 sizeDelta_{100, 100};
+
+    // The rectangles are kept with the epoch and the Transform's pose version they were worked
+    // out at. Any layout change anywhere moves the epoch (a parent's size reaches its children
+    // that way without a walk down), re-parenting and moves of the objects between this one
+    // and its parent's RectTransform move the pose version. Between changes a rectangle costs
+    // one comparison; after one, each is worked out once from its parent's kept one.
+    static inline uint64_t rectEpoch_ = 1;
+    mutable uint64_t keptEpoch_ = 0;
+    mutable uint64_t keptPose_ = 0;
+    mutable Rect rect_{};
+    mutable Rect parentRect_{};
+
     bool synced_ = false;
     // Placed by a layout group this pass: its values win over a moved Transform.
     bool driven_ = false;

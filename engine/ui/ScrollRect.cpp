@@ -101,7 +101,7 @@ bool ScrollRect::Bounds(Rect& view, Rect& contentBounds) const {
     for (int a = 0; a < 2; ++a) {
         float excess = Axis(view.size(), a) - Axis(size, a);
         if (excess > 0) {
-            Axis(center, a) -= excess * (Axis(c->pivot, a) - 0.5f);
+            Axis(center, a) -= excess * (Axis(c->pivot(), a) - 0.5f);
             Axis(size, a) += excess;
         }
     }
@@ -132,10 +132,10 @@ Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
 void ScrollRect::SetContentAnchoredPosition(Vector2 position) {
     RectTransform* c = content.Get();
     if (!c) return;
-    if (!horizontal) position.x = c->anchoredPosition.x;
-    if (!vertical) position.y = c->anchoredPosition.y;
-    if (position == c->anchoredPosition) return;
-    c->anchoredPosition = position;
+    if (!horizontal) position.x = c->anchoredPosition().x;
+    if (!vertical) position.y = c->anchoredPosition().y;
+    if (position == c->anchoredPosition()) return;
+    c->SetAnchoredPosition(position);
     c->SyncTransform();
     onValueChanged.Invoke(normalizedPosition());
 }
@@ -147,7 +147,7 @@ void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
     RectTransform* c = content.Get();
     if (!isActiveAndEnabled() || !vr || !c) return;
     if (!vr->ScreenPointToLocal(eventData.position, pointerStartLocal_)) return;
-    contentStartPosition_ = c->anchoredPosition;
+    contentStartPosition_ = c->anchoredPosition();
     dragging_ = true;
 }
 
@@ -158,7 +158,7 @@ void ScrollRect::OnDrag(PointerEventData& eventData) {
     Vector2 local;
     if (!vr->ScreenPointToLocal(eventData.position, local)) return;
     Vector2 position = contentStartPosition_ + (local - pointerStartLocal_);
-    Vector2 offset = CalculateOffset(position - c->anchoredPosition);
+    Vector2 offset = CalculateOffset(position - c->anchoredPosition());
     position += offset;
     if (movementType == MovementType::Elastic) {
         Rect view = vr->rect();
@@ -176,7 +176,7 @@ void ScrollRect::LateUpdate() {
     float dt = Time::unscaledDeltaTime();
     Vector2 offset = CalculateOffset({});
     if (!dragging_ && dt > 0 && (offset != Vector2{} || velocity != Vector2{})) {
-        Vector2 position = c->anchoredPosition;
+        Vector2 position = c->anchoredPosition();
         for (int a = 0; a < 2; ++a) {
             float& v = Axis(velocity, a);
             if (movementType == MovementType::Elastic && Axis(offset, a) != 0) {
@@ -192,7 +192,7 @@ void ScrollRect::LateUpdate() {
             }
         }
         if (movementType == MovementType::Clamped) {
-            Vector2 o = CalculateOffset(position - c->anchoredPosition);
+            Vector2 o = CalculateOffset(position - c->anchoredPosition());
             position += o;
             // Gliding into the end stops there.
             if (o.x != 0) velocity.x = 0;
@@ -201,10 +201,10 @@ void ScrollRect::LateUpdate() {
         SetContentAnchoredPosition(position);
     }
     if (dragging_ && inertia && dt > 0 && hasPrev_) {
-        Vector2 now = (c->anchoredPosition - prevPosition_) / dt;
+        Vector2 now = (c->anchoredPosition() - prevPosition_) / dt;
         velocity = Vector2::Lerp(velocity, now, std::min(1.0f, dt * 10));
     }
-    prevPosition_ = c->anchoredPosition;
+    prevPosition_ = c->anchoredPosition();
     hasPrev_ = true;
 }
 
@@ -226,7 +226,7 @@ void ScrollRect::SetNormalizedPosition(Vector2 value) {
     RectTransform* c = content.Get();
     Rect view, bounds;
     if (!c || !Bounds(view, bounds)) return;
-    Vector2 position = c->anchoredPosition;
+    Vector2 position = c->anchoredPosition();
     for (int a = 0; a < 2; ++a) {
         float extra = Axis(bounds.size(), a) - Axis(view.size(), a);
         float newMin = Axis(view.min(), a) - Mathf::Clamp01(Axis(value, a)) * std::max(0.0f, extra);

@@ -74,6 +74,23 @@ void UiSystem::UpdateLayout() {
     unitSequence_ = 0;
     // A canvas may have died without telling us (destroyed with its engine's scene, say).
     std::erase_if(canvases_, [](const auto& e) { return !e.first; });
+    // What no setter sees reaches the rectangles through the root canvases' screen rectangles
+    // (the window's size, a scaler's values): when one of them changed, every kept rectangle
+    // is stale; otherwise a steady HUD works none out again.
+    size_t roots = 0;
+    bool screenChanged = false;
+    for (size_t i = 0; i < canvases_.size(); ++i) {
+        Canvas* c = canvases_[i].first.Get();
+        if (!c || !c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+        Rect screen = c->screenRect();
+        if (roots == rootScreens_.size()) rootScreens_.emplace_back(c, Rect{});
+        auto& [was, wasScreen] = rootScreens_[roots++];
+        if (was != c || !(wasScreen == screen)) screenChanged = true;
+        was = c;
+        wasScreen = screen;
+    }
+    if (screenChanged || roots != rootScreens_.size()) RectTransform::InvalidateAllRects();
+    rootScreens_.resize(roots);
     for (size_t i = 0; i < canvases_.size(); ++i) {
         Canvas* c = canvases_[i].first.Get();
         if (!c || !c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
@@ -82,7 +99,9 @@ void UiSystem::UpdateLayout() {
     }
     unitOrder_.resize(unitCount_);
     for (size_t i = 0; i < unitCount_; ++i) unitOrder_[i] = i;
-    std::stable_sort(unitOrder_.begin(), unitOrder_.end(), [this](size_t a, size_t b) {
+    // Sequences are unique, so the order is total and a plain sort keeps it; a stable sort
+    // would take a heap buffer on every pass.
+    std::sort(unitOrder_.begin(), unitOrder_.end(), [this](size_t a, size_t b) {
         return units_[a].sortingOrder != units_[b].sortingOrder ? units_[a].sortingOrder < units_[b].sortingOrder
                                                                 : units_[a].sequence < units_[b].sequence;
     });
@@ -95,27 +114,40 @@ void UiSystem::Visit(Transform* t, VisitState s) {
     GameObject* go = t->gameObject();
     if (!go->activeInHierarchy()) return;
 
-    if (auto* rt = go->GetComponent<RectTransform>()) {
-        if (auto* fitter = go->GetComponent<ContentSizeFitter>(); fitter && fitter->enabled()) fitter->Apply();
+    // The first RectTransform, fitter and layout group, in one walk over the components.
+    RectTransform* rt = nullptr;
+    ContentSizeFitter* fitter = nullptr;
+    LayoutGroup* group = nullptr;
+    for (const auto& comp : go->components()) {
+        Component* c = comp.get();
+        if (!rt && c->IsA(RectTransform::StaticType())) rt = static_cast<RectTransform*>(c);
+        else if (!fitter && c->IsA(ContentSizeFitter::StaticType()))
+            fitter = static_cast<ContentSizeFitter*>(c);
+        else if (!group && c->IsA(LayoutGroup::StaticType())) group = static_cast<LayoutGroup*>(c);
+    }
+    if (rt) {
+        if (fitter && fitter->enabled()) fitter->Apply();
         rt->SyncTransform();
-        if (auto* group = go->GetComponent<LayoutGroup>(); group && group->enabled()) group->SetLayout();
+        if (group && group->enabled()) group->SetLayout();
     }
 
     bool culled = false;
     for (const auto& comp : go->components()) {
         Component* c = comp.get();
         if (!c->enabled()) continue;
-        if (auto* canvas = dynamic_cast<Canvas*>(c)) {
+        if (c->IsA(Canvas::StaticType())) {
+            auto* canvas = static_cast<Canvas*>(c);
             if (canvas->overrideSorting && !canvas->isRootCanvas()) s.unit = NewUnit(canvas->sortingOrder);
             if (auto* ray = go->GetComponent<GraphicRaycaster>()) {
                 if (!ray->enabled()) s.raycastable = false;
                 s.ignoreReversed = ray->ignoreReversedGraphics;
             }
-        } else if (auto* group = dynamic_cast<CanvasGroup*>(c)) {
+        } else if (c->IsA(CanvasGroup::StaticType())) {
+            auto* group = static_cast<CanvasGroup*>(c);
             float a = Mathf::Clamp01(group->alpha);
             s.alpha = group->ignoreParentGroups ? a : s.alpha * a;
             s.raycastable = group->ignoreParentGroups ? group->blocksRaycasts : s.raycastable && group->blocksRaycasts;
-        } else if (dynamic_cast<RectMask2D*>(c)) {
+        } else if (c->IsA(RectMask2D::StaticType())) {
             if (auto* rt = go->GetComponent<RectTransform>()) {
                 Vector3 w[4];
                 rt->GetWorldCorners(w);
@@ -125,14 +157,14 @@ void UiSystem::Visit(Transform* t, VisitState s) {
                 s.clip = s.clipped ? Rect::Intersect(s.clip, r) : r;
                 s.clipped = true;
             }
-        } else if (auto* cr = dynamic_cast<CanvasRenderer*>(c)) {
-            culled = cr->cull;
+        } else if (c->IsA(CanvasRenderer::StaticType())) {
+            culled = static_cast<CanvasRenderer*>(c)->cull;
         }
     }
 
     for (const auto& comp : go->components()) {
-        auto* g = dynamic_cast<Graphic*>(comp.get());
-        if (!g || !g->enabled()) continue;
+        if (!comp->IsA(Graphic::StaticType()) || !comp->enabled()) continue;
+        auto* g = static_cast<Graphic*>(comp.get());
         g->Rebuild();
         if (culled) continue;
         Item item;

@@ -93,6 +93,8 @@ private:
     std::vector<Unit> units_;
     size_t unitCount_ = 0;
     std::vector<size_t> unitOrder_;
+    // The root canvases of the last pass with their screen rectangles.
+    std::vector<std::pair<const Canvas*, Rect>> rootScreens_;
     std::vector<Item> items_;
     int renderHook_ = 0;
     int unitSequence_ = 0;

@@ -87,7 +87,7 @@ PooledObjectContainer* ObjectPooler::CreatePooledObject(ObjectPool& pool) {
     container.ObjectId = copy->GetInstanceID();
     container.Pool = &pool;
     for (const auto& c : copy->components())
-        if (auto* poolable = dynamic_cast<IPoolable*>(c.get())) container.PoolingEnabledComponents.push_back({c.get(), poolable});
+        if (auto* poolable = c->As<IPoolable>()) container.PoolingEnabledComponents.push_back({c.get(), poolable});
     map_[container.ObjectId] = &container;
     pool.Created += 1;
     return &container;

@@ -131,9 +131,9 @@ TEST_F(EventSystemTest, OverridingNestedCanvasDrawsAndHitsAboveItsParent) {
     maskCanvas->overrideSorting = true;
     maskCanvas->sortingOrder = 298;
     auto* maskRt = maskGo->GetComponent<RectTransform>();
-    maskRt->anchorMin = {0, 0};
-    maskRt->anchorMax = {1, 1};
-    maskRt->sizeDelta = {0, 0};
+    maskRt->SetAnchorMin({0, 0});
+    maskRt->SetAnchorMax({1, 1});
+    maskRt->SetSizeDelta({0, 0});
     ImageBox(maskCanvas, "Block", {0, 0, 720, 1280}, Color::clear());
     // Even listed before the button, the mask is on top through its own order.
     maskGo->transform()->SetAsFirstSibling();
@@ -198,16 +198,16 @@ protected:
         scroll->inertia = false;
         auto* go = GameObject::Create("Content", view->transform());
         content = RectTransform::Of(go);
-        content->anchorMin = {0, 1};
-        content->anchorMax = {1, 1};
-        content->pivot = {0.5f, 1};
-        content->sizeDelta = {0, 1000};
+        content->SetAnchorMin({0, 1});
+        content->SetAnchorMax({1, 1});
+        content->SetPivot({0.5f, 1});
+        content->SetSizeDelta({0, 1000});
         scroll->content = content;
         button = MakeButton(content, "Button", {0, 0, 400, 100}, &clicks);
         auto* brt = button->GetComponent<RectTransform>();
-        brt->anchorMin = brt->anchorMax = {0, 1};
-        brt->pivot = {0, 1};
-        brt->anchoredPosition = {0, -150};  // screen y 250..350
+        brt->SetAnchors({0, 1}, {0, 1});
+        brt->SetPivot({0, 1});
+        brt->SetAnchoredPosition({0, -150});  // screen y 250..350
         Frame();
     }
     Canvas* canvas = nullptr;
@@ -222,10 +222,10 @@ TEST_F(ScrollViewTest, DragStartingOnButtonScrollsAndDoesNotClick) {
     Down({300, 300});
     EXPECT_TRUE(button->isPressed());
     MoveTo({300, 305});  // under the drag threshold: nothing moves yet
-    EXPECT_FLOAT_EQ(content->anchoredPosition.y, 0);
+    EXPECT_FLOAT_EQ(content->anchoredPosition().y, 0);
     MoveTo({300, 320});  // the drag begins here
     MoveTo({300, 400});
-    EXPECT_FLOAT_EQ(content->anchoredPosition.y, 80);
+    EXPECT_FLOAT_EQ(content->anchoredPosition().y, 80);
     EXPECT_FALSE(button->isPressed());
     Up({300, 400});
     EXPECT_EQ(clicks, 0);
@@ -239,13 +239,13 @@ TEST_F(ScrollViewTest, ContentStaysWithinTheViewportWhenClamped) {
     Down({300, 450});
     MoveTo({300, 470});
     MoveTo({300, 470 + 900});  // far past the end: 600 of content lie below the view
-    EXPECT_FLOAT_EQ(content->anchoredPosition.y, 600);
+    EXPECT_FLOAT_EQ(content->anchoredPosition().y, 600);
     MoveTo({300, 10});  // and far past the start
-    EXPECT_FLOAT_EQ(content->anchoredPosition.y, 0);
+    EXPECT_FLOAT_EQ(content->anchoredPosition().y, 0);
     Up({300, 10});
     EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1);
     scroll->SetVerticalNormalizedPosition(0);
-    EXPECT_FLOAT_EQ(content->anchoredPosition.y, 600);
+    EXPECT_FLOAT_EQ(content->anchoredPosition().y, 600);
 }
 
 TEST_F(ScrollViewTest, ReleasedWithSpeedTheContentGlidesAndSlowsDown) {
@@ -253,29 +253,29 @@ TEST_F(ScrollViewTest, ReleasedWithSpeedTheContentGlidesAndSlowsDown) {
     Down({300, 200});
     for (int y = 220; y <= 300; y += 20) MoveTo({300, static_cast<float>(y)});
     Up({300, 300});
-    float atRelease = content->anchoredPosition.y;
+    float atRelease = content->anchoredPosition().y;
     EXPECT_GT(scroll->velocity.y, 0);
     Frames(10);
-    float later = content->anchoredPosition.y;
+    float later = content->anchoredPosition().y;
     EXPECT_GT(later, atRelease);
     // A press stops the glide at once.
     Down({300, 300});
     EXPECT_EQ(scroll->velocity.y, 0);
-    float pressedAt = content->anchoredPosition.y;
+    float pressedAt = content->anchoredPosition().y;
     Frames(10);
-    EXPECT_FLOAT_EQ(content->anchoredPosition.y, pressedAt);
+    EXPECT_FLOAT_EQ(content->anchoredPosition().y, pressedAt);
     Up({300, 300});
     // Left alone, it slows down to a stop within the content's end.
     scroll->velocity = {0, 3000};
     Frames(600);
     EXPECT_EQ(scroll->velocity.y, 0);
-    EXPECT_FLOAT_EQ(content->anchoredPosition.y, 600);
+    EXPECT_FLOAT_EQ(content->anchoredPosition().y, 600);
 }
 
 TEST_F(ScrollViewTest, HitsOutsideTheMaskAreClipped) {
     // The button's content part below the viewport is hidden and cannot be pressed.
     auto* brt = button->GetComponent<RectTransform>();
-    brt->anchoredPosition = {0, -350};  // screen y 50..150, half below the viewport's bottom (100)
+    brt->SetAnchoredPosition({0, -350});  // screen y 50..150, half below the viewport's bottom (100)
     Tap({300, 80});
     EXPECT_EQ(clicks, 0);
     Tap({300, 120});

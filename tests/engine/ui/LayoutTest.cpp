@@ -39,7 +39,7 @@ protected:
     RectTransform* Child(Component* parent, const char* name, Vector2 size) {
         auto* go = GameObject::Create(name, parent->transform());
         auto* rt = RectTransform::Of(go);
-        rt->sizeDelta = size;
+        rt->SetSizeDelta(size);
         return rt;
     }
 };
@@ -49,15 +49,15 @@ TEST_F(LayoutTest, AnchorsAndPivotPlaceTheRectangleAndTheTransformFollows) {
     RectTransform* panel = Box(canvas, "Panel", {100, 200, 400, 300});
     // Stretched over the panel with 10 px margins left and bottom, 20 right and top.
     RectTransform* fill = Child(panel, "Fill", {});
-    fill->anchorMin = {0, 0};
-    fill->anchorMax = {1, 1};
+    fill->SetAnchorMin({0, 0});
+    fill->SetAnchorMax({1, 1});
     fill->SetOffsetMin({10, 10});
     fill->SetOffsetMax({-20, -20});
     // Hung from the panel's top-right corner by its own top-right corner.
     RectTransform* badge = Child(panel, "Badge", {50, 40});
-    badge->anchorMin = badge->anchorMax = {1, 1};
-    badge->pivot = {1, 1};
-    badge->anchoredPosition = {-10, -20};
+    badge->SetAnchors({1, 1}, {1, 1});
+    badge->SetPivot({1, 1});
+    badge->SetAnchoredPosition({-10, -20});
     Layout();
     ExpectRect(OnScreen(fill), {110, 210, 370, 270});
     ExpectRect(OnScreen(badge), {440, 440, 50, 40});
@@ -66,14 +66,14 @@ TEST_F(LayoutTest, AnchorsAndPivotPlaceTheRectangleAndTheTransformFollows) {
     // Moving the Transform is taken into the anchored position; changing that moves it back.
     badge->transform()->SetPosition({400, 400, 0});
     Layout();
-    EXPECT_EQ(badge->anchoredPosition, (Vector2{-100, -100}));
+    EXPECT_EQ(badge->anchoredPosition(), (Vector2{-100, -100}));
     ExpectRect(OnScreen(badge), {350, 360, 50, 40});
-    badge->anchoredPosition = {0, 0};
+    badge->SetAnchoredPosition({0, 0});
     Layout();
     EXPECT_EQ(badge->transform()->position(), (Vector3{500, 500, 0}));
 
     // Resizing the parent carries the stretched child along.
-    panel->sizeDelta = {200, 100};
+    panel->SetSizeDelta({200, 100});
     Layout();
     ExpectRect(OnScreen(fill), {110, 210, 170, 70});
 }
@@ -84,9 +84,9 @@ TEST_F(LayoutTest, PlainObjectInsideACanvasPassesItsParentsRectangleOn) {
     holder->transform()->SetLocalPosition({-360, -640, 0});  // the canvas's bottom-left corner
     auto* go = GameObject::Create("Full", holder->transform());
     auto* full = RectTransform::Of(go);
-    full->anchorMin = {0, 0};
-    full->anchorMax = {1, 1};
-    full->sizeDelta = {};
+    full->SetAnchorMin({0, 0});
+    full->SetAnchorMax({1, 1});
+    full->SetSizeDelta({});
     Layout();
     ExpectRect(OnScreen(full), {0, 0, 720, 1280});
 }
@@ -103,9 +103,9 @@ TEST_F(LayoutTest, CanvasScalerMatchesTheReferenceResolutionToTheWindow) {
     Canvas* canvas = MakeCanvas("Canvas");
     auto* scaler = canvas->gameObject()->AddComponent<CanvasScaler>();
     RectTransform* bar = Child(canvas, "TopBar", {0, 100});
-    bar->anchorMin = {0, 1};
-    bar->anchorMax = {1, 1};
-    bar->pivot = {0.5f, 1};
+    bar->SetAnchorMin({0, 1});
+    bar->SetAnchorMax({1, 1});
+    bar->SetPivot({0.5f, 1});
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " match " << c.match);
         Screen::SetSize(c.w, c.h);
@@ -150,9 +150,9 @@ TEST_F(LayoutTest, HorizontalGroupAlignsOrSharesOutTheRow) {
 TEST_F(LayoutTest, VerticalGroupStacksPreferredHeightsAndFitterSizesTheContent) {
     Canvas* canvas = MakeCanvas("Canvas");
     RectTransform* list = Box(canvas, "List", {100, 0, 300, 10});
-    list->anchorMin = list->anchorMax = {0, 1};
-    list->pivot = {0, 1};
-    list->anchoredPosition = {100, -100};  // top edge 100 below the screen's top
+    list->SetAnchors({0, 1}, {0, 1});
+    list->SetPivot({0, 1});
+    list->SetAnchoredPosition({100, -100});  // top edge 100 below the screen's top
     auto* group = list->gameObject()->AddComponent<VerticalLayoutGroup>();
     group->padding = {0, 0, 10, 20};
     group->spacing = 5;

@@ -70,7 +70,7 @@ TEST_F(TextTest, WrapsAtTheRectangleWidthAndDropsLinesThatDoNotFit) {
         // Only as many lines as fit whole stay, unless overflow is allowed.
         int all = t->lineCount();
         auto* rt = t->GetComponent<RectTransform>();
-        rt->sizeDelta.y = t->fontLineHeight() * 2 + 1;
+        rt->SetSizeDelta({rt->sizeDelta().x, t->fontLineHeight() * 2 + 1});
         Layout();
         EXPECT_EQ(t->lineCount(), 2);
         t->verticalOverflow = Text::VerticalWrapMode::Overflow;
@@ -142,7 +142,7 @@ TEST_F(TextTest, RelayoutIsAnnouncedOncePerChange) {
     t->text = "345";
     Frames(2);
     EXPECT_EQ(calls, 2);
-    t->GetComponent<RectTransform>()->sizeDelta = {100, 50};
+    t->GetComponent<RectTransform>()->SetSizeDelta({100, 50});
     Frame();
     EXPECT_EQ(calls, 3);
     t->UnregisterDirtyVerticesCallback(id);

@@ -36,10 +36,10 @@ protected:
     engine::RectTransform* Box(engine::Component* parent, const std::string& name, engine::Rect r) {
         auto* go = engine::GameObject::Create(name, parent->transform());
         auto* rt = engine::RectTransform::Of(go);
-        rt->anchorMin = rt->anchorMax = {0, 0};
-        rt->pivot = {0, 0};
-        rt->anchoredPosition = {r.x, r.y};
-        rt->sizeDelta = {r.width, r.height};
+        rt->SetAnchors({0, 0}, {0, 0});
+        rt->SetPivot({0, 0});
+        rt->SetAnchoredPosition({r.x, r.y});
+        rt->SetSizeDelta({r.width, r.height});
         return rt;
     }
     engine::Image* ImageBox(engine::Component* parent, const std::string& name, engine::Rect r,
