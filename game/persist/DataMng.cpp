@@ -13,7 +13,7 @@ std::unique_ptr<DataMng>& Holder() {
 }
 }  // namespace
 
-DataMng::DataMng() : roleDataOwner_(NewRoleData()), RoleData(*roleDataOwner_) {}
+DataMng::DataMng() = default;
 
 DataMng* DataMng::Instance() {
     auto& holder = Holder();

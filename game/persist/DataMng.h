@@ -3,18 +3,16 @@
 // money and progress (both read from their files when the holder is first used) and the current
 // hero's battle numbers (memory only).
 
+#include "game/persist/RoleData.h"
 #include "game/persist/OstraPlayerData.h"
 #include "game/persist/RoleSlotData.h"
 #include "game/persist/StorageHelp.h"
 
 #include <nlohmann/json_fwd.hpp>
 
-#include <memory>
 #include <utility>
 
 namespace ostra {
-
-class RoleData;
 
 class DataMng {
 public:
@@ -25,17 +23,7 @@ public:
     /// data folder). Pointers and references into the old records dangle afterwards.
     static void ResetInstance();
 
-private:
-    // The hero's numbers are the hero subsystem's type, which sits above the records: the holder
-    // keeps them without knowing their layout, and game/hero/RoleData.cpp makes and frees them.
-    struct RoleDataDeleter {
-        void operator()(ostra::RoleData* data) const;
-    };
-    static std::unique_ptr<ostra::RoleData, RoleDataDeleter> NewRoleData();
-    std::unique_ptr<ostra::RoleData, RoleDataDeleter> roleDataOwner_;
-
-public:
-    ostra::RoleData& RoleData;
+    ostra::RoleData RoleData;
     ostra::OstraPlayerData OstraPlayerData;
     ostra::RoleSlotData RoleSlotData;
 
@@ -59,9 +47,6 @@ public:
             data.Save();
         }
     }
-
-    /// The hero's money gain bonus rate (`RoleData.pickRate`), for the money account below the hero.
-    float RoleDataPickRate() const;
 
     DataMng(const DataMng&) = delete;
     DataMng& operator=(const DataMng&) = delete;

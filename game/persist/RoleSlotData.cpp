@@ -33,7 +33,7 @@ int64_t TruncateToInt32(float value) {
 }  // namespace
 
 void RoleSlotData::AddMoney(int add) {
-    const float pickRate = DataMng::Instance()->RoleDataPickRate();
+    const float pickRate = DataMng::Instance()->RoleData.pickRate;
     const int64_t gain = TruncateToInt32((1.0f + pickRate) * static_cast<float>(add));
     // A wrapped total would turn a rich player poor; stay at the 32-bit end instead.
     int64_t total = static_cast<int64_t>(moneyNum) + gain;

@@ -4,7 +4,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "game/data/RoleTemplate.h"
-#include "game/hero/RoleData.h"
 #include "game/data/TemplateManager.h"
 
 #include <limits>

@@ -1,7 +1,6 @@
-#include "game/hero/RoleData.h"
+#include "game/persist/RoleData.h"
 
 #include "game/data/RoleStarTemplate.h"
-#include "game/persist/DataMng.h"
 #include "game/persist/RecordJson.h"
 
 #include <optional>
@@ -50,14 +49,5 @@ void RoleData::Fields(Self& self, Visitor& v) {
 void RoleData::WriteMembers(nlohmann::ordered_json& o) const { RecordJson::WriteFields(*this, o); }
 
 void RoleData::ReadMembers(const nlohmann::ordered_json& o) { RecordJson::ReadFields(*this, o); }
-
-// The records' holder keeps one RoleData for the program run; it is made here, where its type is
-// complete.
-// (Inside DataMng the name RoleData is the member, so the type is named in full.)
-std::unique_ptr<ostra::RoleData, DataMng::RoleDataDeleter> DataMng::NewRoleData() {
-    return std::unique_ptr<ostra::RoleData, RoleDataDeleter>(new ostra::RoleData());
-}
-void DataMng::RoleDataDeleter::operator()(ostra::RoleData* data) const { delete data; }
-float DataMng::RoleDataPickRate() const { return RoleData.pickRate; }
 
 }  // namespace ostra
