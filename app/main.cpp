@@ -1,7 +1,12 @@
 // ostra: plays in a window, or headless with a fixed frame time when asked or when there is no
-// display. This is the only place that picks the clock and the backends.
+// display. This is the only place that picks the clock and the backends. With --stage or
+// --endless it loads the game scene and enters that battle as a player would from the main menu.
 
 #include "DemoScene.h"
+
+#include "game/core/GameManager.h"
+#include "game/core/GameState.h"
+#include "game/core/LevelManager.h"
 
 #include "engine/audio/AudioService.h"
 #include "engine/audio/NullAudioBackend.h"
@@ -21,9 +26,11 @@
 
 #include <CLI/CLI.hpp>
 #include <SDL.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -41,7 +48,11 @@ struct Options {
     std::string assets;
     std::vector<std::string> settings;
     std::string screenshot;
+    int stage = 0;  // 1-based stage number of a battle to enter; 0: none
+    bool endless = false;
 };
+
+bool BattleRequested(const Options& opt) { return opt.stage > 0 || opt.endless; }
 
 bool DisplayAvailable() {
     const char* x = std::getenv("DISPLAY");
@@ -98,12 +109,64 @@ int RunHeadless(engine::Engine& engine, const Options& opt) {
     return saved ? 0 : 1;
 }
 
+// Loads the game scene, lets it start its front end for one frame, then enters the battle.
+bool EnterBattle(engine::Engine& engine, const Options& opt) {
+    if (!engine::SceneManager::LoadScene("Game")) return false;
+    engine.RunFrame(1.0f / 60.0f);
+    ostra::GameManager* game = ostra::GameManager::Instance();
+    if (!game) {
+        std::fprintf(stderr, "ostra: the game scene has no GameManager\n");
+        return false;
+    }
+    if (opt.endless)
+        game->EnterEndlessGame();
+    else
+        game->EnterGame(opt.stage - 1);
+    return true;
+}
+
+// What a player would see of the battle, as one JSON line.
+std::string BattleSummary(const Options& opt) {
+    nlohmann::ordered_json j;
+    const ostra::GameManager* game = ostra::GameManager::Instance();
+    const ostra::LevelManager* level = ostra::LevelManager::Instance();
+    j["mode"] = opt.endless ? "endless" : "stage";
+    if (!game || !level) {
+        j["error"] = "the game scene has no GameManager or LevelManager";
+        return j.dump();
+    }
+    j["stage"] = level->CurLevelIndex + 1;  // the battle screen's "stage N"
+    if (opt.endless) j["wave"] = level->CurWaveNum;
+    j["battleTime"] = std::round(static_cast<double>(level->LevelRunTime) * 1000.0) / 1000.0;
+    j["state"] = ostra::ToString(game->state);
+    j["paused"] = game->IsGamePause();
+    j["kills"] = level->MonsterKillNum;
+    if (level->bLevelFinish) j["result"] = level->bLevelSuccess ? "success" : "failure";
+    return j.dump();
+}
+
+int RunHeadlessBattle(engine::Engine& engine, const Options& opt) {
+    const float dt = 1.0f / 60.0f;
+    int frames = opt.frames > 0 ? opt.frames : 600;
+    if (opt.frames <= 0 && opt.seconds > 0) frames = static_cast<int>(opt.seconds / dt + 0.5);
+    auto& render = engine::RenderService::Current();
+    if (!opt.screenshot.empty()) render.Attach(engine::SoftwareRenderer::Create(720, 1280));
+    for (int i = 0; i < frames; ++i) engine.RunFrame(dt);
+    if (!opt.screenshot.empty()) {
+        engine::FileSystem::CreateDirectories(std::filesystem::path(opt.screenshot).parent_path().string());
+        auto* sw = static_cast<engine::SoftwareRenderer*>(render.renderer());
+        if (!sw->SaveScreenshot(opt.screenshot))
+            std::fprintf(stderr, "ostra: no screenshot could be written to %s\n", opt.screenshot.c_str());
+    }
+    return 0;
+}
+
 int RunWindowed(engine::Engine& engine, const Options& opt) {
     engine::Input::Service().AddSource(std::make_unique<engine::SdlInputSource>());
     auto window = engine::WindowRenderer::Create("Ostra");
     if (!window) {
         std::fprintf(stderr, "ostra: the window could not be opened; running headless\n");
-        return RunHeadless(engine, opt);
+        return BattleRequested(opt) ? RunHeadlessBattle(engine, opt) : RunHeadless(engine, opt);
     }
     engine::RenderService::Current().Attach(std::move(window));
     engine::AudioService::Current().OpenDevice(engine::AudioDeviceOptions::FromConfig());
@@ -124,12 +187,21 @@ int main(int argc, char** argv) {
     CLI::App cli{"Ostra - a 2D horde-survival action game"};
     cli.add_flag("--headless", opt.headless, "no window: manual clock, fixed frame time");
     cli.add_option("--frames", opt.frames, "stop after N frames");
-    cli.add_option("--seconds", opt.seconds, "stop after S seconds");
+    cli.add_option("--seconds", opt.seconds, "stop after S seconds (of the battle, when one is entered)");
     cli.add_option("--seed", opt.seed, "seed of the random source");
     cli.add_option("--data-dir", opt.dataDir, "persistent data folder");
     cli.add_option("--assets", opt.assets, "assets root");
     cli.add_option("--set", opt.settings, "override a setting: key=value")->take_all();
     cli.add_option("--screenshot", opt.screenshot, "save a PNG of the last frame (software renderer)");
+    auto* stage = cli.add_option("--stage", opt.stage, "enter the battle of stage N (1 is the first stage)");
+    stage->check(CLI::PositiveNumber);
+    cli.add_flag("--endless", opt.endless, "enter an endless battle")->excludes(stage);
+    cli.footer(
+        "With --stage or --endless the game scene is loaded and the battle entered; on exit one JSON line\n"
+        "goes to standard output with what a player would see: mode (\"stage\" or \"endless\"), stage (the\n"
+        "battle screen's stage number), wave (endless), battleTime (seconds), state (Waiting, Gaming or\n"
+        "Endless), paused, kills, and result (\"success\" or \"failure\") once the battle has finished.\n"
+        "Example: ostra --headless --stage 1 --seconds 30 --seed 1");
     CLI11_PARSE(cli, argc, argv);
 
     if (!opt.assets.empty()) engine::Application::SetAssetsPath(opt.assets);
@@ -150,8 +222,18 @@ int main(int argc, char** argv) {
     engine::EngineOptions eo;
     if (!opt.headless) eo.clock = std::make_unique<engine::SystemClock>();
     engine::Engine engine(std::move(eo));
-    ostra_app::BuildDemoScene();
-    int rc = opt.headless ? RunHeadless(engine, opt) : RunWindowed(engine, opt);
+    const bool battle = BattleRequested(opt);
+    if (battle) {
+        if (!EnterBattle(engine, opt)) return 1;
+    } else {
+        ostra_app::BuildDemoScene();
+    }
+    int rc = 0;
+    if (!opt.headless)
+        rc = RunWindowed(engine, opt);
+    else
+        rc = battle ? RunHeadlessBattle(engine, opt) : RunHeadless(engine, opt);
+    if (battle) std::printf("%s\n", BattleSummary(opt).c_str());
     engine.SendApplicationQuit();
     return rc;
 }
