@@ -40,7 +40,8 @@ def eyes(color=OUTLINE, glow=None):
                 f'<ellipse cx="63" cy="37" rx="2.6" ry="1.9" fill="{glow}" {SW.replace("2.5", "1.5")}/>')
     return (f'<ellipse cx="54.5" cy="37" rx="2.6" ry="3.6" fill="{color}"/>'
             f'<ellipse cx="63" cy="37" rx="2.4" ry="3.4" fill="{color}"/>'
-            '<circle cx="55.4" cy="35.8" r="1.1" fill="#ffffff"/><circle cx="63.8" cy="35.8" r="1" fill="#ffffff"/>')
+            '<circle cx="55.4" cy="35.8" r="1.1" fill="#ffffff"/><circle cx="63.8" cy="35.8" r="1"'
+            ' fill="#ffffff"/>')
 
 
 def face(blush=True, mouth=True):
@@ -48,7 +49,8 @@ def face(blush=True, mouth=True):
     if blush:
         out += '<ellipse cx="50" cy="43" rx="3.2" ry="1.8" fill="#ff8f8f" fill-opacity="0.7"/>'
     if mouth:
-        out += f'<path d="M58 44 q2.5 2 5 0" fill="none" stroke="{OUTLINE}" stroke-width="2" stroke-linecap="round"/>'
+        out += (f'<path d="M58 44 q2.5 2 5 0" fill="none" stroke="{OUTLINE}" stroke-width="2"'
+                f' stroke-linecap="round"/>')
     return out
 
 
@@ -85,8 +87,10 @@ class Hero:
         back_leg, back_arm, front_leg, front_arm, bob, lifted = POSES[pose_name]
         parts = [self.back(pose_name)]
         parts.append(leg(39.5, back_leg, self.pants[0], self.boots[0], lifted == "back"))
-        parts.append(f'<g transform="rotate({back_arm} 40 50)"><rect x="35.5" y="48" width="8" height="15" rx="4" '
-                     f'fill="{self.sleeve_back}" {SW}/><circle cx="39.5" cy="64" r="3.8" fill="{self.hand_back}" {SW}/></g>')
+        parts.append(f'<g transform="rotate({back_arm} 40 50)"><rect x="35.5" y="48" width="8" height="15"'
+                     f' rx="4" '
+                     f'fill="{self.sleeve_back}" {SW}/><circle cx="39.5" cy="64" r="3.8"'
+                     f' fill="{self.hand_back}" {SW}/></g>')
         if not self.legs_hidden:
             parts.append(self.body(pose_name))
             parts.append(leg(47.5, front_leg, self.pants[1], self.boots[1], lifted == "front"))
@@ -108,18 +112,22 @@ class Hero:
 
 def tunic(fill, shine, belt="#6b3a22", buckle="#ffc53d"):
     return (f'<rect x="34" y="44" width="28" height="25" rx="8" fill="{fill}" {SW}/>'
-            f'<path d="M38 48 h13 a6 6 0 0 1 6 6 v2" fill="none" stroke="{shine}" stroke-width="3" stroke-linecap="round"/>'
+            f'<path d="M38 48 h13 a6 6 0 0 1 6 6 v2" fill="none" stroke="{shine}" stroke-width="3"'
+            f' stroke-linecap="round"/>'
             f'<rect x="34" y="61" width="28" height="5.5" fill="{belt}" stroke="{OUTLINE}" stroke-width="2"/>'
-            f'<rect x="49" y="60" width="7" height="7.5" rx="1.5" fill="{buckle}" stroke="{OUTLINE}" stroke-width="2"/>')
+            f'<rect x="49" y="60" width="7" height="7.5" rx="1.5" fill="{buckle}" stroke="{OUTLINE}"'
+            f' stroke-width="2"/>')
 
 
 def robe(fill, shine, trim, pose, flare=0):
     sway = {"walk_0": 2, "walk_2": -2}.get(pose, 0)
     return (f'<path d="M36 44 h24 a4 4 0 0 1 4 4 L{68 + flare + sway} 75 q-17 5 -{36 + 2 * flare} 0 L32 48 '
             f'a4 4 0 0 1 4 -4 z" fill="{fill}" {SW} {JOIN}/>'
-            f'<path d="M{33 - flare + sway} 74.5 q{17 + flare} 5 {34 + 2 * flare} 0" fill="none" stroke="{trim}" '
+            f'<path d="M{33 - flare + sway} 74.5 q{17 + flare} 5 {34 + 2 * flare} 0" fill="none"'
+            f' stroke="{trim}" '
             f'stroke-width="3" stroke-linecap="round"/>'
-            f'<path d="M39 49 h12 a5 5 0 0 1 5 5" fill="none" stroke="{shine}" stroke-width="3" stroke-linecap="round"/>'
+            f'<path d="M39 49 h12 a5 5 0 0 1 5 5" fill="none" stroke="{shine}" stroke-width="3"'
+            f' stroke-linecap="round"/>'
             f'<path d="M48 45 v31" stroke="{trim}" stroke-width="2.5" stroke-linecap="round"/>')
 
 
@@ -144,7 +152,8 @@ class Mage(Hero):
     def headgear(self, pose):
         return (f'<path d="M28 27 q21 -8 44 0 q-4 5 -22 5 q-18 0 -22 -5 z" fill="#5b2a9e" {SW} {JOIN}/>'
                 f'<path d="M36 24 C40 14 46 5 57 1.5 C55 9 60 16 63 24 z" fill="#7b3fd1" {SW} {JOIN}/>'
-                f'<path d="M37 23 q13 -4 25 0" fill="none" stroke="#ffc53d" stroke-width="3" stroke-linecap="round"/>'
+                f'<path d="M37 23 q13 -4 25 0" fill="none" stroke="#ffc53d" stroke-width="3"'
+                f' stroke-linecap="round"/>'
                 '<circle cx="50" cy="12" r="2.2" fill="#ffe27a"/>')
 
     def face(self, pose):
@@ -171,15 +180,18 @@ class FrostKing(Hero):
         return (f'<path d="M31 46 q0 -3 4 -3 h26 q4 0 4 3 l1 18 q-18 5 -36 0 z" fill="#7cc8f2" {SW} {JOIN}/>'
                 f'<path d="M30 44 q-4 2 -3 8 l9 -2 z M66 44 q4 2 3 8 l-9 -2 z" fill="#e6f6ff" {SW} {JOIN}/>'
                 f'<path d="M48 46 l5 7 l-5 7 l-5 -7 z" fill="#b8f0ff" {SW} {JOIN}/>'
-                f'<rect x="33" y="61" width="30" height="5" fill="#2e5d8a" stroke="{OUTLINE}" stroke-width="2"/>')
+                f'<rect x="33" y="61" width="30" height="5" fill="#2e5d8a" stroke="{OUTLINE}"'
+                f' stroke-width="2"/>')
 
     def headgear(self, pose):
         return (f'<path d="M33 22 l2 -14 l6 8 l4 -13 l5 12 l5 -12 l4 13 l6 -8 l2 14 q-17 5 -34 0 z" '
                 f'fill="#9fe6ff" {SW} {JOIN}/>'
-                '<path d="M40 19 l1 -5 M50 17 v-6 M59 19 l1 -5" stroke="#ffffff" stroke-width="2" stroke-linecap="round"/>')
+                '<path d="M40 19 l1 -5 M50 17 v-6 M59 19 l1 -5" stroke="#ffffff" stroke-width="2"'
+                ' stroke-linecap="round"/>')
 
     def face(self, pose):
-        return eyes() + (f'<path d="M43 42 q6 12 13 14 q7 -2 11 -12 q-12 4 -24 -2 z" fill="#ffffff" {SW} {JOIN}/>')
+        return eyes() + (f'<path d="M43 42 q6 12 13 14 q7 -2 11 -12 q-12 4 -24 -2 z" fill="#ffffff" {SW}'
+                         f' {JOIN}/>')
 
     def prop(self, pose):
         return (f'<rect x="56.5" y="24" width="4.5" height="50" rx="2" fill="#c0d8ee" {SW}/>'
@@ -194,10 +206,12 @@ class Alchemist(Hero):
     boots = ("#3a2a1c", "#4a3624")
 
     def back(self, pose):
-        return f'<rect x="24" y="46" width="14" height="18" rx="4" fill="#8a5a2b" {SW}/><path d="M27 50 h8" stroke="#ffc53d" stroke-width="2"/>'
+        return (f'<rect x="24" y="46" width="14" height="18" rx="4" fill="#8a5a2b" {SW}/><path d="M27 50 h8"'
+                f' stroke="#ffc53d" stroke-width="2"/>')
 
     def body(self, pose):
-        return (f'<path d="M34 48 a5 5 0 0 1 5 -5 h18 a5 5 0 0 1 5 5 l2 22 h-32 z" fill="#3fb868" {SW} {JOIN}/>'
+        return (f'<path d="M34 48 a5 5 0 0 1 5 -5 h18 a5 5 0 0 1 5 5 l2 22 h-32 z" fill="#3fb868" {SW}'
+                f' {JOIN}/>'
                 f'<path d="M48 44 v26" stroke="{OUTLINE}" stroke-width="2"/>'
                 f'<path d="M38 48 h8" stroke="#9df0b8" stroke-width="3" stroke-linecap="round"/>'
                 f'<path d="M40 44 L58 66" stroke="#8a5a2b" stroke-width="4" stroke-linecap="round"/>')
@@ -205,13 +219,17 @@ class Alchemist(Hero):
     def headgear(self, pose):
         return (f'<path d="M30.5 30 a18.5 18.5 0 0 1 37 0 q-18 -5 -37 0 z" fill="#6e4a2a" {SW} {JOIN}/>'
                 f'<rect x="34" y="19" width="32" height="5" rx="2.5" fill="#4a3624" {SW}/>'
-                f'<circle cx="45" cy="21" r="5" fill="#ffc53d" {SW}/><circle cx="45" cy="21" r="2.6" fill="#8ef0ff"/>'
-                f'<circle cx="57" cy="21" r="5" fill="#ffc53d" {SW}/><circle cx="57" cy="21" r="2.6" fill="#8ef0ff"/>')
+                f'<circle cx="45" cy="21" r="5" fill="#ffc53d" {SW}/><circle cx="45" cy="21" r="2.6"'
+                f' fill="#8ef0ff"/>'
+                f'<circle cx="57" cy="21" r="5" fill="#ffc53d" {SW}/><circle cx="57" cy="21" r="2.6"'
+                f' fill="#8ef0ff"/>')
 
     def prop(self, pose):
-        return (f'<path d="M59 50 v6 q-8 3 -8 11 a8 8 0 0 0 16 0 q0 -8 -8 -11 v-6 z" fill="#b6ff5c" {SW} {JOIN}/>'
+        return (f'<path d="M59 50 v6 q-8 3 -8 11 a8 8 0 0 0 16 0 q0 -8 -8 -11 v-6 z" fill="#b6ff5c" {SW}'
+                f' {JOIN}/>'
                 f'<rect x="56" y="46" width="6" height="4" rx="1" fill="#8a5a2b" {SW}/>'
-                '<circle cx="56" cy="66" r="1.6" fill="#ffffff"/><circle cx="62" cy="63" r="1.2" fill="#ffffff"/>')
+                '<circle cx="56" cy="66" r="1.6" fill="#ffffff"/><circle cx="62" cy="63" r="1.2"'
+                ' fill="#ffffff"/>')
 
 
 class Captain(Hero):
@@ -227,25 +245,32 @@ class Captain(Hero):
     def body(self, pose):
         return (f'<rect x="34" y="44" width="28" height="25" rx="7" fill="#d8343f" {SW}/>'
                 f'<path d="M48 44 l6 10 l-6 4 l-6 -4 z" fill="#ffffff" {SW} {JOIN}/>'
-                '<circle cx="52" cy="60" r="1.8" fill="#ffc53d"/><circle cx="52" cy="66" r="1.8" fill="#ffc53d"/>'
+                '<circle cx="52" cy="60" r="1.8" fill="#ffc53d"/><circle cx="52" cy="66" r="1.8"'
+                ' fill="#ffc53d"/>'
                 f'<path d="M38 48 h6" stroke="#ff8a8a" stroke-width="3" stroke-linecap="round"/>'
-                f'<rect x="34" y="62" width="28" height="4" fill="#1e1a22" stroke="{OUTLINE}" stroke-width="1.5"/>')
+                f'<rect x="34" y="62" width="28" height="4" fill="#1e1a22" stroke="{OUTLINE}"'
+                f' stroke-width="1.5"/>')
 
     def headgear(self, pose):
         return (f'<path d="M31 28 C31 16 40 10 49 10 C58 10 67 16 67 28 z" fill="#1e1a22" {SW} {JOIN}/>'
-                f'<path d="M24 24 q10 6 25 -10 q15 16 27 10 q-4 9 -26 9 q-22 0 -26 -9 z" fill="#1e1a22" {SW} {JOIN}/>'
-                f'<path d="M27 25 q10 5 22 -7 q12 12 24 7" fill="none" stroke="#ffc53d" stroke-width="2.5" stroke-linecap="round"/>'
+                f'<path d="M24 24 q10 6 25 -10 q15 16 27 10 q-4 9 -26 9 q-22 0 -26 -9 z" fill="#1e1a22"'
+                f' {SW} {JOIN}/>'
+                f'<path d="M27 25 q10 5 22 -7 q12 12 24 7" fill="none" stroke="#ffc53d" stroke-width="2.5"'
+                f' stroke-linecap="round"/>'
                 '<circle cx="49" cy="22" r="2.6" fill="#ffffff"/>')
 
     def face(self, pose):
-        return (f'<ellipse cx="54.5" cy="37" rx="2.6" ry="3.6" fill="{OUTLINE}"/><circle cx="55.4" cy="35.8" r="1.1" fill="#ffffff"/>'
+        return (f'<ellipse cx="54.5" cy="37" rx="2.6" ry="3.6" fill="{OUTLINE}"/><circle cx="55.4"'
+                f' cy="35.8" r="1.1" fill="#ffffff"/>'
                 f'<ellipse cx="63" cy="37" rx="4" ry="4.2" fill="{OUTLINE}"/>'
                 f'<path d="M59 35 L44 28" stroke="{OUTLINE}" stroke-width="1.8"/>'
-                f'<path d="M52 46 q6 -3 12 0 q-6 2 -12 0 z" fill="#6b3a22" stroke="{OUTLINE}" stroke-width="1.5"/>'
+                f'<path d="M52 46 q6 -3 12 0 q-6 2 -12 0 z" fill="#6b3a22" stroke="{OUTLINE}"'
+                f' stroke-width="1.5"/>'
                 '<ellipse cx="50" cy="43" rx="3.2" ry="1.8" fill="#ff8f8f" fill-opacity="0.7"/>')
 
     def prop(self, pose):
-        return (f'<g transform="rotate(75 59 61)"><rect x="56" y="36" width="6" height="24" rx="1.5" fill="#ffc53d" {SW}/>'
+        return (f'<g transform="rotate(75 59 61)"><rect x="56" y="36" width="6" height="24" rx="1.5"'
+                f' fill="#ffc53d" {SW}/>'
                 f'<rect x="55" y="33" width="8" height="6" rx="1.5" fill="#8a5a2b" {SW}/></g>')
 
 
@@ -256,8 +281,10 @@ class Archer(Hero):
     boots = ("#4a3624", "#5e4530")
 
     def back(self, pose):
-        return (f'<g transform="rotate(-20 34 52)"><rect x="28" y="38" width="10" height="26" rx="3" fill="#8a5a2b" {SW}/>'
-                '<path d="M30 38 l-1 -6 M33 38 v-7 M36 38 l1 -6" stroke="#ff4d5e" stroke-width="2.5" stroke-linecap="round"/></g>')
+        return (f'<g transform="rotate(-20 34 52)"><rect x="28" y="38" width="10" height="26" rx="3"'
+                f' fill="#8a5a2b" {SW}/>'
+                '<path d="M30 38 l-1 -6 M33 38 v-7 M36 38 l1 -6" stroke="#ff4d5e" stroke-width="2.5"'
+                ' stroke-linecap="round"/></g>')
 
     def body(self, pose):
         return (tunic("#6aa63a", "#b4e07a", "#5a4632", "#d6d6d6")
@@ -266,65 +293,75 @@ class Archer(Hero):
     def headgear(self, pose):
         return (f'<path d="M29 36 C27 20 36 9 49 11 C58 3 70 2 77 5 C70 8 67 13 67 22 C67 28 68 32 68 36 '
                 f'C64 26 56 22 49 22 C40 22 33 28 29 36 z" fill="#4a7a2a" {SW} {JOIN}/>'
-                '<path d="M36 22 q8 -8 18 -8" fill="none" stroke="#8cc45a" stroke-width="3" stroke-linecap="round"/>')
+                '<path d="M36 22 q8 -8 18 -8" fill="none" stroke="#8cc45a" stroke-width="3"'
+                ' stroke-linecap="round"/>')
 
     def prop(self, pose):
-        return (f'<path d="M62 34 Q77 59 62 84" fill="none" stroke="#8a5a2b" stroke-width="4.5" stroke-linecap="round"/>'
+        return (f'<path d="M62 34 Q77 59 62 84" fill="none" stroke="#8a5a2b" stroke-width="4.5"'
+                f' stroke-linecap="round"/>'
                 '<path d="M62 34 L62 84" stroke="#f4efdc" stroke-width="1.4"/>')
 
 
 class BlackWizard(Hero):
     """Deep hood whose shadow hides the face but the violet eyes, black robe, skull-orb staff."""
     skin = "#3a2f4a"
-    sleeve_back, sleeve = "#1e1826", "#2b2338"
+    sleeve_back, sleeve = "#1e1826", "#3a2f4d"
     legs_hidden = True
     pants = ("#14101a", "#1e1826")
     boots = ("#14101a", "#1e1826")
     hand_back = "#8b7aa8"
 
     def body(self, pose):
-        return robe("#2b2338", "#5c4d78", "#b04dff", pose, flare=2)
+        return robe("#3a2f4d", "#5c4d78", "#b04dff", pose, flare=2)
 
     def head(self, pose):
-        return (f'<path d="M27 44 C24 20 36 6 52 8 C62 9 70 16 72 26 C74 34 71 42 68 46 C60 50 36 50 27 44 z" '
-                f'fill="#2b2338" {SW} {JOIN}/>'
-                f'<path d="M36 44 C34 28 42 20 53 20 C63 20 68 28 68 36 C68 40 67 43 65 45 C56 48 44 48 36 44 z" fill="#0f0b14"/>')
+        return (f'<path d="M27 44 C24 20 36 6 52 8 C62 9 70 16 72 26 C74 34 71 42 68 46 C60 50 36 50 27 44'
+                f' z" '
+                f'fill="#3a2f4d" {SW} {JOIN}/>'
+                f'<path d="M36 44 C34 28 42 20 53 20 C63 20 68 28 68 36 C68 40 67 43 65 45 C56 48 44 48 36'
+                f' 44 z" fill="#0f0b14"/>')
 
     def face(self, pose):
         return eyes(glow="#d48cff")
 
     def headgear(self, pose):
-        return '<path d="M38 14 q10 -6 22 -2" fill="none" stroke="#5c4d78" stroke-width="3" stroke-linecap="round"/>'
+        return ('<path d="M38 14 q10 -6 22 -2" fill="none" stroke="#5c4d78" stroke-width="3"'
+                ' stroke-linecap="round"/>')
 
     def prop(self, pose):
         return (f'<rect x="56.5" y="22" width="4.5" height="58" rx="2" fill="#4a3a5e" {SW}/>'
                 f'<circle cx="58.8" cy="17" r="7.5" fill="#7a2fd1" {SW}/>'
                 '<circle cx="58.8" cy="17" r="3.5" fill="#d48cff"/>'
-                f'<path d="M51 22 l-4 4 M66.5 22 l4 4" stroke="{OUTLINE}" stroke-width="2.5" stroke-linecap="round"/>')
+                f'<path d="M51 22 l-4 4 M66.5 22 l4 4" stroke="{OUTLINE}" stroke-width="2.5"'
+                f' stroke-linecap="round"/>')
 
 
 class FearLord(Hero):
     """Horned full helm, heavy crimson-black plate with spiked pauldrons, a ragged cloak."""
     skin = "#6d2a2a"
-    sleeve_back, sleeve = "#3a1e28", "#4c2634"
-    pants = ("#2a1620", "#3a1e28")
+    sleeve_back, sleeve = "#532a3a", "#6a3246"
+    pants = ("#2a1620", "#532a3a")
     boots = ("#1c0e14", "#2a1620")
-    hand_back = "#4c2634"
+    hand_back = "#6a3246"
 
     def back(self, pose):
         swing = {"walk_0": -1, "walk_1": -3, "walk_2": -1, "walk_3": -3}.get(pose, 0)
-        return (f'<path d="M38 44 C28 56 {20 + swing} 70 {18 + swing} 84 l6 -3 l4 4 l5 -4 l5 4 l6 -5 L52 66 Z" '
+        return (f'<path d="M38 44 C28 56 {20 + swing} 70 {18 + swing} 84 l6 -3 l4 4 l5 -4 l5 4 l6 -5 L52 66'
+                f' Z" '
                 f'fill="#5a0f1e" {SW} {JOIN}/>')
 
     def body(self, pose):
-        return (f'<path d="M31 46 q0 -4 5 -4 h24 q5 0 5 4 v20 h-34 z" fill="#4c2634" {SW} {JOIN}/>'
-                f'<path d="M28 44 q-6 -6 -2 -12 l8 8 q6 -2 6 4 z M68 44 q6 -6 2 -12 l-8 8 q-6 -2 -6 4 z" fill="#8a1a2c" {SW} {JOIN}/>'
+        return (f'<path d="M31 46 q0 -4 5 -4 h24 q5 0 5 4 v20 h-34 z" fill="#6a3246" {SW} {JOIN}/>'
+                f'<path d="M28 44 q-6 -6 -2 -12 l8 8 q6 -2 6 4 z M68 44 q6 -6 2 -12 l-8 8 q-6 -2 -6 4 z"'
+                f' fill="#8a1a2c" {SW} {JOIN}/>'
                 f'<path d="M40 50 h16 l-3 10 h-10 z" fill="#8a1a2c" {SW} {JOIN}/>'
-                f'<rect x="31" y="62" width="34" height="5" fill="#1c0e14" stroke="{OUTLINE}" stroke-width="2"/>'
+                f'<rect x="31" y="62" width="34" height="5" fill="#1c0e14" stroke="{OUTLINE}"'
+                f' stroke-width="2"/>'
                 '<circle cx="48" cy="64.5" r="2.5" fill="#ff3b3b"/>')
 
     def head(self, pose):
-        return (f'<path d="M31 34 C31 20 40 12 50 12 C60 12 68 20 68 34 L66 46 q-17 5 -33 0 z" fill="#3a1e28" {SW} {JOIN}/>'
+        return (f'<path d="M31 34 C31 20 40 12 50 12 C60 12 68 20 68 34 L66 46 q-17 5 -33 0 z"'
+                f' fill="#532a3a" {SW} {JOIN}/>'
                 f'<path d="M44 32 h24 v6 h-24 z" fill="#0f060a"/>')
 
     def face(self, pose):
@@ -348,7 +385,8 @@ class Raymen(Hero):
 
     def body(self, pose):
         return (tunic("#2bbdbd", "#8ff0f0", "#20304a", "#ffe13d")
-                + f'<path d="M46 46 l-4 8 h5 l-3 7 l8 -10 h-5 l3 -5 z" fill="#ffe13d" {SW.replace("2.5", "1.5")} {JOIN}/>')
+                + f'<path d="M46 46 l-4 8 h5 l-3 7 l8 -10 h-5 l3 -5 z" fill="#ffe13d"'
+                  f' {SW.replace("2.5", "1.5")} {JOIN}/>')
 
     def headgear(self, pose):
         return (f'<path d="M30 30 L26 22 L34 21 L30 11 L40 16 L42 4 L49 14 L56 3 L58 15 L68 9 L64 20 L72 22 '
@@ -358,7 +396,8 @@ class Raymen(Hero):
     def prop(self, pose):
         return (f'<rect x="56.5" y="30" width="4.5" height="46" rx="2" fill="#5e6a80" {SW}/>'
                 f'<path d="M60 6 l-7 13 h6 l-4 11 l11 -15 h-6 l5 -9 z" fill="#ffe13d" {SW} {JOIN}/>'
-                '<path d="M52 10 l-4 -3 M68 22 l4 2 M66 8 l3 -4" stroke="#8ff0ff" stroke-width="2" stroke-linecap="round"/>')
+                '<path d="M52 10 l-4 -3 M68 22 l4 2 M66 8 l3 -4" stroke="#8ff0ff" stroke-width="2"'
+                ' stroke-linecap="round"/>')
 
 
 class DevilMask(Hero):
@@ -379,10 +418,12 @@ class DevilMask(Hero):
         return (f'<rect x="34" y="44" width="28" height="25" rx="8" fill="#2c2630" {SW}/>'
                 f'<path d="M44 44 l4 14 l4 -14 z" fill="#d8343f" {SW.replace("2.5", "1.5")} {JOIN}/>'
                 f'<path d="M38 48 h5" stroke="#5a5064" stroke-width="3" stroke-linecap="round"/>'
-                f'<rect x="34" y="61" width="28" height="5.5" fill="#8a1a2c" stroke="{OUTLINE}" stroke-width="2"/>')
+                f'<rect x="34" y="61" width="28" height="5.5" fill="#8a1a2c" stroke="{OUTLINE}"'
+                f' stroke-width="2"/>')
 
     def face(self, pose):
-        return (f'<path d="M42 24 q14 -6 27 2 q4 12 -2 20 q-8 6 -17 4 q-9 -4 -8 -26 z" fill="#f4efe6" {SW} {JOIN}/>'
+        return (f'<path d="M42 24 q14 -6 27 2 q4 12 -2 20 q-8 6 -17 4 q-9 -4 -8 -26 z" fill="#f4efe6" {SW}'
+                f' {JOIN}/>'
                 f'<path d="M51 33 l6 3 l-6 2 z M60 33 l6 3 l-6 2 z" fill="{OUTLINE}"/>'
                 f'<path d="M50 42 q8 6 16 -1 l-3 3 l-2 -2 l-2 3 l-2 -3 l-2 3 l-2 -3 z" fill="#d8343f" '
                 f'stroke="{OUTLINE}" stroke-width="1.5" {JOIN}/>')
@@ -394,9 +435,11 @@ class DevilMask(Hero):
     def prop(self, pose):
         lick = {"walk_0": 1, "walk_2": -1}.get(pose, 0)
         return (f'<g transform="translate(66 60) scale(0.72) translate(-58.5 -56)">'
-                f'<path d="M58.5 56 C50 52 52 44 56 40 C56 44 58 45 59 42 C60 36 {64 + lick} 34 {66 + lick} 30 '
+                f'<path d="M58.5 56 C50 52 52 44 56 40 C56 44 58 45 59 42 C60 36 {64 + lick} 34 {66 + lick}'
+                f' 30 '
                 f'C66 38 70 42 67 50 C65 54 62 56 58.5 56 z" fill="#ff7a2f" {SW} {JOIN}/>'
-                f'<path d="M58.5 54 C55 52 55 48 58 45 C59 48 61 47 62 45 C64 49 63 53 58.5 54 z" fill="#ffe27a"/></g>')
+                f'<path d="M58.5 54 C55 52 55 48 58 45 C59 48 61 47 62 45 C64 49 63 53 58.5 54 z"'
+                f' fill="#ffe27a"/></g>')
 
 
 KINDS = {

@@ -126,8 +126,8 @@ class StandInGameUI : public engine::Component, public ostra::IRoleHurtView {
 public:
     void ShowRoleHurt(float damage, float CurHp) override {
         const int hpNow = ostra::DataMng::Instance()->RoleData.hp;
-        Note("ShowRoleHurt " + std::to_string(static_cast<int>(damage)) + " " + std::to_string(static_cast<int>(CurHp)) +
-             " hp " + std::to_string(hpNow));
+        Note("ShowRoleHurt " + std::to_string(static_cast<int>(damage)) + " " +
+             std::to_string(static_cast<int>(CurHp)) + " hp " + std::to_string(hpNow));
     }
 };
 
@@ -238,9 +238,10 @@ protected:
         for (size_t i = 0; i < rows.size(); ++i) {
             const HeroRow& r = rows[i];
             t += (i ? "," : "") + std::string(R"({"id": )") + std::to_string(r.id) +
-                 R"(, "name": "H", "desc": "", "icon": "", "scale": 1, "baseHp": )" + std::to_string(r.baseHp) +
-                 R"(, "baseDef": )" + std::to_string(r.baseDef) + R"(, "baseSpeed": )" + std::to_string(r.baseSpeed) +
-                 R"(, "recover": )" + std::to_string(r.recover) + R"(, "pickRadius": )" + Num(r.pickRadius) +
+                 R"(, "name": "H", "desc": "", "icon": "", "scale": 1, "baseHp": )" +
+                 std::to_string(r.baseHp) + R"(, "baseDef": )" + std::to_string(r.baseDef) +
+                 R"(, "baseSpeed": )" + std::to_string(r.baseSpeed) + R"(, "recover": )" +
+                 std::to_string(r.recover) + R"(, "pickRadius": )" + Num(r.pickRadius) +
                  R"(, "bulletType": )" + std::to_string(r.bulletType) + "}";
         }
         Replace<ostra::RoleTemplate>(t + "]}");
@@ -250,9 +251,10 @@ protected:
         for (size_t i = 0; i < rows.size(); ++i) {
             const StarRow& r = rows[i];
             t += (i ? "," : "") + std::string(R"({"id": )") + std::to_string(r.id) + R"(, "roleType": )" +
-                 std::to_string(r.roleType) + R"(, "starNum": )" + std::to_string(r.starNum) + R"(, "hpRate": )" +
-                 Num(r.hpRate) + R"(, "attackRate": )" + Num(r.attackRate) + R"(, "cdRate": )" + Num(r.cdRate) +
-                 R"(, "speedRate": )" + Num(r.speedRate) + R"(, "recoverRate": )" + Num(r.recoverRate) + "}";
+                 std::to_string(r.roleType) + R"(, "starNum": )" + std::to_string(r.starNum) +
+                 R"(, "hpRate": )" + Num(r.hpRate) + R"(, "attackRate": )" + Num(r.attackRate) +
+                 R"(, "cdRate": )" + Num(r.cdRate) + R"(, "speedRate": )" + Num(r.speedRate) +
+                 R"(, "recoverRate": )" + Num(r.recoverRate) + "}";
         }
         Replace<ostra::RoleStarTemplate>(t + "]}");
     }
@@ -261,8 +263,8 @@ protected:
         for (size_t i = 0; i < rows.size(); ++i) {
             const LevelRow& r = rows[i];
             t += (i ? "," : "") + std::string(R"({"id": )") + std::to_string(r.id) + R"(, "needExp": )" +
-                 std::to_string(r.needExp) + R"(, "hp": 0, "attack": 0, "def": 0, "level": )" + std::to_string(r.level) +
-                 R"(, "cd": 0, "speed": 0, "bulletSpeed": 0, "recover": 0})";
+                 std::to_string(r.needExp) + R"(, "hp": 0, "attack": 0, "def": 0, "level": )" +
+                 std::to_string(r.level) + R"(, "cd": 0, "speed": 0, "bulletSpeed": 0, "recover": 0})";
         }
         Replace<ostra::RoleLevelUpTemplate>(t + "]}");
     }

@@ -69,8 +69,8 @@ TEST_F(RoleControlTest, JoystickSpeedDoesNotDependOnTheDragLength) {
         Vector2 knob;  // expected knob offset
         Vector2 unitsPerSecond;
     } cases[] = {
-        {{200, 0}, {50, 0}, {2, 0}},   // base speed 100: 2 units a second
-        {{10, 0}, {10, 0}, {2, 0}},    // a short drag walks as fast
+        {{200, 0}, {50, 0}, {2, 0}},  // base speed 100: 2 units a second
+        {{10, 0}, {10, 0}, {2, 0}},   // a short drag walks as fast
         {{0, -80}, {0, -50}, {0, -2}},
         {{30, 40}, {30, 40}, {1.2f, 1.6f}},
         {{-300, 400}, {-30, 40}, {-1.2f, 1.6f}},
@@ -121,14 +121,14 @@ TEST_F(RoleControlTest, FacingChangesOnlyWithADirection) {
         Vector2 drag;
         float scaleX, angle;
     } cases[] = {
-        {{10, 0}, 1, 0},
-        {{0, 0}, 1, 0},  // back on the start point: no direction, the facing stays
-        {{-10, 0}, -1, 180},
-        {{0, 0}, -1, 180},
-        {{0, -10}, -1, -90},  // straight down counts as "not right": mirrored
-        {{0, 10}, -1, 90},
-        {{10, 10}, 1, 45},
-        {{-10, -10}, -1, 225},
+        {{10, 0}, 1, 0},        // right
+        {{0, 0}, 1, 0},         // back on the start point: no direction, the facing stays
+        {{-10, 0}, -1, 180},    // left
+        {{0, 0}, -1, 180},      // and back again
+        {{0, -10}, -1, -90},    // straight down counts as "not right": mirrored
+        {{0, 10}, -1, 90},      // straight up
+        {{10, 10}, 1, 45},      // up right
+        {{-10, -10}, -1, 225},  // down left
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.drag.x << "," << c.drag.y);
@@ -178,12 +178,12 @@ TEST_F(RoleControlTest, KeysAndTheStickWalkAtTheJoysticksSpeed) {
         {{KeyCode::LeftArrow}, {}, {-2, 0}},
         {{KeyCode::W, KeyCode::D}, {}, {std::sqrt(2.0f), std::sqrt(2.0f)}},  // diagonal: no faster
         {{KeyCode::S, KeyCode::DownArrow}, {}, {0, -2}},
-        {{KeyCode::A, KeyCode::D}, {}, {0, 0}},                 // they cancel
-        {{}, {0.3f, 0}, {2, 0}},                                // any deflection past the dead zone
+        {{KeyCode::A, KeyCode::D}, {}, {0, 0}},  // they cancel
+        {{}, {0.3f, 0}, {2, 0}},                 // any deflection past the dead zone
         {{}, {1, 0}, {2, 0}},
-        {{}, {0, 1}, {0, -2}},                                  // the stick's y grows downwards
-        {{}, {0.1f, 0.1f}, {0, 0}},                             // inside the dead zone
-        {{KeyCode::UpArrow}, {1, 0}, {0, 2}},                   // one source at a time: the keys
+        {{}, {0, 1}, {0, -2}},                 // the stick's y grows downwards
+        {{}, {0.1f, 0.1f}, {0, 0}},            // inside the dead zone
+        {{KeyCode::UpArrow}, {1, 0}, {0, 2}},  // one source at a time: the keys
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.keys.size() << " keys, stick " << c.stick.x << "," << c.stick.y);
@@ -276,7 +276,8 @@ TEST_F(RoleControlTest, SpawnersAreSteppedInOrderAndNotWhilePaused) {
     Frames(3);
     EXPECT_EQ(weapons.tickOrder.size(), 6u) << "no steps while paused";
     game->ResumeGame();
-    EXPECT_EQ(calls, (std::vector<std::string>{"Pause 4", "Pause 5", "Pause 1", "Resume 4", "Resume 5", "Resume 1"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"Pause 4", "Pause 5", "Pause 1", "Resume 4", "Resume 5",
+                                               "Resume 1"}));
     Frame();
     EXPECT_EQ(weapons.tickOrder.size(), 9u);
     EXPECT_TRUE(Logic()->GetBulletInfo(BulletType::FrostRay));
@@ -369,7 +370,8 @@ TEST(RoleTemplates, EveryKindHasATemplateAndAShowcasePicture) {
     for (int k = 1; k <= 10; ++k) {
         const auto kind = static_cast<RoleType>(k);
         SCOPED_TRACE(ostra::RoleHelper::GetRoleTypeName(kind));
-        engine::GameObject* t = ostra::OrvResManager::Instance()->LoadTemplate(ostra::RoleManager::RolePath(kind));
+        engine::GameObject* t =
+            ostra::OrvResManager::Instance()->LoadTemplate(ostra::RoleManager::RolePath(kind));
         ASSERT_TRUE(t);
         EXPECT_TRUE(t->GetComponent<ostra::RoleController>());
         EXPECT_TRUE(t->GetComponent<ostra::RoleLogic>());
@@ -380,7 +382,8 @@ TEST(RoleTemplates, EveryKindHasATemplateAndAShowcasePicture) {
         ASSERT_TRUE(animator) << "the animation is on the first child";
         EXPECT_TRUE(animator->HasState("Idle"));
         EXPECT_TRUE(animator->HasState("Walk"));
-        EXPECT_TRUE(ostra::OrvResManager::Instance()->LoadSprite(ostra::RoleHelper::GetRoleShowSpritePath(kind)));
+        EXPECT_TRUE(
+            ostra::OrvResManager::Instance()->LoadSprite(ostra::RoleHelper::GetRoleShowSpritePath(kind)));
     }
     EXPECT_EQ(ostra::RoleHelper::GetRoleShowSpritePath(RoleType::Mage), "Role_ShowA/Mage");
     EXPECT_EQ(ostra::RoleManager::RolePath(RoleType::Warrior), "Prefab/Role/Role_Warrior");

@@ -41,16 +41,30 @@ struct SetUpCase {
 };
 
 TEST_F(RoleDataTest, SetUpTakesTheHeroRecordAndTheLastMatchingStarRecord) {
-    UseHeroes({{.id = 2, .baseHp = 140, .baseDef = 3, .baseSpeed = 90, .recover = 2, .pickRadius = 0.75f, .bulletType = 1}});
-    UseStars({{.id = 21, .roleType = 2, .starNum = 1, .hpRate = 0.1f},
-              {.id = 22, .roleType = 2, .starNum = 2, .hpRate = 0.5f, .attackRate = 0.2f, .cdRate = -0.1f,
-               .speedRate = 0.25f, .recoverRate = 1.5f},
-              {.id = 23, .roleType = 1, .starNum = 3, .hpRate = 9},  // another kind
-              {.id = 24, .roleType = 2, .starNum = 3, .hpRate = 0.2f},
-              {.id = 25, .roleType = 2, .starNum = 3, .hpRate = 0.3f}});  // same kind and stars: the larger id
+    UseHeroes({{.id = 2,
+                .baseHp = 140,
+                .baseDef = 3,
+                .baseSpeed = 90,
+                .recover = 2,
+                .pickRadius = 0.75f,
+                .bulletType = 1}});
+    UseStars(
+        {{.id = 21, .roleType = 2, .starNum = 1, .hpRate = 0.1f},
+         {.id = 22,
+          .roleType = 2,
+          .starNum = 2,
+          .hpRate = 0.5f,
+          .attackRate = 0.2f,
+          .cdRate = -0.1f,
+          .speedRate = 0.25f,
+          .recoverRate = 1.5f},
+         {.id = 23, .roleType = 1, .starNum = 3, .hpRate = 9},  // another kind
+         {.id = 24, .roleType = 2, .starNum = 3, .hpRate = 0.2f},
+         {.id = 25, .roleType = 2, .starNum = 3, .hpRate = 0.3f}});  // same kind and stars: the larger id
     const SetUpCase cases[] = {
         {"one star", 1, 140, 154, 3, 2, 90, 0.75f, 0.1f, 0, 0, 0, 0, 21},
-        {"two stars, every rate, cd sign reversed", 2, 140, 210, 3, 2, 90, 0.75f, 0.5f, 0.25f, 1.5f, 0.2f, 0.1f, 22},
+        {"two stars, every rate, cd sign reversed", 2, 140, 210, 3, 2, 90, 0.75f, 0.5f, 0.25f, 1.5f, 0.2f,
+         0.1f, 22},
         {"two records for three stars", 3, 140, 182, 3, 2, 90, 0.75f, 0.3f, 0, 0, 0, 0, 25},
         {"no record for four stars", 4, 140, 140, 3, 2, 90, 0.75f, 0, 0, 0, 0, 0, 0},
     };
@@ -97,8 +111,9 @@ TEST_F(RoleDataTest, ASecondSetUpCarriesNothingOver) {
     h.Gethur(50);
     for (auto add : {&ostra::RoleData::AddHpMax, &ostra::RoleData::AddAttack, &ostra::RoleData::AddRoleSpeed,
                      &ostra::RoleData::AddCd, &ostra::RoleData::AddRecover, &ostra::RoleData::AddPickRate,
-                     &ostra::RoleData::AddExpRate, &ostra::RoleData::AddMoneyRate, &ostra::RoleData::AddAppealRange,
-                     &ostra::RoleData::AddBulletScale, &ostra::RoleData::AddBulletDuration, &ostra::RoleData::AddBulletSpeed})
+                     &ostra::RoleData::AddExpRate, &ostra::RoleData::AddMoneyRate,
+                     &ostra::RoleData::AddAppealRange, &ostra::RoleData::AddBulletScale,
+                     &ostra::RoleData::AddBulletDuration, &ostra::RoleData::AddBulletSpeed})
         (h.*add)(0.5f);
     h.AddTrackCount(2);
     h.bBuffRate = 1;
@@ -193,7 +208,8 @@ TEST_F(RoleDataTest, EachLevelUpPausesOpensTheChoiceAndOffersANewSetInThatOrder)
     EXPECT_EQ(calls, expected);
     ASSERT_EQ(screens->awardPanel->offers.size(), 2u);
     EXPECT_EQ(screens->awardPanel->offers[0], (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(screens->awardPanel->offers[1], (std::vector<int>{4, 5, 6})) << "the screen shows the second set last";
+    EXPECT_EQ(screens->awardPanel->offers[1], (std::vector<int>{4, 5, 6}))
+        << "the screen shows the second set last";
     EXPECT_TRUE(game->IsGamePause());
 }
 
@@ -225,7 +241,8 @@ TEST_F(RoleDataTest, HurtShowsTheFlashBeforeTheHitAndLosesAtZero) {
         int hp_after, curHp;
         bool lost;
     } cases[] = {
-        {3, 5, -2, 0, true}, {10, 3, 7, 7, false}, {5, 5, 0, 0, true}, {1, 0, 1, 1, false}, {-2, 1, -3, 0, true},
+        {3, 5, -2, 0, true}, {10, 3, 7, 7, false}, {5, 5, 0, 0, true},
+        {1, 0, 1, 1, false}, {-2, 1, -3, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.hp << " - " << c.damage);
@@ -255,7 +272,7 @@ TEST_F(RoleDataTest, HealingIsCappedAtTheEffectiveMaximum) {
         float hpRate;
         int amount, expected;
     } cases[] = {
-        {90, 100, 0.1f, 50, 110}, {90, 100, 0, 5, 95}, {90, 100, 0, 50, 100}, {-20, 100, 0, 30, 10},
+        {90, 100, 0.1f, 50, 110}, {90, 100, 0, 5, 95},   {90, 100, 0, 50, 100}, {-20, 100, 0, 30, 10},
         {100, 100, 0.5f, 0, 100}, {120, 100, 0, 0, 100},  // above the cap (the rate fell): back to it
     };
     for (const Case& c : cases) {
@@ -366,7 +383,8 @@ TEST_F(RoleDataTest, WeaponTalentsDoNothingWithoutTheirWeapon) {
         StandInBullet* point = Weapon(BulletType::Point);
         ASSERT_TRUE(point);
         EXPECT_EQ(Hero().GetUnlockBulletNum(), 1) << "the talent adds no weapon";
-        EXPECT_FLOAT_EQ(point->cdRate + point->speedRate + point->damageRate + point->scaleRate + point->buffRate, 0);
+        EXPECT_FLOAT_EQ(
+            point->cdRate + point->speedRate + point->damageRate + point->scaleRate + point->buffRate, 0);
         EXPECT_FLOAT_EQ(Hero().bCdRate + Hero().bDamageRate + Hero().bScaleRate + Hero().expRate, 0);
     }
 }

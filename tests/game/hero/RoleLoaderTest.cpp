@@ -23,11 +23,14 @@ protected:
     void SetUp() override {
         engine::Application::SetPersistentDataPath(engine::FileSystem::Combine(data.path(), "data"));
         ostra::DataMng::ResetInstance();
-        assets.Write("Prefab/Role/Role_Warrior.prefab.json", R"({"name": "Role_Warrior", "children": [{"name": "Body"}]})");
+        assets.Write("Prefab/Role/Role_Warrior.prefab.json",
+                     R"({"name": "Role_Warrior", "children": [{"name": "Body"}]})");
         assets.Write("Prefab/Role/Role_Mage.prefab.json",
-                     R"({"name": "Role_Mage", "components": [{"type": "RoleController"}], "children": [{"name": "Body"}]})");
+                     R"({"name": "Role_Mage", "components": [{"type": "RoleController"}],)"
+                     R"( "children": [{"name": "Body"}]})");
         assets.Write("Prefab/Camera/RoleCamera.prefab.json",
-                     R"({"name": "RoleCamera", "transform": {"position": [1.5, 0.5, -10]}, "components": [{"type": "Camera"}]})");
+                     R"({"name": "RoleCamera", "transform": {"position": [1.5, 0.5, -10]},)"
+                     R"( "components": [{"type": "Camera"}]})");
         root = std::make_unique<ostra_test::ScopedAssetsRoot>(assets.path());
         roles = engine::GameObject::Create("RoleManager")->AddComponent<ostra::RoleManager>();
     }

@@ -82,7 +82,8 @@ TEST_F(UpkeepAllocationTest, JoystickWalkAllocatesNothing) {
     const long n = Allocations(600, [&](int i) {
         // A drag that circles and sometimes comes back to its start.
         const float a = static_cast<float>(i) * 0.3f;
-        joystick->DragTo(i % 7 == 0 ? engine::Vector2{100, 100} : engine::Vector2{100 + 80 * std::cos(a), 100 + 80 * std::sin(a)});
+        joystick->DragTo(i % 7 == 0 ? engine::Vector2{100, 100}
+                                    : engine::Vector2{100 + 80 * std::cos(a), 100 + 80 * std::sin(a)});
         Controller()->BattleUpdate();
         Logic()->BattleUpdate();
     });
