@@ -137,7 +137,8 @@ std::string BattleSummary(const Options& opt) {
     }
     j["stage"] = level->CurLevelIndex + 1;  // the battle screen's "stage N"
     if (opt.endless) j["wave"] = level->CurWaveNum;
-    j["battleTime"] = std::round(static_cast<double>(level->LevelRunTime) * 1000.0) / 1000.0;
+    // In whole milliseconds, cut as the clock's wave count cuts: 29.9999 s is still wave 3.
+    j["battleTime"] = std::floor(static_cast<double>(level->LevelRunTime) * 1000.0) / 1000.0;
     j["state"] = ostra::ToString(game->state);
     j["paused"] = game->IsGamePause();
     j["kills"] = level->MonsterKillNum;
@@ -146,7 +147,9 @@ std::string BattleSummary(const Options& opt) {
 }
 
 int RunHeadlessBattle(engine::Engine& engine, const Options& opt) {
-    const float dt = 1.0f / 60.0f;
+    // A binary fraction, so the battle clock sums exactly: 30 s is 30 s, and a wave begins on
+    // the frame that reaches its second.
+    const float dt = 1.0f / 64.0f;
     int frames = opt.frames > 0 ? opt.frames : 600;
     if (opt.frames <= 0 && opt.seconds > 0) frames = static_cast<int>(opt.seconds / dt + 0.5);
     auto& render = engine::RenderService::Current();
@@ -194,7 +197,7 @@ int main(int argc, char** argv) {
     cli.add_option("--set", opt.settings, "override a setting: key=value")->take_all();
     cli.add_option("--screenshot", opt.screenshot, "save a PNG of the last frame (software renderer)");
     auto* stage = cli.add_option("--stage", opt.stage, "enter the battle of stage N (1 is the first stage)");
-    stage->check(CLI::PositiveNumber);
+    stage->check(CLI::Range(1, 9999));
     cli.add_flag("--endless", opt.endless, "enter an endless battle")->excludes(stage);
     cli.footer(
         "With --stage or --endless the game scene is loaded and the battle entered; on exit one JSON line\n"

@@ -82,7 +82,7 @@ public:
     void OnDestroy() override;
 
 private:
-    enum Seam : uint32_t { kScreens = 1, kHero = 2, kMonsters = 4, kDrops = 8, kAwards = 16 };
+    enum Seam : uint32_t { kScreens = 1, kHero = 2, kAwards = 4 };
     /// Logs once per session that a part of the battle is missing from the scene.
     void ReportMissing(Seam seam, const char* what);
     engine::Component* OpenScreen(const char* uiName);

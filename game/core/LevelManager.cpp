@@ -170,14 +170,16 @@ void LevelManager::UpdateEndlessGameInfo() {
 
 void LevelManager::LevelFinish(bool bSuccess) {
     if (bLevelFinish) return;
+    // Marked before the result screen opens: whatever that opening sets off (the hero dying
+    // under it, a screen asking how the battle ended) already sees a finished battle.
+    bLevelFinish = true;
+    bLevelSuccess = bSuccess;
     if (bSuccess) {
         DataMng::Instance()->RoleSlotData.CurLevelId += 1;
         OpenScreen(UIName::OstraLevelSuccessUI);
     } else {
         OpenScreen(UIName::OstraLevelFailUI);
     }
-    bLevelFinish = true;
-    bLevelSuccess = bSuccess;
 }
 
 void LevelManager::ClearLevelInfo() {

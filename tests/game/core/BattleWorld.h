@@ -94,6 +94,7 @@ public:
         Note("Open " + uiName);
         open.insert(uiName);
         ++opened[uiName];
+        if (onOpen) onOpen(uiName);
         return this;
     }
     void Close(const std::string& uiName) override {
@@ -109,6 +110,8 @@ public:
     }
     std::set<std::string> open;
     std::map<std::string, int> opened;
+    /// Runs inside Open, as a screen's own opening would.
+    std::function<void(const std::string&)> onOpen;
 };
 
 // A fresh data folder, the shipped game scene loaded and started (one frame), and every

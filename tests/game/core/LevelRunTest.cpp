@@ -366,6 +366,16 @@ TEST_F(BattleWorld, LevelFinishHappensOnce) {
     }
 }
 
+TEST_F(BattleWorld, ACallFromInsideTheResultScreensOpeningFinishesNothingMore) {
+    game->EnterGame();
+    screens->onOpen = [this](const std::string&) { level->LevelFinish(false); };
+    level->LevelFinish(true);
+    screens->onOpen = nullptr;
+    EXPECT_TRUE(level->bLevelSuccess);
+    EXPECT_EQ(screens->Opened(UIName::OstraLevelSuccessUI), 1);
+    EXPECT_EQ(screens->Opened(UIName::OstraLevelFailUI), 0);
+}
+
 TEST_F(BattleWorld, AfterASuccessLoadLevelLoadsTheNextStage) {
     Slot().CurLevelId = 4;
     game->EnterGame();
