@@ -2,9 +2,11 @@
 // upkeep's weapon steps and regeneration, and loading and removing the hero object.
 #include "HeroWorld.h"
 
+#include "game/core/IMonsterManager.h"
 #include "game/framework/OrvEventManager.h"
 #include "game/framework/OrvEventName.h"
 #include "game/framework/OrvResManager.h"
+#include "game/hero/IMonsterFinder.h"
 #include "game/hero/JoyStick.h"
 #include "game/hero/OstraOnJoyStickDragParams.h"
 
@@ -16,6 +18,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 using engine::KeyCode;
@@ -387,6 +390,59 @@ TEST(RoleTemplates, EveryKindHasATemplateAndAShowcasePicture) {
     }
     EXPECT_EQ(ostra::RoleHelper::GetRoleShowSpritePath(RoleType::Mage), "Role_ShowA/Mage");
     EXPECT_EQ(ostra::RoleManager::RolePath(RoleType::Warrior), "Prefab/Role/Role_Warrior");
+}
+
+}  // namespace
+
+// ---- nearest monsters -----------------------------------------------------------------------
+
+namespace {
+
+// The monster query: answers its monsters by distance from the position asked about.
+class StandInMonsters : public ostra::IMonsterManager, public ostra::IMonsterFinder {
+    OSTRA_COMPONENT(StandInMonsters, ostra::IMonsterManager)
+public:
+    void InitMonsterInfos() override {}
+    void InitMonsterPools() override {}
+    void CreateBoss(int) override {}
+    void ClearMonsterInfo() override {}
+    void FindNearestMosnter(Vector3 position, int FindCount, std::vector<engine::GameObject*>& out) override {
+        asked = position;
+        out.clear();
+        std::vector<engine::GameObject*> all = monsters;
+        std::sort(all.begin(), all.end(), [&](engine::GameObject* a, engine::GameObject* b) {
+            return (a->transform()->position() - position).sqrMagnitude() <
+                   (b->transform()->position() - position).sqrMagnitude();
+        });
+        for (int i = 0; i < FindCount && i < static_cast<int>(all.size()); ++i) out.push_back(all[i]);
+    }
+    std::vector<engine::GameObject*> monsters;
+    Vector3 asked{};
+};
+
+TEST_F(RoleControlTest, NearestMonstersAreAskedAboutTheHerosPlace) {
+    EXPECT_TRUE(ostra::RoleHelper::GetNearestMonsters(3).empty()) << "no monster query in the scene";
+    auto* finder = engine::GameObject::Create("Monsters")->AddComponent<StandInMonsters>();
+    game->monsterManager = finder;
+    HeroTransform()->SetPosition({1, 1, 0});
+    for (float x : {5.0f, 2.0f, 9.0f}) {
+        engine::GameObject* m = engine::GameObject::Create("Monster");
+        m->transform()->SetPosition({x, 1, 0});
+        finder->monsters.push_back(m);
+    }
+    struct Case {
+        int count;
+        std::vector<float> xs;
+    } cases[] = {{1, {2}}, {2, {2, 5}}, {5, {2, 5, 9}}, {0, {}}};
+    for (const auto& c : cases) {
+        std::vector<float> xs;
+        for (engine::GameObject* m : ostra::RoleHelper::GetNearestMonsters(c.count))
+            xs.push_back(m->transform()->position().x);
+        EXPECT_EQ(xs, c.xs) << c.count;
+    }
+    EXPECT_EQ(finder->asked, (Vector3{1, 1, 0}));
+    finder->monsters.clear();
+    EXPECT_TRUE(ostra::RoleHelper::GetNearestMonsters(3).empty());
 }
 
 }  // namespace
