@@ -57,8 +57,9 @@ TEST_F(GameScene, HoldsTheManagersWiredToEachOther) {
     ASSERT_TRUE(game->worldManager->worldRoot);
     EXPECT_EQ(game->worldManager->worldRoot->name(), "World");
     EXPECT_EQ(game->GetWorldRoot(), game->worldManager->worldRoot.Get());
-    // Wired by the subsystems that bring them.
-    EXPECT_FALSE(game->roleManager);
+    // Wired by the subsystems that bring them: the hero loader is there.
+    ASSERT_TRUE(game->roleManager);
+    EXPECT_EQ(game->roleManager->gameObject()->name(), "RoleManager");
     EXPECT_FALSE(game->monsterManager);
     EXPECT_FALSE(game->fallItemManager);
 
