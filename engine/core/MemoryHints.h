@@ -35,7 +35,8 @@ inline void Prefetch(const void* p, size_t bytes) {
 #if OSTRA_MEMORY_HINTS && (defined(__GNUC__) || defined(__clang__))
     const uintptr_t first = reinterpret_cast<uintptr_t>(p) & ~uintptr_t{63};
     const uintptr_t last = (reinterpret_cast<uintptr_t>(p) + (bytes > 0 ? bytes - 1 : 0)) & ~uintptr_t{63};
-    for (uintptr_t line = first; line <= last; line += 64) __builtin_prefetch(reinterpret_cast<const void*>(line));
+    for (uintptr_t line = first; line <= last; line += 64)
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
 #else
     (void)p;
     (void)bytes;
@@ -47,7 +48,8 @@ inline void Prefetch(const void* p, size_t bytes) {
 inline void SpinPause() {
 #if OSTRA_MEMORY_HINTS && defined(__SSE2__)
     _mm_pause();
-#elif OSTRA_MEMORY_HINTS && (defined(__aarch64__) || defined(__arm__)) && (defined(__GNUC__) || defined(__clang__))
+#elif OSTRA_MEMORY_HINTS && (defined(__aarch64__) || defined(__arm__)) && \
+    (defined(__GNUC__) || defined(__clang__))
     __asm__ __volatile__("yield");
 #endif
 }

@@ -15,7 +15,9 @@ constexpr size_t kPairAhead = 32;
 constexpr size_t kObjectHead = 72;
 
 uint32_t CallBit(Kind kind) {
-    return kind == Kind::Enter ? kCallsTriggerEnter : kind == Kind::Stay ? kCallsTriggerStay : kCallsTriggerExit;
+    return kind == Kind::Enter  ? kCallsTriggerEnter
+           : kind == Kind::Stay ? kCallsTriggerStay
+                                : kCallsTriggerExit;
 }
 
 // Reads which active, enabled components of the slot's object listen to contacts; none
@@ -60,8 +62,8 @@ size_t IndexAfter(const GameObject* go, const Component* comp) {
 // object (or took the collider out), the component list itself is walked from the
 // component after the one just called, each asked `accept`.
 template <class Accept, class Fn>
-bool ForListeners(TriggerRecords& w, uint32_t slot, uint32_t serial, GameObject* go, Kind kind, Accept&& accept,
-                  Fn&& call) {
+bool ForListeners(TriggerRecords& w, uint32_t slot, uint32_t serial, GameObject* go, Kind kind,
+                  Accept&& accept, Fn&& call) {
     const uint32_t bit = CallBit(kind);
     size_t from = 0;
     if (slot != kNoSlot && slot < w.tally.size() && w.tally[slot].serial == serial) {
@@ -99,7 +101,8 @@ bool Send(TriggerRecords& w, const Pair& p, uint32_t self, uint32_t selfSerial, 
     GameObject* go = w.hot[self].object;
     Collider2D* otherCollider = w.hot[other].collider;
     return ForListeners(
-        w, self, selfSerial, go, kind, [go](const Component* comp) { return comp->enabled() && go->activeInHierarchy(); },
+        w, self, selfSerial, go, kind,
+        [go](const Component* comp) { return comp->enabled() && go->activeInHierarchy(); },
         [&](Component* comp) {
             if (kind == Kind::Enter)
                 comp->OnTriggerEnter2D(otherCollider);
@@ -130,8 +133,11 @@ bool SendExitTo(TriggerRecords& w, const Ref<Collider2D>& selfRef, uint32_t self
     if (!self || !other) return false;
     GameObject* go = self->gameObject();
     return ForListeners(
-        w, self->inWorld() ? TriggerRecords::SlotOf(self) : kNoSlot, TriggerRecords::SerialOf(self), go, Kind::Exit,
-        [self](const Component* comp) { return self->inWorld() ? comp->isActiveAndEnabled() : comp->enabled(); },
+        w, self->inWorld() ? TriggerRecords::SlotOf(self) : kNoSlot, TriggerRecords::SerialOf(self), go,
+        Kind::Exit,
+        [self](const Component* comp) {
+            return self->inWorld() ? comp->isActiveAndEnabled() : comp->enabled();
+        },
         [&](Component* comp) {
             comp->OnTriggerExit2D(other);
             return selfRef.Get() != nullptr && otherRef.Get() != nullptr;
@@ -186,7 +192,8 @@ void BuildExitsBySlot(TriggerRecords& w) {
 // is to hear it (and its partner to hear of it) while it still exists.
 void Claim(Array<ExitReport>& list, size_t i, uint32_t idx, uint32_t serial, Array<ExitReport>& reports) {
     ExitReport& r = list[i];
-    if (r.owed == 0 || !((r.slotA == idx && r.serialA == serial) || (r.slotB == idx && r.serialB == serial))) return;
+    if (r.owed == 0 || !((r.slotA == idx && r.serialA == serial) || (r.slotB == idx && r.serialB == serial)))
+        return;
     const ExitReport copy = r;
     r.owed = 0;
     reports.push_back(copy);
@@ -281,7 +288,8 @@ void EndPairsOf(TriggerRecords& w, uint32_t idx, Array<ExitReport>* reports) {
         // first departure that needs it: a bomb that clears a crowd costs one pass.
         if (!w.pairsByBValid) BuildPairsByB(w);
         if (idx + 1 < w.pairsByBStart.size())
-            for (uint32_t k = w.pairsByBStart[idx]; k < w.pairsByBStart[idx + 1]; ++k) end(w.pairs[w.pairsByB[k]]);
+            for (uint32_t k = w.pairsByBStart[idx]; k < w.pairsByBStart[idx + 1]; ++k)
+                end(w.pairs[w.pairsByB[k]]);
     }
     if (!reports) return;
     // Exits owed but not yet sent: the step's lost pairs, and those of departures under way.

@@ -13,7 +13,6 @@ constexpr size_t kScanAskers = 4;
 // Steps with fewer askers than this search on the calling thread alone.
 constexpr size_t kParallelAskers = 512;
 
-
 float Extent(const b2AABB& b) {
     return std::max(b.upperBound.x - b.lowerBound.x, b.upperBound.y - b.lowerBound.y);
 }
@@ -101,9 +100,10 @@ struct Asker {
 
 void Consider(const TriggerRecords& w, Asker& q, const GridItem& item, bool inCell) {
     const b2AABB& box = q.g.bounds;
-    bool meet = inCell & (item.bounds.lowerBound.x <= box.upperBound.x) & (item.bounds.lowerBound.y <= box.upperBound.y) &
-                (box.lowerBound.x <= item.bounds.upperBound.x) & (box.lowerBound.y <= item.bounds.upperBound.y) &
-                (!q.sameLayer | (item.slot > q.self));
+    bool meet = inCell & (item.bounds.lowerBound.x <= box.upperBound.x) &
+                (item.bounds.lowerBound.y <= box.upperBound.y) &
+                (box.lowerBound.x <= item.bounds.upperBound.x) &
+                (box.lowerBound.y <= item.bounds.upperBound.y) & (!q.sameLayer | (item.slot > q.self));
     q.candidates += meet;
     const uint32_t lo = std::min(q.self, item.slot), hi = std::max(q.self, item.slot);
     q.out[q.n] = (uint64_t{lo} << 32) | hi;
@@ -121,19 +121,21 @@ void Consider(const TriggerRecords& w, Asker& q, const GridItem& item, bool inCe
     }
 }
 
-
 // Tests the collider in `self` against the grid's colliders whose bounds meet its own (in a
 // layer paired with itself, only those in later slots, so each pair is tested once).
 void AskGrid(const TriggerRecords& w, const LayerSet& set, uint32_t self, bool sameLayer, Output& out) {
-    Asker q{self, w.geo[self], sameLayer, out.Room(set.items.size() + set.oversize.size()), out.count,
-            out.deferBoxes ? &out.boxes : nullptr};
+    Asker q{self,      w.geo[self],
+            sameLayer, out.Room(set.items.size() + set.oversize.size()),
+            out.count, out.deferBoxes ? &out.boxes : nullptr};
     const b2AABB box = q.g.bounds;
     for (const GridItem& item : set.oversize) Consider(w, q, item, true);
     // A hair over half a cell, so rounding at a cell edge never loses a neighbour.
     const float reach = set.cell * 0.5f * 1.001f;
     const float inverse = 1.0f / set.cell;
-    const int32_t x0 = CellOf(box.lowerBound.x - reach, inverse), x1 = CellOf(box.upperBound.x + reach, inverse);
-    const int32_t y0 = CellOf(box.lowerBound.y - reach, inverse), y1 = CellOf(box.upperBound.y + reach, inverse);
+    const int32_t x0 = CellOf(box.lowerBound.x - reach, inverse),
+                  x1 = CellOf(box.upperBound.x + reach, inverse);
+    const int32_t y0 = CellOf(box.lowerBound.y - reach, inverse),
+                  y1 = CellOf(box.upperBound.y + reach, inverse);
     if ((int64_t{x1} - x0 + 1) * (int64_t{y1} - y0 + 1) > static_cast<int64_t>(set.items.size())) {
         // An asker far larger than the grid's cells reads the whole grid once instead.
         for (const GridItem& item : set.items) Consider(w, q, item, true);
@@ -153,7 +155,9 @@ void AskGrid(const TriggerRecords& w, const LayerSet& set, uint32_t self, bool s
 
 // Tests the collider in `self` against every collider of another layer.
 void ScanLayer(const TriggerRecords& w, const LayerSet& set, uint32_t self, Output& out) {
-    Asker q{self, w.geo[self], false, out.Room(set.members.size()), out.count, out.deferBoxes ? &out.boxes : nullptr};
+    Asker q{self,      w.geo[self],
+            false,     out.Room(set.members.size()),
+            out.count, out.deferBoxes ? &out.boxes : nullptr};
     for (uint32_t idx : set.members) {
         const Geo& g = w.geo[idx];
         Consider(w, q, GridItem{g.bounds, g.x, g.y, g.radius, 0, 0, idx}, true);

@@ -35,14 +35,14 @@ void SortKeys(Range& r) {
     if (src != keys) std::copy(src, src + n, keys);
 }
 
-
 void MergeRange(TriggerRecords& w, size_t q) {
     Range& r = w.ranges[q];
     r.keys.resize(r.count);
     size_t n = 0;
     for (size_t i = 0; i < w.usedOutputs; ++i) {
         const Output& out = w.outputs[i];
-        std::copy(out.byRange.begin() + out.rangeStart[q], out.byRange.begin() + out.rangeStart[q + 1], r.keys.begin() + static_cast<std::ptrdiff_t>(n));
+        std::copy(out.byRange.begin() + out.rangeStart[q], out.byRange.begin() + out.rangeStart[q + 1],
+                  r.keys.begin() + static_cast<std::ptrdiff_t>(n));
         n += out.rangeStart[q + 1] - out.rangeStart[q];
     }
     SortKeys(r);
@@ -76,7 +76,8 @@ void MergeRange(TriggerRecords& w, size_t q) {
             const Pair& p = w.pairs[i];
             const bool announced = w.Announced(i++);
             ++r.exited;
-            if (announced) r.exits.push_back({w.tally[p.a].ref, w.tally[p.b].ref, p.a, p.b, p.serialA, p.serialB});
+            if (announced)
+                r.exits.push_back({w.tally[p.a].ref, w.tally[p.b].ref, p.a, p.b, p.serialA, p.serialB});
         }
     }
 }
@@ -103,7 +104,8 @@ void ChooseRanges(TriggerRecords& w, size_t count) {
     w.ranges[count - 1].endA = UINT32_MAX;
     w.rangeOfSlot.resize(slots);
     for (size_t q = 0; q < count; ++q)
-        for (uint32_t a = w.ranges[q].firstA; a < std::min(w.ranges[q].endA, slots); ++a) w.rangeOfSlot[a] = static_cast<uint16_t>(q);
+        for (uint32_t a = w.ranges[q].firstA; a < std::min(w.ranges[q].endA, slots); ++a)
+            w.rangeOfSlot[a] = static_cast<uint16_t>(q);
 }
 
 // Puts the part's keys into the order of the ranges (one counting pass).
@@ -114,7 +116,8 @@ void GroupByRange(const TriggerRecords& w, Output& out) {
     for (size_t q = 0; q < w.usedRanges; ++q) out.rangeStart[q + 1] += out.rangeStart[q];
     out.byRange.resize(out.count);
     fill.assign(out.rangeStart.begin(), out.rangeStart.end() - 1);
-    for (size_t k = 0; k < out.count; ++k) out.byRange[fill[w.rangeOfSlot[out.keys[k] >> 32]]++] = out.keys[k];
+    for (size_t k = 0; k < out.count; ++k)
+        out.byRange[fill[w.rangeOfSlot[out.keys[k] >> 32]]++] = out.keys[k];
 }
 
 // This step's pairs, put in slot order, against the last step's (kept in that order): per
@@ -128,13 +131,15 @@ void MergeWithLastStep(TriggerRecords& w, WorkerPool& pool) {
     for (size_t q = 0; q < w.usedRanges; ++q) {
         Range& r = w.ranges[q];
         r.count = 0;
-        for (size_t i = 0; i < w.usedOutputs; ++i) r.count += w.outputs[i].rangeStart[q + 1] - w.outputs[i].rangeStart[q];
+        for (size_t i = 0; i < w.usedOutputs; ++i)
+            r.count += w.outputs[i].rangeStart[q + 1] - w.outputs[i].rangeStart[q];
         r.offset = total;
         total += r.count;
         auto bound = [&](uint32_t a) {
-            return static_cast<size_t>(std::lower_bound(w.pairs.begin(), w.pairs.end(), uint64_t{a} << 32,
-                                                        [](const Pair& p, uint64_t key) { return p.Key() < key; }) -
-                                       w.pairs.begin());
+            return static_cast<size_t>(
+                std::lower_bound(w.pairs.begin(), w.pairs.end(), uint64_t{a} << 32,
+                                 [](const Pair& p, uint64_t key) { return p.Key() < key; }) -
+                w.pairs.begin());
         };
         r.lastFrom = q == 0 ? 0 : w.ranges[q - 1].lastTo;
         r.lastTo = q + 1 == w.usedRanges ? w.pairs.size() : bound(r.endA);

@@ -70,8 +70,9 @@ struct PhysicsWorld::Impl {
         c->serial_ = w.lastSerial;
         if (!c->isTrigger && !warnedSolid) {
             warnedSolid = true;
-            Log::Warning("PhysicsWorld: \"" + c->gameObject()->name() +
-                         "\" has a collider with isTrigger off; contacts are reported as triggers all the same");
+            Log::Warning(
+                "PhysicsWorld: \"" + c->gameObject()->name() +
+                "\" has a collider with isTrigger off; contacts are reported as triggers all the same");
         }
     }
 
@@ -138,7 +139,6 @@ struct PhysicsWorld::Impl {
     bool warnedSolid = false;
 };
 
-
 PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<Impl>(*this, engine)) {
     impl_->hookId =
         engine.AddHook(FramePhase::FixedStep, [this] { Step(impl_->w.engine.time().fixedDeltaTime); });
@@ -164,7 +164,8 @@ std::vector<Collider2D*> PhysicsWorld::OverlapCircleAll(Vector2 point, float rad
     return out;
 }
 
-int PhysicsWorld::OverlapCircle(Vector2 point, float radius, std::vector<Collider2D*>& results, int layerMask) {
+int PhysicsWorld::OverlapCircle(Vector2 point, float radius, std::vector<Collider2D*>& results,
+                                int layerMask) {
     return impl_->OverlapCircle(point, radius, results, layerMask);
 }
 
@@ -179,7 +180,9 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const { return impl_->w.layers.Ignores(a, b); }
 
-bool PhysicsWorld::SetLayerName(int layer, std::string name) { return impl_->w.layers.SetLayerName(layer, std::move(name)); }
+bool PhysicsWorld::SetLayerName(int layer, std::string name) {
+    return impl_->w.layers.SetLayerName(layer, std::move(name));
+}
 
 void PhysicsWorld::ReloadLayers() { impl_->w.layers.LoadFromSettings(); }
 

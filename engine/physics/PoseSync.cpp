@@ -87,9 +87,10 @@ void SyncPoses(TriggerRecords& w, WorkerPool* pool) {
         SyncOut& out = w.syncOuts[static_cast<size_t>(part)];
         out.later.clear();
         out.staleLayers = 0;
-        const auto from = static_cast<uint32_t>(uint64_t{n} * static_cast<uint64_t>(part) / static_cast<uint64_t>(parts));
-        const auto to =
-            static_cast<uint32_t>(uint64_t{n} * static_cast<uint64_t>(part + 1) / static_cast<uint64_t>(parts));
+        const auto from =
+            static_cast<uint32_t>(uint64_t{n} * static_cast<uint64_t>(part) / static_cast<uint64_t>(parts));
+        const auto to = static_cast<uint32_t>(uint64_t{n} * static_cast<uint64_t>(part + 1) /
+                                              static_cast<uint64_t>(parts));
         SyncRange(w, from, to, &out);
     });
     for (int part = 0; part < parts; ++part) {

@@ -27,7 +27,8 @@ void RefreshTree(TriggerRecords& w, LayerSet& set) {
 
 }  // namespace
 
-int OverlapCircle(TriggerRecords& w, Vector2 point, float radius, std::vector<Collider2D*>& results, int layerMask) {
+int OverlapCircle(TriggerRecords& w, Vector2 point, float radius, std::vector<Collider2D*>& results,
+                  int layerMask) {
     results.clear();
     b2CircleShape circle;
     circle.m_radius = std::max(radius, 0.0f);
@@ -38,7 +39,8 @@ int OverlapCircle(TriggerRecords& w, Vector2 point, float radius, std::vector<Co
     for (int l = 0; l < PhysicsLayers::kCount; ++l) {
         if (((mask >> l) & 1u) == 0 || w.layerSets[l].members.empty()) continue;
         RefreshTree(w, w.layerSets[l]);
-        CircleQuery q{&w, &w.layerSets[l].tree, &circle, b2Transform(b2Vec2(point.x, point.y), b2Rot(0)), &results};
+        CircleQuery q{&w, &w.layerSets[l].tree, &circle, b2Transform(b2Vec2(point.x, point.y), b2Rot(0)),
+                      &results};
         w.layerSets[l].tree.Query(&q, box);
     }
     return static_cast<int>(results.size());

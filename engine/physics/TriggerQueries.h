@@ -11,6 +11,7 @@ namespace engine::trigger {
 
 /// Colliders on the layers of `layerMask` whose shapes overlap the circle, into `results`
 /// (cleared first); the slots must be up to date (PoseSync.h). Returns the count.
-int OverlapCircle(TriggerRecords& w, Vector2 point, float radius, std::vector<Collider2D*>& results, int layerMask);
+int OverlapCircle(TriggerRecords& w, Vector2 point, float radius, std::vector<Collider2D*>& results,
+                  int layerMask);
 
 }  // namespace engine::trigger

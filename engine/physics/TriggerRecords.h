@@ -117,8 +117,8 @@ struct Hot {
 // Read for every pair the step finds and every report, so kept apart in a small array that stays
 // in the cache: by slot.
 struct Tally {
-    uint32_t serial = 0;    // the collider's serial while it is here, 0 when free
-    Ref<Collider2D> ref;    // for Exit reports, made once rather than per report
+    uint32_t serial = 0;  // the collider's serial while it is here, 0 when free
+    Ref<Collider2D> ref;  // for Exit reports, made once rather than per report
 };
 
 // A touching pair, by slot, with the serials that tell a later collider in the same slot apart.
@@ -148,10 +148,10 @@ struct ExitReport {
 // the tree serves the queries and is brought up to date only when one comes.
 struct LayerSet {
     b2DynamicTree tree;
-    bool treeStale = false;     // some member moved since the tree last saw it
-    Array<uint32_t> members;    // slots on this layer
-    uint32_t gridStamp = 0;     // the step the grid was built for
-    float cell = 1;             // cell side: the largest extent among the grid's items
+    bool treeStale = false;   // some member moved since the tree last saw it
+    Array<uint32_t> members;  // slots on this layer
+    uint32_t gridStamp = 0;   // the step the grid was built for
+    float cell = 1;           // cell side: the largest extent among the grid's items
     uint32_t bucketMask = 0;
     Array<uint32_t> bucketStart;  // items of bucket h: [bucketStart[h], bucketStart[h+1])
     Array<GridItem> items;        // by bucket
@@ -238,7 +238,7 @@ struct TriggerRecords {
     std::vector<SyncOut> syncOuts;  // one per part of the sync
     std::vector<Output> outputs;    // one per part of the search
     size_t usedOutputs = 1;
-    std::vector<Range> ranges;      // the slices of the comparison with the last step
+    std::vector<Range> ranges;  // the slices of the comparison with the last step
     size_t usedRanges = 1;
     Array<uint16_t> rangeOfSlot;
     Array<GridItem> gridScratch;

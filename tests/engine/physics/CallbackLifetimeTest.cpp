@@ -43,7 +43,8 @@ TEST_F(CallbackLifetime, StayHandlerDestroyingTheOtherAtOnceLeavesNoReadOfIt) {
     std::vector<TriggerRecorder*> around;
     for (int i = 0; i < 24; ++i) {
         const float angle = 0.25f * static_cast<float>(i);
-        GameObject* m = MakeCircle("L" + std::to_string(i), {0.9f + 0.6f * std::cos(angle), 0.6f * std::sin(angle)}, 0.2f);
+        GameObject* m = MakeCircle("L" + std::to_string(i),
+                                   {0.9f + 0.6f * std::cos(angle), 0.6f * std::sin(angle)}, 0.2f);
         around.push_back(m->AddComponent<TriggerRecorder>());
     }
     Steps(2);
@@ -55,8 +56,8 @@ TEST_F(CallbackLifetime, StayHandlerDestroyingTheOtherAtOnceLeavesNoReadOfIt) {
     for (int y = 0; y < 30; ++y) {
         for (int x = 0; x < 40; ++x) {
             GameObject* m = MakeCircle("C" + std::to_string(x) + "_" + std::to_string(y),
-                                       {20.0f + 0.5f * static_cast<float>(x), 0.5f * static_cast<float>(y)}, 0.3f, 0,
-                                       root->transform());
+                                       {20.0f + 0.5f * static_cast<float>(x), 0.5f * static_cast<float>(y)},
+                                       0.3f, 0, root->transform());
             if ((x + y) % 3 == 0) {
                 m->AddComponent<StayDestroyer>();
                 ++killers;
@@ -96,10 +97,18 @@ public:
         if (!armed || !target) return;
         armed = false;
         switch (how) {
-            case Leave::DestroyImmediate: DestroyImmediate(target); break;
-            case Leave::Destroy: Destroy(target); break;
-            case Leave::Deactivate: target->SetActive(false); break;
-            case Leave::DisableCollider: target->GetComponent<Collider2D>()->SetEnabled(false); break;
+            case Leave::DestroyImmediate:
+                DestroyImmediate(target);
+                break;
+            case Leave::Destroy:
+                Destroy(target);
+                break;
+            case Leave::Deactivate:
+                target->SetActive(false);
+                break;
+            case Leave::DisableCollider:
+                target->GetComponent<Collider2D>()->SetEnabled(false);
+                break;
         }
     }
 };
@@ -164,7 +173,7 @@ public:
 // after it: it steps again, the pairs the aborted reports did not reach are announced once, and
 // the Exits still owed are sent.
 TEST_F(CallbackLifetime, ACallbackThatThrowsLeavesTheWorldAbleToStepAgain) {
-    GameObject* t = MakeCircle("T", {0, 0}, 0.4f);          // its pair comes first (slot order)
+    GameObject* t = MakeCircle("T", {0, 0}, 0.4f);  // its pair comes first (slot order)
     MakeCircle("X", {0.5f, 0}, 0.4f);
     GameObject* y = MakeCircle("Y", {10, 0}, 0.4f);
     GameObject* z = MakeCircle("Z", {20, 0}, 0.4f);
