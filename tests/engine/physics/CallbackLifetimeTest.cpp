@@ -21,10 +21,11 @@ namespace {
 class StayDestroyer : public Component {
     OSTRA_COMPONENT(StayDestroyer, Component)
 public:
+    bool armed = false;
     int destroyed = 0;
     int limit = 1 << 30;
     void OnTriggerStay2D(Collider2D* other) override {
-        if (destroyed == limit) return;
+        if (!armed || destroyed == limit) return;
         ++destroyed;
         DestroyImmediate(other->gameObject());
     }
@@ -33,8 +34,9 @@ public:
 class CallbackLifetime : public physics_test::PhysicsFixture {};
 
 // The victim touches many listeners whose reports come after the killing call, so the reports'
-// look-ahead meets the freed victim in the records still to come. In the crowd (big enough for
-// the step to be shared among worker threads) every third monster kills its neighbours.
+// look-ahead meets the freed victim among the pairs still to come. The killers are armed after a
+// first step, once every side's listeners are known. In the crowd (big enough for the step to be
+// shared among worker threads) every third monster kills its neighbours.
 TEST_F(CallbackLifetime, StayHandlerDestroyingTheOtherAtOnceLeavesNoReadOfIt) {
     GameObject* hero = MakeCircle("Hero", {0, 0}, 0.5f);
     auto* aura = hero->AddComponent<StayDestroyer>();
@@ -47,28 +49,34 @@ TEST_F(CallbackLifetime, StayHandlerDestroyingTheOtherAtOnceLeavesNoReadOfIt) {
                                    {0.9f + 0.6f * std::cos(angle), 0.6f * std::sin(angle)}, 0.2f);
         around.push_back(m->AddComponent<TriggerRecorder>());
     }
+    Steps(1);
+    aura->armed = true;
     Steps(2);
     EXPECT_EQ(aura->destroyed, 1);
-    for (const TriggerRecorder* r : around) EXPECT_EQ(r->Count('E', "Victim") + r->Count('S', "Victim"), 0);
+    for (const TriggerRecorder* r : around) {
+        EXPECT_EQ(r->Count('E', "Victim"), 1);
+        EXPECT_EQ(r->Count('S', "Victim"), 1) << "none after it was destroyed";
+        EXPECT_EQ(r->Count('X', "Victim"), 1);
+    }
 
     GameObject* root = GameObject::Create("Crowd");
-    int killers = 0;
+    std::vector<StayDestroyer*> killers;
     for (int y = 0; y < 30; ++y) {
         for (int x = 0; x < 40; ++x) {
             GameObject* m = MakeCircle("C" + std::to_string(x) + "_" + std::to_string(y),
                                        {20.0f + 0.5f * static_cast<float>(x), 0.5f * static_cast<float>(y)},
                                        0.3f, 0, root->transform());
-            if ((x + y) % 3 == 0) {
-                m->AddComponent<StayDestroyer>();
-                ++killers;
-            } else {
+            if ((x + y) % 3 == 0)
+                killers.push_back(m->AddComponent<StayDestroyer>());
+            else
                 m->AddComponent<TriggerRecorder>();
-            }
         }
     }
-    Steps(3);
-    EXPECT_GT(killers, 0);
-    EXPECT_LT(world().colliderCount(), 26 + 1200);
+    Steps(1);
+    for (StayDestroyer* k : killers) k->armed = true;
+    Steps(2);
+    // Every other monster has a killer beside it, but for the far corner.
+    EXPECT_EQ(world().colliderCount(), 1 + 24 + static_cast<int>(killers.size()) + 1);
 }
 
 enum class Leave { DestroyImmediate, Destroy, Deactivate, DisableCollider };
