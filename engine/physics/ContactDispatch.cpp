@@ -240,8 +240,13 @@ struct DispatchScope {
     DispatchScope& operator=(const DispatchScope&) = delete;
 };
 
+// An Exit that nobody on either side listened to when the merge found it is skipped without a look
+// at its slots, unless some object's listeners have changed since.
 void SendStepExits(TriggerRecords& w) {
-    for (size_t i = 0; i < w.exits.size(); ++i) SendOwed(w, w.exits, i);
+    for (size_t i = 0; i < w.exits.size(); ++i) {
+        if (w.exits[i].quiet && !w.listenersChanged) continue;
+        SendOwed(w, w.exits, i);
+    }
     w.exits.clear();
     w.exitsBySlotValid = false;
 }
@@ -323,6 +328,7 @@ void SendLeaveReports(TriggerRecords& w, size_t base) {
 
 void ListenersChanged(TriggerRecords& w, uint32_t slot) {
     if (slot < w.hot.size()) w.hot[slot].listenStale = true;
+    w.listenersChanged = true;
 }
 
 }  // namespace engine::trigger

@@ -77,7 +77,8 @@ void MergeRange(TriggerRecords& w, size_t q) {
             const bool announced = w.Announced(i++);
             ++r.exited;
             if (announced)
-                r.exits.push_back({w.tally[p.a].ref, w.tally[p.b].ref, p.a, p.b, p.serialA, p.serialB});
+                r.exits.push_back({w.tally[p.a].ref, w.tally[p.b].ref, p.a, p.b, p.serialA, p.serialB, 3,
+                                   w.DeafToExit(p.a, p.serialA) && w.DeafToExit(p.b, p.serialB)});
         }
     }
 }
@@ -161,6 +162,7 @@ void MergeWithLastStep(TriggerRecords& w, WorkerPool& pool) {
     w.announcedBelow = 0;
     w.livePairs = w.pairs.size();
     w.pairsByBValid = false;
+    w.listenersChanged = false;
 }
 
 }  // namespace engine::trigger
