@@ -1,5 +1,6 @@
 #include "engine/physics/PairMerge.h"
 
+#include "engine/core/MemoryHints.h"
 #include "engine/core/WorkerPool.h"
 
 namespace engine::trigger {
@@ -50,6 +51,17 @@ void MergeRange(TriggerRecords& w, size_t q) {
     r.entered = 0;
     r.exited = 0;
     Pair* out = w.merged.data() + r.offset;
+    // Where the ranges are shared among threads, the calling thread reads the list next: it is
+    // written past the caches (see hints::StreamStore).
+    const bool stream = w.usedRanges > 1;
+    auto emit = [&](const Pair& p) {
+        static_assert(sizeof(Pair) % 8 == 0 && alignof(Pair) <= 8);
+        if (stream)
+            hints::StreamStore(out, &p, sizeof(Pair) / 8);
+        else
+            *out = p;
+        ++out;
+    };
     size_t i = r.lastFrom, j = 0;
     const size_t np = r.lastTo, nf = r.count;
     const uint64_t* found = r.keys.data();
@@ -61,15 +73,14 @@ void MergeRange(TriggerRecords& w, size_t q) {
         uint64_t lastKey = i < np ? w.pairs[i].Key() : UINT64_MAX;
         uint64_t nowKey = j < nf ? found[j] : UINT64_MAX;
         if (i < np && lastKey == nowKey) {
-            *out = w.pairs[i];
-            out->announced = w.Announced(i) ? 1 : 0;
+            Pair p = w.pairs[i];
+            p.announced = w.Announced(i) ? 1 : 0;
+            emit(p);
             ++i;
-            ++out;
             ++j;
         } else if (j < nf && (i == np || nowKey < lastKey)) {
             auto a = static_cast<uint32_t>(nowKey >> 32), b = static_cast<uint32_t>(nowKey);
-            *out = {a, b, w.tally[a].serial, w.tally[b].serial, 0, 0};
-            ++out;
+            emit(Pair{a, b, w.tally[a].serial, w.tally[b].serial, 0, 0});
             ++r.entered;
             ++j;
         } else {
@@ -81,6 +92,7 @@ void MergeRange(TriggerRecords& w, size_t q) {
                                    w.DeafToExit(p.a, p.serialA) && w.DeafToExit(p.b, p.serialB)});
         }
     }
+    if (stream) hints::StreamFence();
 }
 
 }  // namespace
