@@ -51,30 +51,6 @@ inline void Prefetch(const void* p, size_t bytes) {
 #endif
 }
 
-/// Stores `words` 8-byte words at `dst` (8-byte aligned) past the caches, for data that one
-/// thread writes once and another reads once: on a machine whose cores sit far apart, reading
-/// lines out of another core's cache costs several times a read from memory. The writer calls
-/// StreamFence() before it hands the data over.
-inline void StreamStore(void* dst, const void* src, size_t words) {
-#if OSTRA_MEMORY_HINTS && defined(__SSE2__) && defined(__x86_64__)
-    auto* out = static_cast<long long*>(dst);
-    for (size_t k = 0; k < words; ++k) {
-        long long v;
-        __builtin_memcpy(&v, static_cast<const char*>(src) + 8 * k, 8);
-        _mm_stream_si64(out + k, v);
-    }
-#else
-    __builtin_memcpy(dst, src, 8 * words);
-#endif
-}
-
-/// Orders the streaming stores before what follows (the hand-over to the reader).
-inline void StreamFence() {
-#if OSTRA_MEMORY_HINTS && defined(__SSE2__) && defined(__x86_64__)
-    _mm_sfence();
-#endif
-}
-
 /// Tells the processor that the calling thread is spinning on a value another thread will
 /// change (lets a sibling hardware thread run and saves power while it waits). For the engine's
 /// spinning waits (the worker pool's).

@@ -11,7 +11,6 @@ constexpr uint32_t kTriggerCalls = kCallsTriggerEnter | kCallsTriggerStay | kCal
 // listeners, colliders and objects those name. Prefetching is only a hint: pointers in records of
 // pairs a callback has ended may be stale, and nothing is read through them.
 constexpr size_t kPairAhead = 32;
-constexpr size_t kListAhead = 4 * kPairAhead;
 // An object's fields that contact handlers read (transform, layer, tag) lie in its first bytes.
 constexpr size_t kObjectHead = 72;
 
@@ -214,8 +213,6 @@ void DispatchPair(TriggerRecords& w, uint32_t i) {
 // pointers in them are handed to the prefetcher, never followed.
 void PrefetchPair(const TriggerRecords& w, size_t i) {
     const size_t n = w.pairs.size();
-    // The list itself was written by the worker threads: its lines come from their caches.
-    if (i + kListAhead < n) hints::Prefetch(&w.pairs[i + kListAhead]);
     if (i + kPairAhead < n) {
         const Pair& far = w.pairs[i + kPairAhead];
         hints::Prefetch(&w.hot[far.a]);

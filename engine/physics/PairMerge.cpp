@@ -1,6 +1,5 @@
 #include "engine/physics/PairMerge.h"
 
-#include "engine/core/MemoryHints.h"
 #include "engine/core/WorkerPool.h"
 
 namespace engine::trigger {
@@ -51,17 +50,6 @@ void MergeRange(TriggerRecords& w, size_t q) {
     r.entered = 0;
     r.exited = 0;
     Pair* out = w.merged.data() + r.offset;
-    // Where the ranges are shared among threads, the calling thread reads the list next: it is
-    // written past the caches (see hints::StreamStore).
-    const bool stream = w.usedRanges > 1;
-    auto emit = [&](const Pair& p) {
-        static_assert(sizeof(Pair) % 8 == 0 && alignof(Pair) <= 8);
-        if (stream)
-            hints::StreamStore(out, &p, sizeof(Pair) / 8);
-        else
-            *out = p;
-        ++out;
-    };
     size_t i = r.lastFrom, j = 0;
     const size_t np = r.lastTo, nf = r.count;
     const uint64_t* found = r.keys.data();
@@ -73,14 +61,15 @@ void MergeRange(TriggerRecords& w, size_t q) {
         uint64_t lastKey = i < np ? w.pairs[i].Key() : UINT64_MAX;
         uint64_t nowKey = j < nf ? found[j] : UINT64_MAX;
         if (i < np && lastKey == nowKey) {
-            Pair p = w.pairs[i];
-            p.announced = w.Announced(i) ? 1 : 0;
-            emit(p);
+            *out = w.pairs[i];
+            out->announced = w.Announced(i) ? 1 : 0;
             ++i;
+            ++out;
             ++j;
         } else if (j < nf && (i == np || nowKey < lastKey)) {
             auto a = static_cast<uint32_t>(nowKey >> 32), b = static_cast<uint32_t>(nowKey);
-            emit(Pair{a, b, w.tally[a].serial, w.tally[b].serial, 0, 0});
+            *out = {a, b, w.tally[a].serial, w.tally[b].serial, 0, 0};
+            ++out;
             ++r.entered;
             ++j;
         } else {
@@ -92,7 +81,6 @@ void MergeRange(TriggerRecords& w, size_t q) {
                                    w.DeafToExit(p.a, p.serialA) && w.DeafToExit(p.b, p.serialB)});
         }
     }
-    if (stream) hints::StreamFence();
 }
 
 }  // namespace
