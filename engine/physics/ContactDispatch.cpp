@@ -243,11 +243,13 @@ struct DispatchScope {
 // An Exit that nobody on either side listened to when the merge found it is skipped without a look
 // at its slots, unless some object's listeners have changed since.
 void SendStepExits(TriggerRecords& w) {
-    for (size_t i = 0; i < w.exits.size(); ++i) {
+    const bool allQuiet = !w.listenersChanged && w.quietExits == w.exits.size();
+    for (size_t i = 0; i < w.exits.size() && !allQuiet; ++i) {
         if (w.exits[i].quiet && !w.listenersChanged) continue;
         SendOwed(w, w.exits, i);
     }
     w.exits.clear();
+    w.quietExits = 0;
     w.exitsBySlotValid = false;
 }
 

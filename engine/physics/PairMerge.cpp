@@ -49,6 +49,7 @@ void MergeRange(TriggerRecords& w, size_t q) {
     r.exits.clear();
     r.entered = 0;
     r.exited = 0;
+    r.quietExits = 0;
     Pair* out = w.merged.data() + r.offset;
     size_t i = r.lastFrom, j = 0;
     const size_t np = r.lastTo, nf = r.count;
@@ -76,9 +77,11 @@ void MergeRange(TriggerRecords& w, size_t q) {
             const Pair& p = w.pairs[i];
             const bool announced = w.Announced(i++);
             ++r.exited;
-            if (announced)
-                r.exits.push_back({w.tally[p.a].ref, w.tally[p.b].ref, p.a, p.b, p.serialA, p.serialB, 3,
-                                   w.DeafToExit(p.a, p.serialA) && w.DeafToExit(p.b, p.serialB)});
+            if (announced) {
+                const bool quiet = w.DeafToExit(p.a, p.serialA) && w.DeafToExit(p.b, p.serialB);
+                r.exits.push_back({w.tally[p.a].ref, w.tally[p.b].ref, p.a, p.b, p.serialA, p.serialB, 3, quiet});
+                r.quietExits += quiet;
+            }
         }
     }
 }
@@ -157,6 +160,7 @@ void MergeWithLastStep(TriggerRecords& w, WorkerPool& pool) {
         w.profile.entered += r.entered;
         w.profile.exited += r.exited;
         w.exits.insert(w.exits.end(), r.exits.begin(), r.exits.end());
+        w.quietExits += r.quietExits;
     }
     w.pairs.swap(w.merged);
     w.announcedBelow = 0;

@@ -198,6 +198,7 @@ struct Range {
     std::array<std::array<uint32_t, 256>, 8> radix{};
     Array<ExitReport> exits;
     int entered = 0, exited = 0;
+    size_t quietExits = 0;  // of `exits`
 };
 
 // The askers of one pair of layers, numbered from `firstAsker` among all of the step's.
@@ -250,6 +251,7 @@ struct TriggerRecords {
     // those that departures owe, shared by nested departures (each sends only its own part).
     Array<ExitReport> exits;
     Array<ExitReport> leaveReports;
+    size_t quietExits = 0;  // the step's exits marked quiet by the merge
     // The step's exits by slot (both sides), built on the first departure that needs it.
     Array<uint32_t> exitsBySlotStart, exitsBySlot;
     bool exitsBySlotValid = false;
