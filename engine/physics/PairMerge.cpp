@@ -79,7 +79,8 @@ void MergeRange(TriggerRecords& w, size_t q) {
             ++r.exited;
             if (announced) {
                 const bool quiet = w.DeafToExit(p.a, p.serialA) && w.DeafToExit(p.b, p.serialB);
-                r.exits.push_back({w.tally[p.a].ref, w.tally[p.b].ref, p.a, p.b, p.serialA, p.serialB, 3, quiet});
+                r.exits.push_back(
+                    {w.tally[p.a].ref, w.tally[p.b].ref, p.a, p.b, p.serialA, p.serialB, 3, quiet});
                 r.quietExits += quiet;
             }
         }
