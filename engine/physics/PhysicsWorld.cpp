@@ -4,12 +4,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/WorkerPool.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/physics/ContactDispatch.h"
-#include "engine/physics/PairFinding.h"
-#include "engine/physics/PairMerge.h"
-#include "engine/physics/PoseSync.h"
-#include "engine/physics/TriggerQueries.h"
-#include "engine/physics/TriggerRecords.h"
+#include "engine/physics/step/ContactDispatch.h"
+#include "engine/physics/step/PairFinding.h"
+#include "engine/physics/step/PairMerge.h"
+#include "engine/physics/step/PoseSync.h"
+#include "engine/physics/step/TriggerQueries.h"
+#include "engine/physics/step/TriggerRecords.h"
 
 #include <chrono>
 

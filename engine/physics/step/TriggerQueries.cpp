@@ -1,4 +1,4 @@
-#include "engine/physics/TriggerQueries.h"
+#include "engine/physics/step/TriggerQueries.h"
 
 namespace engine::trigger {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/physics/PoseSync.h"
+#include "engine/physics/step/PoseSync.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/MemoryHints.h"

@@ -1,4 +1,4 @@
-#include "engine/physics/ContactDispatch.h"
+#include "engine/physics/step/ContactDispatch.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/MemoryHints.h"

@@ -10,7 +10,7 @@
 // any callback of the frame loop. The world stays whole: pairs not yet reached get their Enter at
 // the next step, and Exits still owed are sent at the start of the next step.
 
-#include "engine/physics/TriggerRecords.h"
+#include "engine/physics/step/TriggerRecords.h"
 
 namespace engine::trigger {
 

@@ -4,7 +4,7 @@
 // candidates whose bounds meet get the exact test. The keys of the touching pairs end in the
 // search parts' outputs, grouped by the ranges that the merge (PairMerge.h) compares.
 
-#include "engine/physics/TriggerRecords.h"
+#include "engine/physics/step/TriggerRecords.h"
 
 namespace engine {
 class WorkerPool;

@@ -5,7 +5,7 @@
 // nothing into their caches) and write their own slots' records; what they may not do (a stale
 // transform cache, a change of layer) comes back to the calling thread.
 
-#include "engine/physics/TriggerRecords.h"
+#include "engine/physics/step/TriggerRecords.h"
 
 namespace engine {
 class WorkerPool;

@@ -1,4 +1,4 @@
-#include "engine/physics/PairMerge.h"
+#include "engine/physics/step/PairMerge.h"
 
 #include "engine/core/WorkerPool.h"
 

@@ -3,7 +3,7 @@
 // the exact shapes. The steps do not use the trees; a layer's tree catches up with its colliders
 // when a query asks it.
 
-#include "engine/physics/TriggerRecords.h"
+#include "engine/physics/step/TriggerRecords.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
-#include "engine/physics/PairFinding.h"
+#include "engine/physics/step/PairFinding.h"
 
 #include "engine/core/WorkerPool.h"
-#include "engine/physics/PairMerge.h"
+#include "engine/physics/step/PairMerge.h"
 
 #include <cmath>
 

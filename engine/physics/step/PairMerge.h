@@ -5,7 +5,7 @@
 // merges them with its slice of the last step's list, written straight into its place in the new
 // list, side by side on the worker threads in a big world.
 
-#include "engine/physics/TriggerRecords.h"
+#include "engine/physics/step/TriggerRecords.h"
 
 namespace engine {
 class WorkerPool;
