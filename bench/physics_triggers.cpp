@@ -25,7 +25,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/CircleCollider2D.h"
-#include "engine/physics/PairTable.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -307,7 +306,7 @@ public:
             for (size_t j = i + 1; j < n; ++j) {
                 if (ign & bit_[j]) continue;
                 float dx = x_[j] - xi, dy = y_[j] - yi, rr = ri + r_[j];
-                if (dx * dx + dy * dy < rr * rr) current_.push_back(PairTable::PairKey(uint32_t(i), uint32_t(j)));
+                if (dx * dx + dy * dy < rr * rr) current_.push_back((uint64_t{i} << 32) | j);
             }
         }
         // Both lists are in key order, so one merge finds the new and the lost pairs.

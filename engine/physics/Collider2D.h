@@ -12,6 +12,9 @@
 namespace engine {
 
 class PhysicsWorld;
+namespace trigger {
+struct TriggerRecords;
+}
 
 /// A collider's shape in its own units, before the transform's scale is applied.
 struct ColliderShape {
@@ -50,6 +53,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend struct trigger::TriggerRecords;
     PhysicsWorld* world_ = nullptr;
     uint32_t slot_ = 0;    // index of this collider's record in the world
     uint32_t serial_ = 0;  // changes every time the collider joins a world; 0 while out
