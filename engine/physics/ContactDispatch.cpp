@@ -205,7 +205,19 @@ void DispatchPair(TriggerRecords& w, uint32_t i) {
     if (p.dead || !w.StillPaired(p)) return;
     const bool fresh = !w.Announced(i);
     w.announcedBelow = std::max<size_t>(w.announcedBelow, i + 1);
-    if (fresh && !SendPair(w, p, Kind::Enter)) return;
+    if (fresh) {
+        // A side hears Exit only if it heard Enter: while side a's Enter goes out, a departure
+        // owes the Exit to side a alone.
+        struct Entering {
+            TriggerRecords& w;
+            ~Entering() { w.enteringPair = SIZE_MAX; }
+        } entering{w};
+        w.enteringPair = i;
+        w.enteringSides = 1;
+        if (!Send(w, p, p.a, p.serialA, p.b, Kind::Enter)) return;
+        w.enteringSides = 3;
+        if (!Send(w, p, p.b, p.serialB, p.a, Kind::Enter)) return;
+    }
     SendPair(w, p, Kind::Stay);
 }
 
@@ -276,8 +288,11 @@ void EndPairsOf(TriggerRecords& w, uint32_t idx, Array<ExitReport>* reports) {
         if (p.dead || (p.a == idx ? p.serialA : p.serialB) != serial) return;
         p.dead = 1;
         --w.livePairs;
-        if (reports && w.Announced(static_cast<size_t>(&p - w.pairs.data())))
+        const auto at = static_cast<size_t>(&p - w.pairs.data());
+        if (reports && w.Announced(at)) {
             reports->push_back({w.tally[p.a].ref, w.tally[p.b].ref, p.a, p.b, p.serialA, p.serialB});
+            if (at == w.enteringPair) reports->back().owed = w.enteringSides;
+        }
     };
     if (!w.pairs.empty()) {
         // The pairs where this slot is the smaller lie side by side in the key-ordered list.

@@ -253,6 +253,10 @@ struct TriggerRecords {
     Array<uint32_t> exitsBySlotStart, exitsBySlot;
     bool exitsBySlotValid = false;
     size_t announcedBelow = 0;  // the pairs before this one have been reached by the reports
+    // The new pair whose Enter is going out, and which of its sides (bit 0: a, bit 1: b) the
+    // Enter has reached: a departure from inside side a's Enter owes side b no Exit.
+    size_t enteringPair = SIZE_MAX;
+    uint8_t enteringSides = 0;
 
     PhysicsStepProfile profile;
     int steps = 0;

@@ -186,9 +186,19 @@ bool TweenManager::Seek(uint32_t slot, float elapsed) {
         }
     }
     if (!Alive(slot, serial)) return false;
+    // Game code ran above (setters, sequence callbacks) and may have destroyed a target: the
+    // tween then dies quietly here, before its own callbacks.
+    if (!TargetsAlive(slot)) {
+        Free(slot);
+        return false;
+    }
     if (c.onUpdate) {
         CallGuarded("an update callback", [&c] { c.onUpdate(); });
         if (!Alive(slot, serial)) return false;
+        if (!TargetsAlive(slot)) {
+            Free(slot);
+            return false;
+        }
     }
     if (finished) {
         c.complete = true;
@@ -212,6 +222,10 @@ bool TweenManager::RunSequence(uint32_t slot, float position) {
             it.done = true;
             if (it.callback) CallGuarded("a sequence callback", [&it] { it.callback(); });
             if (!Alive(slot, serial)) return false;
+            if (!TargetsAlive(slot)) {
+                Free(slot);
+                return false;
+            }
             continue;
         }
         if (!Alive(it.slot, it.serial)) {
