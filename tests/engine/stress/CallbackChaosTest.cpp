@@ -74,6 +74,7 @@ struct Model {
     bool inStep = false;
     std::vector<std::string> faults;
     long opCounts[kOpCount] = {};
+    std::unordered_map<std::string, long> opsFrom;  // by the callback they ran from
     long enters = 0, stays = 0, exits = 0, callbacks = 0;
 
     std::unordered_map<uint64_t, Side> in;  // sides that are in, by (listener << 32 | other)
@@ -264,37 +265,37 @@ private:
         }
         const int self = colliderId;
         const int oid = other->GetInstanceID();
-        const std::string what = std::string(1, kind) + " " + std::to_string(self) + "<-" + std::to_string(oid);
+        auto what = [&] { return std::string(1, kind) + " " + std::to_string(self) + "<-" + std::to_string(oid); };
         const uint64_t key = Model::Key(self, oid);
-        if (m.Watched(self) || m.Watched(oid)) std::printf("step %d%s: %s\n", m.step, m.inStep ? " (in)" : "", what.c_str());
+        if (m.Watched(self) || m.Watched(oid)) std::printf("step %d%s: %s\n", m.step, m.inStep ? " (in)" : "", what().c_str());
         auto it = m.in.find(key);
         if (kind == 'X') {
             ++m.exits;
-            if (!enabled()) m.Fault(what + ": Exit heard by a disabled listener");
+            if (!enabled()) m.Fault(what() + ": Exit heard by a disabled listener");
             if (it == m.in.end())
-                m.Fault(what + ": Exit on a side that is out (doubled, or without Enter)");
+                m.Fault(what() + ": Exit on a side that is out (doubled, or without Enter)");
             else
                 m.in.erase(it);
             return;
         }
-        if (!isActiveAndEnabled() || !mine->inWorld()) m.Fault(what + ": heard by an inactive listener");
-        if (!m.inStep) m.Fault(what + ": Enter or Stay outside a step");
+        if (!isActiveAndEnabled() || !mine->inWorld()) m.Fault(what() + ": heard by an inactive listener");
+        if (!m.inStep) m.Fault(what() + ": Enter or Stay outside a step");
         if (!m.snapIds.count(self) || !m.snapIds.count(oid) || m.leftThisStep.count(self) || m.leftThisStep.count(oid))
-            m.Fault(what + ": a collider that joined or left during the step is paired");
+            m.Fault(what() + ": a collider that joined or left during the step is paired");
         if (kind == 'E') {
             ++m.enters;
             if (it != m.in.end())
-                m.Fault(what + ": Enter on a side that is in (doubled)");
+                m.Fault(what() + ": Enter on a side that is in (doubled)");
             else
                 m.in.emplace(key, Side{});
             return;
         }
         ++m.stays;
         if (it == m.in.end()) {
-            m.Fault(what + ": Stay on a side that is out (Enter lost)");
+            m.Fault(what() + ": Stay on a side that is out (Enter lost)");
             return;
         }
-        if (it->second.lastStay == m.step) m.Fault(what + ": two Stays in one step");
+        if (it->second.lastStay == m.step) m.Fault(what() + ": two Stays in one step");
         it->second.lastStay = m.step;
     }
 };
@@ -338,6 +339,7 @@ void Model::RunOp(Actor* from, const char* callback) {
     GameObject* target = Chance(0.15f) ? from->gameObject() : PickObject();
     if (target) {
         ++opCounts[op];
+        ++opsFrom[callback];
         if (!watch.empty()) {
             auto* fc = from->gameObject()->GetComponent<CircleCollider2D>();
             auto* tc = target->GetComponent<CircleCollider2D>();
@@ -435,15 +437,21 @@ void Model::BeginStep() {
 
 void Model::EndStep() {
     // Every pair that should be in: both sides heard this step's Stay.
-    size_t expectedIn = 0;
     std::unordered_set<uint64_t> judged;
+    bool ignores[32][32];
+    for (int a = 0; a < 32; ++a)
+        for (int b = 0; b < 32; ++b) ignores[a][b] = world->GetIgnoreLayerCollision(a, b);
+    std::vector<char> left(snapshot.size());
+    for (size_t i = 0; i < snapshot.size(); ++i) left[i] = leftThisStep.count(snapshot[i].id) != 0;
     for (size_t i = 0; i < snapshot.size(); ++i) {
         const Snap& a = snapshot[i];
-        if (leftThisStep.count(a.id)) continue;
+        if (left[i]) continue;
         for (size_t j = i + 1; j < snapshot.size(); ++j) {
             const Snap& b = snapshot[j];
-            if (leftThisStep.count(b.id) || world->GetIgnoreLayerCollision(a.layer, b.layer)) continue;
+            if (left[j] || ignores[a.layer][b.layer]) continue;
             const float dx = a.x - b.x, dy = a.y - b.y;
+            const float reach = a.r + b.r + 1e-3f;
+            if (dx * dx + dy * dy > reach * reach) continue;  // clearly apart
             const float gap = std::sqrt(dx * dx + dy * dy) - (a.r + b.r);
             if (std::fabs(gap) < 1e-4f) {
                 judged.insert(Key(a.id, b.id));
@@ -452,7 +460,6 @@ void Model::EndStep() {
             }
             if (gap >= 0) continue;
             for (auto [s, o] : {std::pair{a.id, b.id}, std::pair{b.id, a.id}}) {
-                ++expectedIn;
                 judged.insert(Key(s, o));
                 auto it = in.find(Key(s, o));
                 if (it == in.end())
@@ -468,7 +475,6 @@ void Model::EndStep() {
         Fault("side " + std::to_string(key >> 32) + "<-" + std::to_string(static_cast<uint32_t>(key)) +
               " is in without overlapping (or its collider joined or left during the step)");
     }
-    (void)expectedIn;
     inStep = false;
 }
 
@@ -488,24 +494,29 @@ void Model::CheckBetweenSteps() {
     std::erase_if(colliders, [](const auto& kv) { return !kv.second; });
 }
 
-class CallbackChaos : public ostra_test::EngineFixture {};
+class CallbackChaos : public ostra_test::EngineFixture {
+protected:
+    void Run(int defaultObjects, int defaultFrames);
+};
 
-}  // namespace
-
-TEST_F(CallbackChaos, EveryCallbackMayChangeAnyObjectAndTheReportsMatchTheBruteForce) {
+void CallbackChaos::Run(int defaultObjects, int defaultFrames) {
     const int seed = EnvInt("OSTRA_CHAOS_SEED", 20261224);
-    const int frames = EnvInt("OSTRA_CHAOS_FRAMES", 1500);
-    SCOPED_TRACE("reproduce with OSTRA_CHAOS_SEED=" + std::to_string(seed) + " OSTRA_CHAOS_FRAMES=" + std::to_string(frames));
+    const int frames = EnvInt("OSTRA_CHAOS_FRAMES", defaultFrames);
+    const int objects = EnvInt("OSTRA_CHAOS_OBJECTS", defaultObjects);
+    const std::string again = "OSTRA_CHAOS_SEED=" + std::to_string(seed) + " OSTRA_CHAOS_FRAMES=" +
+                              std::to_string(frames) + " OSTRA_CHAOS_OBJECTS=" + std::to_string(objects);
+    SCOPED_TRACE("reproduce with " + again);
     Model model;
     g_model = &model;
     model.rng.InitState(static_cast<uint64_t>(seed));
-    model.objectTarget = EnvInt("OSTRA_CHAOS_OBJECTS", 200);
+    model.objectTarget = objects;
     if (const char* w = std::getenv("OSTRA_CHAOS_WATCH"))
         for (const char* p = w; *p;) {
             model.watch.insert(std::atoi(p));
             while (*p && *p != ',') ++p;
             if (*p) ++p;
         }
+    // About two neighbours per circle.
     model.half = std::sqrt(static_cast<float>(model.objectTarget) * 1.6f) / 2;
     model.world = &engine.Service<PhysicsWorld>();
     engine.AddHook(FramePhase::FixedStep, [&] { model.BeginStep(); }, -1);
@@ -529,14 +540,27 @@ TEST_F(CallbackChaos, EveryCallbackMayChangeAnyObjectAndTheReportsMatchTheBruteF
     for (int i = 0; i < kOpCount; ++i) summary += std::string(" ") + kOpNames[i] + " " + std::to_string(model.opCounts[i]);
     std::string faults;
     for (const std::string& s : model.faults) faults += "\n  " + s;
-    EXPECT_TRUE(model.faults.empty()) << "seed " << seed << faults << "\n" << summary;
+    EXPECT_TRUE(model.faults.empty()) << again << faults << "\n" << summary;
     // The run must have exercised what it claims to.
     EXPECT_GT(model.enters, 1000) << summary;
     EXPECT_GT(model.exits, 1000) << summary;
     for (int i = 0; i < kOpCount; ++i) EXPECT_GT(model.opCounts[i], 10) << kOpNames[i] << "; " << summary;
+    for (const char* from : {"Awake", "OnEnable", "Start", "FixedUpdate", "Update", "LateUpdate", "OnDisable", "OnDestroy",
+                             "OnTriggerEnter2D", "OnTriggerStay2D", "OnTriggerExit2D", "a tween completion",
+                             "a sequence callback", "a sequence completion", "a task continuation"})
+        EXPECT_GT(model.opsFrom[from], 0) << "no operation ran from " << from;
     std::printf("%s\n", summary.c_str());
     for (const Ref<GameObject>& r : model.objects)
         if (GameObject* g = r.Get(); g && !g->transform()->parent()) DestroyImmediate(g);
     model.tasks.clear();
     g_model = nullptr;
 }
+
+}  // namespace
+
+// Small enough for the step to run on one thread; long, for the rare orders of events.
+TEST_F(CallbackChaos, ManyFramesOfASmallCrowd) { Run(200, 1500); }
+
+// Big enough for the step's pose sync, pair finding and comparison to be shared among the
+// worker threads.
+TEST_F(CallbackChaos, ACrowdBigEnoughToShareTheStep) { Run(1200, 120); }
