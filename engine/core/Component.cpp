@@ -34,7 +34,8 @@ void Component::SetEnabled(bool enabled) {
         enableState_ = true;
         detail::CallGuarded(this, "OnEnable", [this] { OnEnable(); });
         // OnEnable may have destroyed this component or disabled it again.
-        if (!started_ && !destroying_ && enableState_ && gameObject_->scene()) gameObject_->scene()->QueueStart(this);
+        if (!started_ && !destroying_ && enableState_ && gameObject_->scene())
+            gameObject_->scene()->QueueStart(this);
     } else if (!enabled && enableState_) {
         enableState_ = false;
         detail::CallGuarded(this, "OnDisable", [this] { OnDisable(); });

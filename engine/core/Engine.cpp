@@ -177,10 +177,12 @@ void ForEachActiveComponent(Scene& scene, const char* callback, F&& f) {
 }  // namespace
 
 void Engine::SendApplicationPause(bool paused) {
-    ForEachActiveComponent(*scene_, "OnApplicationPause", [&](Component* c) { c->OnApplicationPause(paused); });
+    ForEachActiveComponent(*scene_, "OnApplicationPause",
+                           [&](Component* c) { c->OnApplicationPause(paused); });
 }
 void Engine::SendApplicationFocus(bool focused) {
-    ForEachActiveComponent(*scene_, "OnApplicationFocus", [&](Component* c) { c->OnApplicationFocus(focused); });
+    ForEachActiveComponent(*scene_, "OnApplicationFocus",
+                           [&](Component* c) { c->OnApplicationFocus(focused); });
 }
 void Engine::SendApplicationQuit() {
     ForEachActiveComponent(*scene_, "OnApplicationQuit", [&](Component* c) { c->OnApplicationQuit(); });

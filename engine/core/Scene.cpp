@@ -79,7 +79,8 @@ void Scene::RunFixedUpdate() {
     auto& list = lists_[2];
     for (size_t i = 0; i < list.size(); ++i) {
         Component* c = list[i];
-        if (c && c->started_ && c->enableState_) detail::CallGuarded(c, "FixedUpdate", [c] { c->FixedUpdate(); });
+        if (c && c->started_ && c->enableState_)
+            detail::CallGuarded(c, "FixedUpdate", [c] { c->FixedUpdate(); });
     }
 }
 
@@ -111,7 +112,8 @@ void Scene::RunLateUpdate() {
     auto& list = lists_[1];
     for (size_t i = 0; i < list.size(); ++i) {
         Component* c = list[i];
-        if (c && c->started_ && c->enableState_) detail::CallGuarded(c, "LateUpdate", [c] { c->LateUpdate(); });
+        if (c && c->started_ && c->enableState_)
+            detail::CallGuarded(c, "LateUpdate", [c] { c->LateUpdate(); });
     }
 }
 

@@ -8,9 +8,9 @@
 //      that ignores itself, or a pair of layers that ignore each other, is never looked at,
 //   3. compares this step's touching pairs with the last step's and reports them, pair by pair:
 //      Enter and Stay for a new pair, Stay for a lasting pair; then Exit for each lost pair.
-// A collider that is disabled, deactivated or destroyed leaves at once and both sides of each of
-// its pairs get Exit while both objects still exist. In a big world steps 1 and 2 and the
-// comparison of step 3 are shared among the engine's worker threads (WorkerPool), which only
+// A collider that is disabled, deactivated or destroyed leaves at once and each side of each of
+// its pairs that heard Enter gets Exit while both objects still exist. In a big world steps 1
+// and 2 and the comparison of step 3 are shared among the engine's worker threads (WorkerPool), which only
 // read engine objects; the comparison also works out which components each report will call,
 // and the calling thread then makes the calls (every callback runs there), falling back to
 // working them out as it goes for pairs whose objects a callback has changed. Box2D (its trees, shapes and

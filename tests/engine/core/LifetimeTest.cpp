@@ -112,7 +112,8 @@ TEST_F(Lifetime, AwakeOrOnEnableDestroyingItsOwnObjectAtOnce) {
     for (const char* when : {"Awake", "OnEnable"})
         for (const char* via : {"AddComponent", "SetActive", "Instantiate"})
             for (bool wholeObject : {true, false}) {
-                SCOPED_TRACE(std::string(when) + " via " + via + (wholeObject ? ", the object" : ", the component"));
+                SCOPED_TRACE(std::string(when) + " via " + via +
+                             (wholeObject ? ", the object" : ", the component"));
                 g_events.clear();
                 auto arm = [&] {
                     g_armNext = {"armed", when, [wholeObject](Probe& self) {
@@ -147,11 +148,15 @@ TEST_F(Lifetime, AwakeOrOnEnableDestroyingItsOwnObjectAtOnce) {
                     tmpl->AddComponent<Probe>();
                     arm();  // for the copy's Probe
                     host = Instantiate(tmpl.get());
-                    if (wholeObject) { EXPECT_EQ(host, nullptr); }
+                    if (wholeObject) {
+                        EXPECT_EQ(host, nullptr);
+                    }
                 }
                 EXPECT_EQ(Count("armed.OnDestroy"), 1);
                 if (wholeObject) {
-                    if (std::string(via) != "Instantiate") { EXPECT_EQ(Count("host.OnDestroy"), 1); }
+                    if (std::string(via) != "Instantiate") {
+                        EXPECT_EQ(Count("host.OnDestroy"), 1);
+                    }
                     EXPECT_TRUE(std::string(via) == "AddComponent" || host == nullptr);
                 } else {
                     ASSERT_NE(host, nullptr);
@@ -173,13 +178,19 @@ TEST_F(Lifetime, DescendantDestroyingItselfOrAnAncestorFromItsCallbacks) {
         const char* operation;  // what calls it
     };
     const Case cases[] = {
-        {"Awake", "activate root"},        {"OnEnable", "activate root"},
-        {"OnEnable", "enable component"},  {"OnDisable", "deactivate root"},
-        {"OnDisable", "deactivate child"}, {"OnDisable", "disable component"},
-        {"OnDisable", "destroy root now"}, {"OnDisable", "destroy parent at frame end"},
+        {"Awake", "activate root"},
+        {"OnEnable", "activate root"},
+        {"OnEnable", "enable component"},
+        {"OnDisable", "deactivate root"},
+        {"OnDisable", "deactivate child"},
+        {"OnDisable", "disable component"},
+        {"OnDisable", "destroy root now"},
+        {"OnDisable", "destroy parent at frame end"},
         {"OnDisable", "destroy component now"},
-        {"OnDestroy", "destroy child now"}, {"OnDestroy", "destroy root now"},
-        {"OnDestroy", "destroy parent at frame end"}, {"OnDestroy", "destroy component now"},
+        {"OnDestroy", "destroy child now"},
+        {"OnDestroy", "destroy root now"},
+        {"OnDestroy", "destroy parent at frame end"},
+        {"OnDestroy", "destroy component now"},
     };
     for (const Case& k : cases)
         for (const char* target : {"child", "parent", "root"}) {
@@ -195,7 +206,9 @@ TEST_F(Lifetime, DescendantDestroyingItselfOrAnAncestorFromItsCallbacks) {
             for (GameObject* g : {root, parent, sibling, other}) Label(g);
             // Two components on the child, so that the pass over its components goes on after
             // the one that destroyed.
-            GameObject* victim = std::string(target) == "child" ? child : std::string(target) == "parent" ? parent : root;
+            GameObject* victim = std::string(target) == "child"    ? child
+                                 : std::string(target) == "parent" ? parent
+                                                                   : root;
             const bool toggles = op == "enable component" || op == "disable component";
             g_armNext = {"child", toggles ? "" : k.callback, [victim](Probe&) { DestroyImmediate(victim); }};
             Probe* armed = child->AddComponent<Probe>();
@@ -211,15 +224,24 @@ TEST_F(Lifetime, DescendantDestroyingItselfOrAnAncestorFromItsCallbacks) {
 
             const Ref<GameObject> refs[] = {root, parent, child, sibling, other};
             const char* labels[] = {"root", "parent", "child", "sibling", "other"};
-            if (op == "activate root") root->SetActive(true);
-            else if (op == "enable component") armed->SetEnabled(true);
-            else if (op == "deactivate root") root->SetActive(false);
-            else if (op == "deactivate child") child->SetActive(false);
-            else if (op == "disable component") armed->SetEnabled(false);
-            else if (op == "destroy root now") DestroyImmediate(root);
-            else if (op == "destroy parent at frame end") Destroy(parent);
-            else if (op == "destroy child now") DestroyImmediate(child);
-            else if (op == "destroy component now") DestroyImmediate(armed);
+            if (op == "activate root")
+                root->SetActive(true);
+            else if (op == "enable component")
+                armed->SetEnabled(true);
+            else if (op == "deactivate root")
+                root->SetActive(false);
+            else if (op == "deactivate child")
+                child->SetActive(false);
+            else if (op == "disable component")
+                armed->SetEnabled(false);
+            else if (op == "destroy root now")
+                DestroyImmediate(root);
+            else if (op == "destroy parent at frame end")
+                Destroy(parent);
+            else if (op == "destroy child now")
+                DestroyImmediate(child);
+            else if (op == "destroy component now")
+                DestroyImmediate(armed);
             Frame();
             Frame();
 
@@ -244,7 +266,8 @@ TEST_F(Lifetime, DescendantDestroyingItselfOrAnAncestorFromItsCallbacks) {
 TEST_F(Lifetime, ChildrenLoopOfADeactivationGoesOnWhenAChildDestroysItselfOrASibling) {
     GameObject* root = GameObject::Create("root");
     std::vector<GameObject*> kids;
-    for (int i = 0; i < 4; ++i) kids.push_back(GameObject::Create("k" + std::to_string(i), root->transform()));
+    for (int i = 0; i < 4; ++i)
+        kids.push_back(GameObject::Create("k" + std::to_string(i), root->transform()));
     for (GameObject* k : kids) Label(k);
     Probe* first = kids[0]->GetComponent<Probe>();
     GameObject* self = kids[0];
@@ -268,8 +291,18 @@ TEST_F(Lifetime, ChildrenLoopOfADeactivationGoesOnWhenAChildDestroysItselfOrASib
 // Callbacks that throw: the failure is logged once, naming the callback, the rest of that pass
 // and of the frame runs, and the next frame runs normally.
 TEST_F(Lifetime, ACallbackThatThrowsIsLoggedAndTheFrameGoesOn) {
-    const char* kinds[] = {"Awake",  "OnEnable",  "Start",     "FixedUpdate",        "Update", "LateUpdate", "OnDisable",
-                           "OnDestroy", "tween completion", "sequence callback", "task continuation", "frame hook"};
+    const char* kinds[] = {"Awake",
+                           "OnEnable",
+                           "Start",
+                           "FixedUpdate",
+                           "Update",
+                           "LateUpdate",
+                           "OnDisable",
+                           "OnDestroy",
+                           "tween completion",
+                           "sequence callback",
+                           "task continuation",
+                           "frame hook"};
     for (const char* kind : kinds) {
         const std::string k = kind;
         SCOPED_TRACE(k);
@@ -292,12 +325,15 @@ TEST_F(Lifetime, ACallbackThatThrowsIsLoggedAndTheFrameGoesOn) {
             bad->AddComponent<Probe>();  // after the failing one: its pass must reach it
             bad->SetActive(true);
         } else if (k == "tween completion") {
-            Tween::To([] { return 0.0f; }, [](float) {}, 1, 0.01f)->OnComplete([] { throw std::runtime_error("completion"); });
+            Tween::To([] { return 0.0f; }, [](float) {}, 1, 0.01f)->OnComplete([] {
+                throw std::runtime_error("completion");
+            });
             Tween::To([] { return 0.0f; }, [](float) {}, 1, 0.01f)->OnComplete([&] { ++tweenDone; });
         } else if (k == "sequence callback") {
-            Tween::Sequence()->AppendInterval(0.01f)->AppendCallback([] { throw std::runtime_error("callback"); })->OnComplete([&] {
-                ++tweenDone;
-            });
+            Tween::Sequence()
+                ->AppendInterval(0.01f)
+                ->AppendCallback([] { throw std::runtime_error("callback"); })
+                ->OnComplete([&] { ++tweenDone; });
         } else if (k == "task continuation") {
             task = [](int* done) -> Task<> {
                 co_await Async::Delay(0.01f);
@@ -323,10 +359,17 @@ TEST_F(Lifetime, ACallbackThatThrowsIsLoggedAndTheFrameGoesOn) {
             EXPECT_GE(Count("bad." + k), 1);
             EXPECT_EQ(log.Count(LogLevel::Error, "Probe." + k + " on"), Count("bad." + k))
                 << "each failure logged once, naming the callback";
-            const char* after = k == "OnDestroy" ? "bad2.OnDestroy" : (k == "OnDisable" ? "bad2.OnDisable" : nullptr);
-            if (after) { EXPECT_EQ(Count(after), 1) << "the object's other components are still reached"; }
-            if (k == "Update") { EXPECT_EQ(Count("bad2.Update"), 3); }
-            if (k == "OnDestroy") { EXPECT_FALSE(badRef); }
+            const char* after =
+                k == "OnDestroy" ? "bad2.OnDestroy" : (k == "OnDisable" ? "bad2.OnDisable" : nullptr);
+            if (after) {
+                EXPECT_EQ(Count(after), 1) << "the object's other components are still reached";
+            }
+            if (k == "Update") {
+                EXPECT_EQ(Count("bad2.Update"), 3);
+            }
+            if (k == "OnDestroy") {
+                EXPECT_FALSE(badRef);
+            }
         } else if (k == "tween completion" || k == "sequence callback") {
             EXPECT_EQ(tweenDone, 1);
             EXPECT_EQ(log.Count(LogLevel::Error), 1);

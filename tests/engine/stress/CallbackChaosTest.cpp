@@ -51,12 +51,38 @@ int EnvInt(const char* name, int fallback) {
 class Actor;
 
 enum Op {
-    kDestroyLater, kDestroyNow, kToggleActive, kReparent, kCopy, kAddExtra, kRemoveExtra, kToggleCollider,
-    kDestroyCollider, kTeleport, kTween, kSequence, kTask, kKillTweens, kToggleExtra, kOpCount
+    kDestroyLater,
+    kDestroyNow,
+    kToggleActive,
+    kReparent,
+    kCopy,
+    kAddExtra,
+    kRemoveExtra,
+    kToggleCollider,
+    kDestroyCollider,
+    kTeleport,
+    kTween,
+    kSequence,
+    kTask,
+    kKillTweens,
+    kToggleExtra,
+    kOpCount
 };
-const char* const kOpNames[kOpCount] = {"Destroy", "DestroyImmediate", "SetActive", "SetParent", "Instantiate",
-                                        "AddComponent", "remove component", "collider enabled", "destroy collider",
-                                        "teleport", "tween", "sequence", "task", "kill tweens completing", "extra enabled"};
+const char* const kOpNames[kOpCount] = {"Destroy",
+                                        "DestroyImmediate",
+                                        "SetActive",
+                                        "SetParent",
+                                        "Instantiate",
+                                        "AddComponent",
+                                        "remove component",
+                                        "collider enabled",
+                                        "destroy collider",
+                                        "teleport",
+                                        "tween",
+                                        "sequence",
+                                        "task",
+                                        "kill tweens completing",
+                                        "extra enabled"};
 
 struct Side {
     int lastStay = -1;
@@ -91,9 +117,12 @@ struct Model {
     std::unordered_set<int> watch;
     bool Watched(int id) const { return watch.count(id) != 0; }
 
-    static uint64_t Key(int self, int other) { return (static_cast<uint64_t>(self) << 32) | static_cast<uint32_t>(other); }
+    static uint64_t Key(int self, int other) {
+        return (static_cast<uint64_t>(self) << 32) | static_cast<uint32_t>(other);
+    }
     void Fault(std::string what) {
-        if (faults.size() < 40) faults.push_back("step " + std::to_string(step) + (inStep ? " (in it)" : "") + ": " + what);
+        if (faults.size() < 40)
+            faults.push_back("step " + std::to_string(step) + (inStep ? " (in it)" : "") + ": " + what);
     }
     bool Chance(float p) { return rng.value() < p; }
     GameObject* PickObject() {
@@ -143,7 +172,8 @@ private:
     void Trigger(const char* kind, Collider2D* other, bool mustBeActive) {
         if (!g_model) return;
         Heard(kind);
-        if (mustBeActive ? !isActiveAndEnabled() : !enabled()) g_model->Fault(std::string("Extra heard ") + kind + " while off");
+        if (mustBeActive ? !isActiveAndEnabled() : !enabled())
+            g_model->Fault(std::string("Extra heard ") + kind + " while off");
         (void)other->gameObject()->name();  // a freed other shows up under the sanitizer
     }
 };
@@ -239,14 +269,16 @@ protected:
     void OnObjectChanged() override {
         if (!g_model || !g_model->inStep || colliderId == 0) return;
         CircleCollider2D* c = collider.Get();
-        if (!c || !c->inWorld() || !c->enabled() || !gameObject()->activeInHierarchy()) g_model->leftThisStep.insert(colliderId);
+        if (!c || !c->inWorld() || !c->enabled() || !gameObject()->activeInHierarchy())
+            g_model->leftThisStep.insert(colliderId);
     }
 
 private:
     void Lifecycle(const char* callback) {
         if (!g_model) return;
         ++g_model->callbacks;
-        if (destroyed) g_model->Fault(std::string("Actor.") + callback + " after OnDestroy on " + gameObject()->name());
+        if (destroyed)
+            g_model->Fault(std::string("Actor.") + callback + " after OnDestroy on " + gameObject()->name());
     }
     void Maybe(const char* callback, float p) {
         if (g_model && g_model->Chance(p)) g_model->RunOp(this, callback);
@@ -265,9 +297,12 @@ private:
         }
         const int self = colliderId;
         const int oid = other->GetInstanceID();
-        auto what = [&] { return std::string(1, kind) + " " + std::to_string(self) + "<-" + std::to_string(oid); };
+        auto what = [&] {
+            return std::string(1, kind) + " " + std::to_string(self) + "<-" + std::to_string(oid);
+        };
         const uint64_t key = Model::Key(self, oid);
-        if (m.Watched(self) || m.Watched(oid)) std::printf("step %d%s: %s\n", m.step, m.inStep ? " (in)" : "", what().c_str());
+        if (m.Watched(self) || m.Watched(oid))
+            std::printf("step %d%s: %s\n", m.step, m.inStep ? " (in)" : "", what().c_str());
         auto it = m.in.find(key);
         if (kind == 'X') {
             ++m.exits;
@@ -280,7 +315,8 @@ private:
         }
         if (!isActiveAndEnabled() || !mine->inWorld()) m.Fault(what() + ": heard by an inactive listener");
         if (!m.inStep) m.Fault(what() + ": Enter or Stay outside a step");
-        if (!m.snapIds.count(self) || !m.snapIds.count(oid) || m.leftThisStep.count(self) || m.leftThisStep.count(oid))
+        if (!m.snapIds.count(self) || !m.snapIds.count(oid) || m.leftThisStep.count(self) ||
+            m.leftThisStep.count(oid))
             m.Fault(what() + ": a collider that joined or left during the step is paired");
         if (kind == 'E') {
             ++m.enters;
@@ -343,8 +379,8 @@ void Model::RunOp(Actor* from, const char* callback) {
         if (!watch.empty()) {
             auto* fc = from->gameObject()->GetComponent<CircleCollider2D>();
             auto* tc = target->GetComponent<CircleCollider2D>();
-            std::printf("step %d%s depth %d: %s of %d: %s on %d\n", step, inStep ? " (in)" : "", depth, callback,
-                        fc ? fc->GetInstanceID() : 0, kOpNames[op], tc ? tc->GetInstanceID() : 0);
+            std::printf("step %d%s depth %d: %s of %d: %s on %d\n", step, inStep ? " (in)" : "", depth,
+                        callback, fc ? fc->GetInstanceID() : 0, kOpNames[op], tc ? tc->GetInstanceID() : 0);
         }
         switch (op) {
             case kDestroyLater: Destroy(target); break;
@@ -354,13 +390,17 @@ void Model::RunOp(Actor* from, const char* callback) {
                 GameObject* parent = Chance(0.3f) ? nullptr : PickObject();
                 int levels = 0;
                 for (Transform* t = parent ? parent->transform() : nullptr; t; t = t->parent()) ++levels;
-                if (parent && (parent == target || parent->transform()->IsChildOf(target->transform()) || levels > 3)) parent = nullptr;
+                if (parent &&
+                    (parent == target || parent->transform()->IsChildOf(target->transform()) || levels > 3))
+                    parent = nullptr;
                 target->transform()->SetParent(parent ? parent->transform() : nullptr, Chance(0.5f));
                 break;
             }
             case kCopy:
                 if (objects.size() < static_cast<size_t>(objectTarget) * 3 / 2) {
-                    Transform* parent = Chance(0.3f) && target->transform()->parent() ? target->transform()->parent() : nullptr;
+                    Transform* parent = Chance(0.3f) && target->transform()->parent()
+                                            ? target->transform()->parent()
+                                            : nullptr;
                     if (GameObject* copy = Instantiate(target, parent)) Register(copy);
                 }
                 break;
@@ -381,12 +421,16 @@ void Model::RunOp(Actor* from, const char* callback) {
                 break;
             case kDestroyCollider:
                 if (Chance(0.2f))
-                    if (auto* c = target->GetComponent<CircleCollider2D>()) Chance(0.5f) ? DestroyImmediate(c) : Destroy(c);
+                    if (auto* c = target->GetComponent<CircleCollider2D>())
+                        Chance(0.5f) ? DestroyImmediate(c) : Destroy(c);
                 break;
-            case kTeleport: target->transform()->SetPosition({rng.Range(-half, half), rng.Range(-half, half), 0}); break;
+            case kTeleport:
+                target->transform()->SetPosition({rng.Range(-half, half), rng.Range(-half, half), 0});
+                break;
             case kTween:
                 if (auto* a = target->GetComponent<Actor>()) {
-                    Tween::DOMove(target->transform(), {rng.Range(-half, half), rng.Range(-half, half), 0}, rng.Range(0.0f, 0.3f))
+                    Tween::DOMove(target->transform(), {rng.Range(-half, half), rng.Range(-half, half), 0},
+                                  rng.Range(0.0f, 0.3f))
                         ->OnComplete([a] { a->Later("a tween completion"); });
                 }
                 break;
@@ -401,7 +445,8 @@ void Model::RunOp(Actor* from, const char* callback) {
                 break;
             case kTask:
                 if (auto* a = target->GetComponent<Actor>()) {
-                    if (tasks.size() > 256) std::erase_if(tasks, [](const Task<>& t) { return t.IsCompleted(); });
+                    if (tasks.size() > 256)
+                        std::erase_if(tasks, [](const Task<>& t) { return t.IsCompleted(); });
                     tasks.push_back(LaterTask(a, rng.Range(0.0f, 0.2f)));
                 }
                 break;
@@ -480,12 +525,14 @@ void Model::EndStep() {
 
 void Model::CheckBetweenSteps() {
     for (auto it = in.begin(); it != in.end();) {
-        const int s = static_cast<int>(it->first >> 32), o = static_cast<int>(static_cast<uint32_t>(it->first));
+        const int s = static_cast<int>(it->first >> 32),
+                  o = static_cast<int>(static_cast<uint32_t>(it->first));
         auto cs = colliders.find(s), co = colliders.find(o);
         CircleCollider2D* a = cs == colliders.end() ? nullptr : cs->second.Get();
         CircleCollider2D* b = co == colliders.end() ? nullptr : co->second.Get();
         if (!a || !b || !a->inWorld() || !b->inWorld()) {
-            Fault("side " + std::to_string(s) + "<-" + std::to_string(o) + " is in after a collider left (Exit lost)");
+            Fault("side " + std::to_string(s) + "<-" + std::to_string(o) +
+                  " is in after a collider left (Exit lost)");
             it = in.erase(it);
         } else {
             ++it;
@@ -503,8 +550,9 @@ void CallbackChaos::Run(int defaultObjects, int defaultFrames) {
     const int seed = EnvInt("OSTRA_CHAOS_SEED", 20261224);
     const int frames = EnvInt("OSTRA_CHAOS_FRAMES", defaultFrames);
     const int objects = EnvInt("OSTRA_CHAOS_OBJECTS", defaultObjects);
-    const std::string again = "OSTRA_CHAOS_SEED=" + std::to_string(seed) + " OSTRA_CHAOS_FRAMES=" +
-                              std::to_string(frames) + " OSTRA_CHAOS_OBJECTS=" + std::to_string(objects);
+    const std::string again = "OSTRA_CHAOS_SEED=" + std::to_string(seed) +
+                              " OSTRA_CHAOS_FRAMES=" + std::to_string(frames) +
+                              " OSTRA_CHAOS_OBJECTS=" + std::to_string(objects);
     SCOPED_TRACE("reproduce with " + again);
     Model model;
     g_model = &model;
@@ -519,8 +567,10 @@ void CallbackChaos::Run(int defaultObjects, int defaultFrames) {
     // About two neighbours per circle.
     model.half = std::sqrt(static_cast<float>(model.objectTarget) * 1.6f) / 2;
     model.world = &engine.Service<PhysicsWorld>();
-    engine.AddHook(FramePhase::FixedStep, [&] { model.BeginStep(); }, -1);
-    engine.AddHook(FramePhase::FixedStep, [&] { model.EndStep(); }, 1);
+    engine.AddHook(
+        FramePhase::FixedStep, [&] { model.BeginStep(); }, -1);
+    engine.AddHook(
+        FramePhase::FixedStep, [&] { model.EndStep(); }, 1);
 
     for (int f = 0; f < frames && model.faults.empty(); ++f) {
         if (model.LiveObjects() < static_cast<size_t>(model.objectTarget) * 4 / 5) {
@@ -534,10 +584,12 @@ void CallbackChaos::Run(int defaultObjects, int defaultFrames) {
                 if (GameObject* g = model.PickObject()) g->SetActive(true);
         }
     }
-    std::string summary = "steps " + std::to_string(model.step) + ", callbacks " + std::to_string(model.callbacks) +
-                          ", Enter " + std::to_string(model.enters) + ", Stay " + std::to_string(model.stays) +
-                          ", Exit " + std::to_string(model.exits) + "; operations:";
-    for (int i = 0; i < kOpCount; ++i) summary += std::string(" ") + kOpNames[i] + " " + std::to_string(model.opCounts[i]);
+    std::string summary = "steps " + std::to_string(model.step) + ", callbacks " +
+                          std::to_string(model.callbacks) + ", Enter " + std::to_string(model.enters) +
+                          ", Stay " + std::to_string(model.stays) + ", Exit " + std::to_string(model.exits) +
+                          "; operations:";
+    for (int i = 0; i < kOpCount; ++i)
+        summary += std::string(" ") + kOpNames[i] + " " + std::to_string(model.opCounts[i]);
     std::string faults;
     for (const std::string& s : model.faults) faults += "\n  " + s;
     EXPECT_TRUE(model.faults.empty()) << again << faults << "\n" << summary;
@@ -545,9 +597,10 @@ void CallbackChaos::Run(int defaultObjects, int defaultFrames) {
     EXPECT_GT(model.enters, 1000) << summary;
     EXPECT_GT(model.exits, 1000) << summary;
     for (int i = 0; i < kOpCount; ++i) EXPECT_GT(model.opCounts[i], 10) << kOpNames[i] << "; " << summary;
-    for (const char* from : {"Awake", "OnEnable", "Start", "FixedUpdate", "Update", "LateUpdate", "OnDisable", "OnDestroy",
-                             "OnTriggerEnter2D", "OnTriggerStay2D", "OnTriggerExit2D", "a tween completion",
-                             "a sequence callback", "a sequence completion", "a task continuation"})
+    for (const char* from :
+         {"Awake", "OnEnable", "Start", "FixedUpdate", "Update", "LateUpdate", "OnDisable", "OnDestroy",
+          "OnTriggerEnter2D", "OnTriggerStay2D", "OnTriggerExit2D", "a tween completion",
+          "a sequence callback", "a sequence completion", "a task continuation"})
         EXPECT_GT(model.opsFrom[from], 0) << "no operation ran from " << from;
     std::printf("%s\n", summary.c_str());
     for (const Ref<GameObject>& r : model.objects)

@@ -40,7 +40,8 @@ TEST_F(TweenLifetime, GameCodeInsideATweenDestroyingItsTargetOrLinkEndsItBeforeI
 
         // A setter destroys the target's object: no update callback, no completion.
         GameObject* target = GameObject::Create("target");
-        Tween::To(target, [] { return 0.0f; }, [&, target](float) { kill(target); }, 1, 0.01f)
+        Tween::To(
+            target, [] { return 0.0f; }, [&, target](float) { kill(target); }, 1, 0.01f)
             ->OnUpdate([&] { ++updates; })
             ->OnComplete([&] { ++completions; });
 
