@@ -18,6 +18,8 @@
 //     that joins (or comes back) during a step is not paired before the next one.
 //   - Between steps no side is in whose colliders are gone or out of the world (a lost Exit).
 //   - No callback, of any kind, reaches a component whose OnDestroy has run.
+// Callbacks also throw now and then (the engine logs it and goes on); a step whose trigger
+// reports a throw cut short, and the one after it, are held only to the rules of each report.
 // A pair whose circles are within 1e-4 of touching is not judged at that step (float rounding
 // of the world's own test).
 //
@@ -34,6 +36,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <stdexcept>
+#include <string_view>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -101,7 +105,12 @@ struct Model {
     std::vector<std::string> faults;
     long opCounts[kOpCount] = {};
     std::unordered_map<std::string, long> opsFrom;  // by the callback they ran from
-    long enters = 0, stays = 0, exits = 0, callbacks = 0;
+    long enters = 0, stays = 0, exits = 0, callbacks = 0, throws = 0;
+    bool threwInStep = false;
+    // The step after one that a throw cut short first sends the Exits it still owed, and their
+    // handlers may move or make colliders before its poses are read: it too is held only to
+    // the rules of each report.
+    bool afterThrow = false;
 
     std::unordered_map<uint64_t, Side> in;  // sides that are in, by (listener << 32 | other)
     std::unordered_map<int, Ref<CircleCollider2D>> colliders;  // by instance id
@@ -239,8 +248,8 @@ public:
     }
     void OnDestroy() override {
         Lifecycle("OnDestroy");
+        destroyed = true;  // first: what follows may throw
         Maybe("OnDestroy", 0.05f);
-        destroyed = true;
     }
     void OnTriggerEnter2D(Collider2D* other) override {
         Report('E', other);
@@ -268,8 +277,10 @@ protected:
     // just after (it was destroyed): the step is not to pair it any more.
     void OnObjectChanged() override {
         if (!g_model || !g_model->inStep || colliderId == 0) return;
+        // (One that is out and about to join is not paired before the next step either, unless
+        // it joins before the step's poses are read; see afterThrow.)
         CircleCollider2D* c = collider.Get();
-        if (!c || !c->inWorld() || !c->enabled() || !gameObject()->activeInHierarchy())
+        if (!c || (c->inWorld() && (!c->enabled() || !gameObject()->activeInHierarchy())))
             g_model->leftThisStep.insert(colliderId);
     }
 
@@ -281,7 +292,17 @@ private:
             g_model->Fault(std::string("Actor.") + callback + " after OnDestroy on " + gameObject()->name());
     }
     void Maybe(const char* callback, float p) {
-        if (g_model && g_model->Chance(p)) g_model->RunOp(this, callback);
+        if (!g_model) return;
+        if (g_model->Chance(p)) g_model->RunOp(this, callback);
+        // Now and then the callback fails after its work. Not from Exit: a departure's Exits
+        // come from inside whatever took the collider out, and a throw there would end them.
+        const std::string_view name = callback;
+        if (g_model->depth == 0 && name != "OnTriggerExit2D" && g_model->Chance(p * 0.05f)) {
+            ++g_model->throws;
+            // The trigger step ends its reports there (the rest come at the next step).
+            if (g_model->inStep && name.starts_with("OnTrigger")) g_model->threwInStep = true;
+            throw std::runtime_error(std::string("chaos in ") + callback);
+        }
     }
     void Report(char kind, Collider2D* other) {
         if (!g_model) return;
@@ -315,9 +336,10 @@ private:
         }
         if (!isActiveAndEnabled() || !mine->inWorld()) m.Fault(what() + ": heard by an inactive listener");
         if (!m.inStep) m.Fault(what() + ": Enter or Stay outside a step");
-        if (!m.snapIds.count(self) || !m.snapIds.count(oid) || m.leftThisStep.count(self) ||
-            m.leftThisStep.count(oid))
-            m.Fault(what() + ": a collider that joined or left during the step is paired");
+        if (!m.afterThrow && (!m.snapIds.count(self) || !m.snapIds.count(oid)))
+            m.Fault(what() + ": a collider that was not in the world when the step began is paired");
+        if (m.leftThisStep.count(self) || m.leftThisStep.count(oid))
+            m.Fault(what() + ": a collider that left during the step is paired");
         if (kind == 'E') {
             ++m.enters;
             if (it != m.in.end())
@@ -461,6 +483,8 @@ void Model::BeginStep() {
     ++step;
     inStep = true;
     leftThisStep.clear();
+    afterThrow = threwInStep;
+    threwInStep = false;
     snapshot.clear();
     snapIds.clear();
     for (const Ref<GameObject>& ref : objects) {
@@ -481,6 +505,11 @@ void Model::BeginStep() {
 }
 
 void Model::EndStep() {
+    if (threwInStep || afterThrow) {
+        // The reports stopped at the throw; only the rules of each report held for this step.
+        inStep = false;
+        return;
+    }
     // Every pair that should be in: both sides heard this step's Stay.
     std::unordered_set<uint64_t> judged;
     bool ignores[32][32];
@@ -587,7 +616,7 @@ void CallbackChaos::Run(int defaultObjects, int defaultFrames) {
     std::string summary = "steps " + std::to_string(model.step) + ", callbacks " +
                           std::to_string(model.callbacks) + ", Enter " + std::to_string(model.enters) +
                           ", Stay " + std::to_string(model.stays) + ", Exit " + std::to_string(model.exits) +
-                          "; operations:";
+                          ", throws " + std::to_string(model.throws) + "; operations:";
     for (int i = 0; i < kOpCount; ++i)
         summary += std::string(" ") + kOpNames[i] + " " + std::to_string(model.opCounts[i]);
     std::string faults;
@@ -596,6 +625,7 @@ void CallbackChaos::Run(int defaultObjects, int defaultFrames) {
     // The run must have exercised what it claims to.
     EXPECT_GT(model.enters, 1000) << summary;
     EXPECT_GT(model.exits, 1000) << summary;
+    EXPECT_GT(model.throws, 0) << summary;
     for (int i = 0; i < kOpCount; ++i) EXPECT_GT(model.opCounts[i], 10) << kOpNames[i] << "; " << summary;
     for (const char* from :
          {"Awake", "OnEnable", "Start", "FixedUpdate", "Update", "LateUpdate", "OnDisable", "OnDestroy",
