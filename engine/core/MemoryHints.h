@@ -1,8 +1,9 @@
 #pragma once
-// The one place where the trigger step speaks to the processor about memory. Every function here
-// is a hint: it changes when memory is fetched, never what a program computes, and the portable
-// path (built with OSTRA_MEMORY_HINTS off, as the sanitizer build does, and on any processor
-// without the instructions) does nothing at all. Null or stale pointers are fine: nothing is read.
+// The one place where engine code gives the processor hints about memory and waiting. A hint
+// changes when memory is fetched or how a wait spins, never what a program computes, and the
+// portable path (built with OSTRA_MEMORY_HINTS off, as the sanitizer preset does, and on any
+// processor without the instructions) does nothing at all. Null or stale pointers are fine:
+// nothing is read through them.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,18 +14,24 @@
 
 namespace engine::hints {
 
-/// True when the hints below do something in this build.
-constexpr bool kEnabled =
-#if OSTRA_MEMORY_HINTS && (defined(__GNUC__) || defined(__clang__))
-    true;
+namespace detail {
+// GCC takes a prefetch for free of side effects: a helper made only of prefetches then counts
+// as a pure function, and its calls are dropped as unused. An empty asm that names the address
+// (and touches no memory) keeps every hint where it was written.
+inline void Keep(const void* p) {
+#if defined(__GNUC__) || defined(__clang__)
+    __asm__ __volatile__("" : : "r"(p));
 #else
-    false;
+    (void)p;
 #endif
+}
+}  // namespace detail
 
 /// Asks for the cache line that holds `p`.
 inline void Prefetch(const void* p) {
 #if OSTRA_MEMORY_HINTS && (defined(__GNUC__) || defined(__clang__))
     __builtin_prefetch(p);
+    detail::Keep(p);
 #else
     (void)p;
 #endif
@@ -37,6 +44,7 @@ inline void Prefetch(const void* p, size_t bytes) {
     const uintptr_t last = (reinterpret_cast<uintptr_t>(p) + (bytes > 0 ? bytes - 1 : 0)) & ~uintptr_t{63};
     for (uintptr_t line = first; line <= last; line += 64)
         __builtin_prefetch(reinterpret_cast<const void*>(line));
+    detail::Keep(p);
 #else
     (void)p;
     (void)bytes;
@@ -44,7 +52,8 @@ inline void Prefetch(const void* p, size_t bytes) {
 }
 
 /// Tells the processor that the calling thread is spinning on a value another thread will
-/// change (lets a sibling hardware thread run and saves power while it waits).
+/// change (lets a sibling hardware thread run and saves power while it waits). For the engine's
+/// spinning waits (the worker pool's).
 inline void SpinPause() {
 #if OSTRA_MEMORY_HINTS && defined(__SSE2__)
     _mm_pause();

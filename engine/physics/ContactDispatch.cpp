@@ -264,9 +264,16 @@ struct DispatchScope {
     DispatchScope& operator=(const DispatchScope&) = delete;
 };
 
+// An Exit that nobody on either side listened to when the merge found it is skipped without a look
+// at its slots, unless some object's listeners have changed since.
 void SendStepExits(TriggerRecords& w) {
-    for (size_t i = 0; i < w.exits.size(); ++i) SendOwed(w, w.exits, i);
+    const bool allQuiet = !w.listenersChanged && w.quietExits == w.exits.size();
+    for (size_t i = 0; i < w.exits.size() && !allQuiet; ++i) {
+        if (w.exits[i].quiet && !w.listenersChanged) continue;
+        SendOwed(w, w.exits, i);
+    }
     w.exits.clear();
+    w.quietExits = 0;
     w.exitsBySlotValid = false;
 }
 
@@ -351,6 +358,7 @@ void SendLeaveReports(TriggerRecords& w, size_t base) {
 
 void ListenersChanged(TriggerRecords& w, uint32_t slot) {
     if (slot < w.hot.size()) w.hot[slot].listenStale = true;
+    w.listenersChanged = true;
 }
 
 }  // namespace engine::trigger

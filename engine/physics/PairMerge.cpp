@@ -49,6 +49,7 @@ void MergeRange(TriggerRecords& w, size_t q) {
     r.exits.clear();
     r.entered = 0;
     r.exited = 0;
+    r.quietExits = 0;
     Pair* out = w.merged.data() + r.offset;
     size_t i = r.lastFrom, j = 0;
     const size_t np = r.lastTo, nf = r.count;
@@ -77,8 +78,10 @@ void MergeRange(TriggerRecords& w, size_t q) {
             const uint32_t sides = w.AnnouncedSides(i++);
             ++r.exited;
             if (sides != 0) {
-                r.exits.push_back({w.tally[p.a].ref, w.tally[p.b].ref, p.a, p.b, p.serialA, p.serialB});
-                r.exits.back().owed = static_cast<uint8_t>(sides);
+                const bool quiet = w.DeafToExit(p.a, p.serialA) && w.DeafToExit(p.b, p.serialB);
+                r.exits.push_back({w.tally[p.a].ref, w.tally[p.b].ref, p.a, p.b, p.serialA, p.serialB,
+                                   static_cast<uint8_t>(sides), quiet});
+                r.quietExits += quiet;
             }
         }
     }
@@ -158,11 +161,13 @@ void MergeWithLastStep(TriggerRecords& w, WorkerPool& pool) {
         w.profile.entered += r.entered;
         w.profile.exited += r.exited;
         w.exits.insert(w.exits.end(), r.exits.begin(), r.exits.end());
+        w.quietExits += r.quietExits;
     }
     w.pairs.swap(w.merged);
     w.announcedBelow = 0;
     w.livePairs = w.pairs.size();
     w.pairsByBValid = false;
+    w.listenersChanged = false;
 }
 
 }  // namespace engine::trigger

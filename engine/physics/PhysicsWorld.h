@@ -6,15 +6,14 @@
 //   2. for each pair of layers that test each other, walks one layer's colliders and asks a
 //      grid of the other layer for candidates, then tests their exact shapes; a layer
 //      that ignores itself, or a pair of layers that ignore each other, is never looked at,
-//   3. compares this step's touching pairs with the last step's and reports them, pair by pair:
-//      Enter and Stay for a new pair, Stay for a lasting pair; then Exit for each lost pair.
+//   3. compares this step's touching pairs with the last step's,
+//   4. reports them, pair by pair: Enter and Stay for a new pair, Stay for a lasting pair; then
+//      Exit for each lost pair.
 // A collider that is disabled, deactivated or destroyed leaves at once and each side of each of
-// its pairs that heard Enter gets Exit while both objects still exist. In a big world steps 1
-// and 2 and the comparison of step 3 are shared among the engine's worker threads (WorkerPool), which only
-// read engine objects; the comparison also works out which components each report will call,
-// and the calling thread then makes the calls (every callback runs there), falling back to
-// working them out as it goes for pairs whose objects a callback has changed. Box2D (its trees, shapes and
-// overlap test) stays inside this module's .cpp files.
+// its pairs that heard Enter gets Exit while both objects still exist. In a big world steps 1 to
+// 3 are shared among the engine's worker threads (WorkerPool), which only read engine objects;
+// every callback runs on the calling thread. Each stage has its own file over shared records (TriggerRecords.h); Box2D
+// (its trees, shapes and overlap test) stays inside this module's .cpp files and those records.
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
@@ -32,7 +31,7 @@ class Collider2D;
 struct PhysicsStepProfile {
     float sync = 0;       // poses, shapes and layers into the slots
     float pairs = 0;      // finding this step's touching pairs: grids and overlap tests
-    float merge = 0;      // comparing them with the last step's and working out the calls
+    float merge = 0;      // comparing them with the last step's
     float reports = 0;    // the callbacks
     int candidates = 0;   // pairs whose bounds met in a grid search, so their shapes were tested
     int touching = 0;     // of which: shapes overlapping
@@ -55,7 +54,9 @@ public:
     static PhysicsWorld* Current();
 
     /// One step of `dt` seconds: poses in, touching pairs found, contact reports out. The frame
-    /// loop calls it at every fixed step; calling it from a contact callback is refused.
+    /// loop calls it at every fixed step; calling it from a contact callback is refused. An
+    /// exception from a callback ends the step's reports and comes out here; the next step
+    /// sends the Exits still owed, and pairs not yet reported begin then.
     void Step(float dt);
     /// Brings every slot up to its collider and transform now.
     void SyncTransforms();
@@ -65,7 +66,8 @@ public:
     /// Colliders on the layers of `layerMask` whose shapes overlap the circle.
     std::vector<Collider2D*> OverlapCircleAll(Vector2 point, float radius, int layerMask = kAllLayers);
     /// As OverlapCircleAll, into `results` (cleared first, storage kept); returns the count.
-    int OverlapCircle(Vector2 point, float radius, std::vector<Collider2D*>& results, int layerMask = kAllLayers);
+    int OverlapCircle(Vector2 point, float radius, std::vector<Collider2D*>& results,
+                      int layerMask = kAllLayers);
 
     /// Makes layers a and b skip (or test again) each other; pairs already touching end at the
     /// next step.

@@ -145,6 +145,7 @@ struct ExitReport {
     uint32_t slotA = kNoSlot, slotB = kNoSlot;
     uint32_t serialA = 0, serialB = 0;
     uint8_t owed = 3;
+    uint8_t quiet = 0;  // when found, nobody on either side listened to Exit
 };
 
 // The colliders of one layer. The pair finding rebuilds the grid at each step it asks the layer;
@@ -200,6 +201,7 @@ struct Range {
     std::array<std::array<uint32_t, 256>, 8> radix{};
     Array<ExitReport> exits;
     int entered = 0, exited = 0;
+    size_t quietExits = 0;  // of `exits`
 };
 
 // The askers of one pair of layers, numbered from `firstAsker` among all of the step's.
@@ -252,6 +254,7 @@ struct TriggerRecords {
     // those that departures owe, shared by nested departures (each sends only its own part).
     Array<ExitReport> exits;
     Array<ExitReport> leaveReports;
+    size_t quietExits = 0;  // the step's exits marked quiet by the merge
     // The step's exits by slot (both sides), built on the first departure that needs it.
     Array<uint32_t> exitsBySlotStart, exitsBySlot;
     bool exitsBySlotValid = false;
@@ -265,6 +268,7 @@ struct TriggerRecords {
     int steps = 0;
     uint32_t stamp = 0;
     bool dispatching = false;
+    bool listenersChanged = false;  // some object's listeners changed since the merge
 
     bool IsBox(uint32_t idx) const { return geo[idx].radius < 0; }
     const b2Shape* Geometry(uint32_t idx) const {
@@ -272,6 +276,10 @@ struct TriggerRecords {
     }
     bool InWorld(uint32_t slot, uint32_t serial) const {
         return slot < tally.size() && tally[slot].serial == serial && serial != 0;
+    }
+    // In the world, its listener list current, and nothing on it listening to Exit.
+    bool DeafToExit(uint32_t slot, uint32_t serial) const {
+        return InWorld(slot, serial) && !hot[slot].listenStale && (hot[slot].anyCalls & kCallsTriggerExit) == 0;
     }
     bool StillPaired(const Pair& p) const {
         return tally[p.a].serial == p.serialA && tally[p.b].serial == p.serialB;

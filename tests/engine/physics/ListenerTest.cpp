@@ -129,8 +129,8 @@ TEST_F(Listeners, TakingOutACrowdedColliderEndsEveryPairOnEitherSide) {
     EXPECT_EQ(heroLog->Count('S'), 2 * kHalf);
 }
 
-// The calls of a step are worked out before the first goes out; a handler that changes objects
-// whose pairs come later must still be heard as if the pairs were reported one by one: a
+// A handler that changes objects whose pairs come later in the step must be heard as if the
+// pairs were reported one by one, with the world as the earlier callbacks left it: a
 // listener added before its pair's turn hears Enter and Stay, a collider taken out before its
 // new pair's turn is never reported (and gets no Exit, having had no Enter), and a listener
 // added to the handler's own object hears the rest of the pair's reports.
@@ -148,7 +148,7 @@ TEST_F(Listeners, HandlersThatChangePairsNotYetReportedAreHeardAsIfEachPairWereR
     meddler->gone = b;
     meddler->muted = dLog;
     // A first contact and its end, so that the world knows every object's listeners, then
-    // new contacts again, whose calls are worked out ahead.
+    // new contacts again.
     Steps(1);
     for (size_t i = 0; i < around.size(); ++i) around[i]->transform()->SetPosition({10.0f + 3.0f * i, 10, 0});
     Steps(1);
@@ -156,7 +156,7 @@ TEST_F(Listeners, HandlersThatChangePairsNotYetReportedAreHeardAsIfEachPairWereR
     bLog->reports.clear();
     dLog->reports.clear();
     auto* heroLog = hero->AddComponent<TriggerRecorder>();
-    Steps(1);  // the hero's new listener: its pairs are worked out as they go, the others' not
+    Steps(1);  // the hero's new listener is read at its first report
     for (size_t i = 0; i < around.size(); ++i) around[i]->transform()->SetPosition({10.0f + 3.0f * i, 10, 0});
     Steps(1);
     for (size_t i = 0; i < near.size(); ++i) around[i]->transform()->SetPosition({near[i].x, near[i].y, 0});
