@@ -453,6 +453,7 @@ void Model::RunOp(Actor* from, const char* callback) {
                 if (auto* a = target->GetComponent<Actor>()) {
                     Tween::DOMove(target->transform(), {rng.Range(-half, half), rng.Range(-half, half), 0},
                                   rng.Range(0.0f, 0.3f))
+                        ->SetDelay(Chance(0.5f) ? rng.Range(0.0f, 0.2f) : 0.0f)
                         ->OnComplete([a] { a->Later("a tween completion"); });
                 }
                 break;
