@@ -31,4 +31,13 @@ void Collider2D::OnDisable() {
     if (world_ && serial_ != 0) world_->Remove(this);
 }
 
+// A collider destroyed from a callback that is sending its own Exits (it left first, so no
+// OnDisable comes now) may still be owed to a partner: that goes out before it is gone.
+void Collider2D::OnDestroy() {
+    Scene* scene = gameObject()->scene();
+    Engine* engine = scene ? &scene->engine() : Engine::CurrentOrNull();
+    if (!engine) return;
+    if (PhysicsWorld* world = engine->FindService<PhysicsWorld>()) world->Destroying(this);
+}
+
 }  // namespace engine

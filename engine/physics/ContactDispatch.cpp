@@ -356,6 +356,42 @@ void SendLeaveReports(TriggerRecords& w, size_t base) {
     for (size_t i = base; i < w.leaveReports.size(); ++i) SendOwed(w, w.leaveReports, i);
 }
 
+void SendExitsOwedAbout(TriggerRecords& w, const Collider2D* c, uint32_t lastSlot) {
+    const size_t base = w.leaveReports.size();
+    Array<ExitReport> own;  // rare: a collider destroyed while its own side is still owed
+    auto claim = [&](Array<ExitReport>& list, size_t i) {
+        ExitReport& r = list[i];
+        const bool isA = r.a.Get() == c, isB = r.b.Get() == c;
+        if (r.owed == 0 || !(isA || isB)) return;
+        ExitReport copy = r;
+        r.owed = 0;
+        const uint8_t ownBit = isA ? 1u : 2u;
+        if (copy.owed & ownBit) own.push_back(copy);
+        copy.owed &= static_cast<uint8_t>(~ownBit);
+        if (copy.owed) w.leaveReports.push_back(copy);
+    };
+    for (size_t k = 0; k < base; ++k) claim(w.leaveReports, k);
+    if (!w.exits.empty()) {
+        if (!w.exitsBySlotValid) BuildExitsBySlot(w);
+        if (lastSlot + 1 < w.exitsBySlotStart.size())
+            for (uint32_t k = w.exitsBySlotStart[lastSlot]; k < w.exitsBySlotStart[lastSlot + 1]; ++k)
+                claim(w.exits, w.exitsBySlot[k]);
+    }
+    // Its own side first, to the components the destruction has not reached yet.
+    for (const ExitReport& r : own) {
+        const Ref<Collider2D>& otherRef = r.a.Get() == c ? r.b : r.a;
+        GameObject* go = c->gameObject();
+        for (size_t i = IndexAfter(go, c); i < go->components().size(); ++i) {
+            Component* comp = go->components()[i].get();
+            if ((comp->GetType().callbacks & kCallsTriggerExit) == 0 || !comp->enabled()) continue;
+            Collider2D* other = otherRef.Get();
+            if (!other || r.a.Get() == nullptr || r.b.Get() == nullptr) break;
+            comp->OnTriggerExit2D(other);
+        }
+    }
+    SendLeaveReports(w, base);
+}
+
 void ListenersChanged(TriggerRecords& w, uint32_t slot) {
     if (slot < w.hot.size()) w.hot[slot].listenStale = true;
     w.listenersChanged = true;

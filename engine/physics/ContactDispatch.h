@@ -27,6 +27,11 @@ void EndPairsOf(TriggerRecords& w, uint32_t idx, Array<ExitReport>* reports);
 /// may depart colliders in turn (nested calls share the stack).
 void SendLeaveReports(TriggerRecords& w, size_t base);
 
+/// `c` (out of the world, last in slot `lastSlot`) is being destroyed: the Exits still owed about
+/// it are sent now, to its partners and to its own components that have not yet been told of
+/// their destruction (those after it on its object).
+void SendExitsOwedAbout(TriggerRecords& w, const Collider2D* c, uint32_t lastSlot);
+
 /// The slot's object changed its components or activity: its listeners are read again.
 void ListenersChanged(TriggerRecords& w, uint32_t slot);
 

@@ -90,7 +90,7 @@ struct PhysicsWorld::Impl {
         --w.inWorld;
 
         c->world_ = nullptr;
-        c->slot_ = 0;
+        // slot_ stays: Exits still owed about the collider are found by it (Destroying).
         c->serial_ = 0;
     }
 
@@ -197,6 +197,9 @@ const PhysicsStepProfile& PhysicsWorld::lastStepProfile() const { return impl_->
 void PhysicsWorld::Add(Collider2D* collider) { impl_->Add(collider); }
 void PhysicsWorld::Remove(Collider2D* collider) { impl_->Remove(collider); }
 void PhysicsWorld::Forget(Collider2D* collider) { impl_->Detach(collider, nullptr); }
+void PhysicsWorld::Destroying(Collider2D* collider) {
+    if (!impl_->Holds(collider)) trigger::SendExitsOwedAbout(impl_->w, collider, collider->slot_);
+}
 void PhysicsWorld::ListenersChanged(Collider2D* collider) {
     if (impl_->Holds(collider)) trigger::ListenersChanged(impl_->w, collider->slot_);
 }

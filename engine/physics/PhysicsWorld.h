@@ -101,6 +101,9 @@ private:
     void Remove(Collider2D* collider);
     /// Takes the slot away without reports (the collider is being freed).
     void Forget(Collider2D* collider);
+    /// The collider, already out of the world, is being destroyed: Exits still owed about it
+    /// go out now, while it exists.
+    void Destroying(Collider2D* collider);
     /// The collider's object changed its components or its activity.
     void ListenersChanged(Collider2D* collider);
 

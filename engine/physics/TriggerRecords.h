@@ -279,7 +279,8 @@ struct TriggerRecords {
     }
     // In the world, its listener list current, and nothing on it listening to Exit.
     bool DeafToExit(uint32_t slot, uint32_t serial) const {
-        return InWorld(slot, serial) && !hot[slot].listenStale && (hot[slot].anyCalls & kCallsTriggerExit) == 0;
+        return InWorld(slot, serial) && !hot[slot].listenStale &&
+               (hot[slot].anyCalls & kCallsTriggerExit) == 0;
     }
     bool StillPaired(const Pair& p) const {
         return tally[p.a].serial == p.serialA && tally[p.b].serial == p.serialB;
