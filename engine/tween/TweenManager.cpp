@@ -186,9 +186,11 @@ bool TweenManager::Seek(uint32_t slot, float elapsed) {
         }
     }
     if (!Alive(slot, serial)) return false;
-    // Game code ran above (setters, sequence callbacks) and may have destroyed a target: the
-    // tween then dies quietly here, before its own callbacks.
-    if (!TargetsAlive(slot)) {
+    // Game code that ran above (a sequence's callbacks and tweens, a getter or setter) may have
+    // destroyed a target: the tween then dies quietly here, before its own callbacks. A property
+    // tween ran none, and its target was checked on the way in.
+    const bool ranGameCode = c.isSequence || !c.property;
+    if (ranGameCode && !TargetsAlive(slot)) {
         Free(slot);
         return false;
     }
