@@ -113,6 +113,21 @@ private:
     int32_t listIndex_[3] = {-1, -1, -1};  // positions in the scene's update lists
 };
 
+namespace detail {
+/// Logs the exception being handled as a failure of `callback` on `c`.
+void LogCallbackFailure(const Component* c, const char* callback) noexcept;
+/// Calls a component's callback for the engine. An exception from game code is logged and goes
+/// no further: the engine's pass goes on with the next component, as if the callback returned.
+template <class Fn>
+void CallGuarded(const Component* c, const char* callback, Fn&& fn) noexcept {
+    try {
+        fn();
+    } catch (...) {
+        LogCallbackFailure(c, callback);
+    }
+}
+}  // namespace detail
+
 }  // namespace engine
 
 #include "engine/core/GameObject.h"

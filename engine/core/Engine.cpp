@@ -4,10 +4,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Objects.h"
 #include "engine/core/Transform.h"
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <string>
 
 namespace engine {
 namespace {
@@ -57,7 +60,14 @@ void Engine::RunHooks(FramePhase phase) {
     for (size_t i = 0; i < n && i < hooks_.size(); ++i) {
         if (hooks_[i].phase != phase || !hooks_[i].fn) continue;
         auto fn = hooks_[i].fn;  // the hook may remove itself while it runs
-        fn();
+        // A hook that throws is logged and the frame goes on, as with component callbacks.
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("A frame hook failed: ") + e.what());
+        } catch (...) {
+            Log::Error("A frame hook failed: unknown exception");
+        }
     }
 }
 
@@ -83,6 +93,9 @@ int Engine::RunFor(float seconds, float dt) {
 }
 
 void Engine::Frame(float dt) {
+    // Objects destroyed at once during the frame are freed after it, when no engine pass
+    // (update lists, trigger reports, tweens) still holds them.
+    DeferFreeScope scope;
     inFrame_ = true;
     TimeState& t = time_;
     ++t.frameCount;
@@ -126,6 +139,7 @@ void Engine::Frame(float dt) {
 }
 
 bool Engine::DoLoadScene(const std::string& name) {
+    DeferFreeScope scope;
     std::vector<std::unique_ptr<GameObject>> roots;
     if (!detail::ReadSceneRoots(name, roots)) return false;
     scene_->DestroyRoots(true);
@@ -144,25 +158,31 @@ bool Engine::DoLoadScene(const std::string& name) {
 
 namespace {
 template <class F>
-void ForEachActiveComponent(Scene& scene, F&& f) {
+void ForEachActiveComponent(Scene& scene, const char* callback, F&& f) {
+    DeferFreeScope scope;
+    std::vector<Ref<Component>> targets;
     for (GameObject* g : scene.AllObjects()) {
         if (!g->activeInHierarchy()) continue;
-        for (size_t i = 0; i < g->components().size(); ++i) {
-            Component* c = g->components()[i].get();
-            if (c->isActiveAndEnabled()) f(c);
-        }
+        for (const auto& c : g->components()) targets.emplace_back(c.get());
+    }
+    // A notice's handler may destroy or deactivate others: each is asked as it comes.
+    for (const Ref<Component>& ref : targets) {
+        Component* c = ref.Get();
+        if (c && c->isActiveAndEnabled()) detail::CallGuarded(c, callback, [&] { f(c); });
     }
 }
 }  // namespace
 
 void Engine::SendApplicationPause(bool paused) {
-    ForEachActiveComponent(*scene_, [&](Component* c) { c->OnApplicationPause(paused); });
+    ForEachActiveComponent(*scene_, "OnApplicationPause",
+                           [&](Component* c) { c->OnApplicationPause(paused); });
 }
 void Engine::SendApplicationFocus(bool focused) {
-    ForEachActiveComponent(*scene_, [&](Component* c) { c->OnApplicationFocus(focused); });
+    ForEachActiveComponent(*scene_, "OnApplicationFocus",
+                           [&](Component* c) { c->OnApplicationFocus(focused); });
 }
 void Engine::SendApplicationQuit() {
-    ForEachActiveComponent(*scene_, [&](Component* c) { c->OnApplicationQuit(); });
+    ForEachActiveComponent(*scene_, "OnApplicationQuit", [&](Component* c) { c->OnApplicationQuit(); });
 }
 
 }  // namespace engine

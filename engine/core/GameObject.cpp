@@ -10,7 +10,51 @@
 
 namespace engine {
 
+namespace {
+// What DestroyImmediate took out while an engine call that runs game code was on the stack:
+// detached, with its references null and its callbacks done, waiting for the outermost
+// DeferFreeScope to end. Leaked on purpose, like the slot table.
+struct PendingFrees {
+    int depth = 0;
+    std::vector<GameObject*> objects, objectBatch;
+    std::vector<std::unique_ptr<Component>> components, componentBatch;
+};
+PendingFrees& Pending() {
+    static auto* p = new PendingFrees();
+    return *p;
+}
+
+void FreePending() {
+    PendingFrees& p = Pending();
+    // Destructors run no game callbacks, but one that destroys more queues it for this loop.
+    ++p.depth;
+    while (!p.components.empty() || !p.objects.empty()) {
+        // Components taken off an object go first: their object may be waiting here too.
+        p.componentBatch.swap(p.components);
+        p.componentBatch.clear();
+        p.objectBatch.swap(p.objects);
+        for (GameObject* go : p.objectBatch) delete go;
+        p.objectBatch.clear();
+    }
+    --p.depth;
+}
+}  // namespace
+
+DeferFreeScope::DeferFreeScope() { ++Pending().depth; }
+
+DeferFreeScope::~DeferFreeScope() {
+    if (--Pending().depth == 0) FreePending();
+}
+
 // The engine-internal operations on object trees: copying, destruction and activation.
+//
+// Game code runs inside most of them (Awake, OnEnable, OnDisable, OnDestroy, and the trigger
+// Exit reports a departing collider sends) and may destroy, deactivate or re-parent anything,
+// this very object or an ancestor included. So: every loop over components or children is by
+// index and steps on only when the element it called is still in its place (a removal before
+// it shifts the next one into it); every pass is idempotent, guarded by the flags a nested
+// pass sets (enableState_, destroying_, awoken_); and objects destroyed meanwhile keep their
+// memory until the outermost DeferFreeScope ends, so the pass can still read their flags.
 struct ObjectOps {
     static GameObject* CloneTree(const GameObject* src, ObjectRemap& remap,
                                  std::vector<std::pair<const Component*, Component*>>& pairs) {
@@ -82,8 +126,10 @@ struct ObjectOps {
         rt->MarkDirty();
         if (pos) rt->SetPosition(*pos);
         if (rot) rt->SetRotation(*rot);
+        // Awake or OnEnable of the copy may destroy it: then there is no copy to give back.
+        Ref<GameObject> made(root);
         root->RefreshActive(parent ? parent->gameObject()->activeInHierarchy_ : true);
-        return root;
+        return made.Get();
     }
 
     static void MarkDestroying(GameObject* go) {
@@ -91,31 +137,65 @@ struct ObjectOps {
         for (Transform* c : go->transform_->children_) MarkDestroying(c->gameObject());
     }
 
+    // Steps a loop over `list` past element i when it still holds `was` there; otherwise a
+    // callback removed it or something before it, and what is at i now is the next one.
+    template <class List, class T>
+    static void Advance(const List& list, size_t& i, const T* was) {
+        if (i < list.size() && &*list[i] == was) ++i;
+    }
+
+    static void DisableComponents(GameObject* go) {
+        // Not only while the object still counts as active: a nested pass (an ancestor destroyed
+        // from one of these callbacks) finds it already inactive and must still disable what
+        // the outer pass has not reached yet, before any OnDestroy.
+        // A callback that makes the object active again (SetActive(true) from OnDisable) ends
+        // the pass: the components it has not reached stay enabled, as the object now is.
+        for (size_t i = 0; i < go->components_.size() && !go->activeInHierarchy_;) {
+            Component* c = go->components_[i].get();
+            if (c->enableState_) {
+                c->enableState_ = false;
+                detail::CallGuarded(c, "OnDisable", [c] { c->OnDisable(); });
+            }
+            Advance(go->components_, i, c);
+        }
+    }
+
     static void DisableTree(GameObject* go) {
         if (go->activeInHierarchy_) {
             go->activeInHierarchy_ = false;
             go->NotifyChanged();
-            for (size_t i = 0; i < go->components_.size(); ++i) {
-                Component* c = go->components_[i].get();
-                if (c->enableState_) {
-                    c->enableState_ = false;
-                    c->OnDisable();
-                }
-            }
         }
-        for (size_t i = 0; i < go->transform_->children_.size(); ++i) DisableTree(go->transform_->children_[i]->gameObject());
+        DisableComponents(go);
+        auto& children = go->transform_->children_;
+        for (size_t i = 0; i < children.size();) {
+            Transform* child = children[i];
+            DisableTree(child->gameObject());
+            Advance(children, i, child);
+        }
     }
 
     static void DestroyCallbacks(GameObject* go) {
-        for (size_t i = 0; i < go->components_.size(); ++i) {
+        for (size_t i = 0; i < go->components_.size();) {
             Component* c = go->components_[i].get();
             if (c->awoken_ && !c->destroying_) {
                 c->destroying_ = true;
-                c->OnDestroy();
+                detail::CallGuarded(c, "OnDestroy", [c] { c->OnDestroy(); });
             }
             c->destroying_ = true;
+            Advance(go->components_, i, c);
         }
-        for (size_t i = 0; i < go->transform_->children_.size(); ++i) DestroyCallbacks(go->transform_->children_[i]->gameObject());
+        auto& children = go->transform_->children_;
+        for (size_t i = 0; i < children.size();) {
+            Transform* child = children[i];
+            DestroyCallbacks(child->gameObject());
+            Advance(children, i, child);
+        }
+    }
+
+    static void ReleaseTree(GameObject* go) {
+        go->ReleaseSlot();
+        for (auto& c : go->components_) c->ReleaseSlot();
+        for (Transform* c : go->transform_->children_) ReleaseTree(c->gameObject());
     }
 
     static void UnregisterTree(GameObject* go) {
@@ -157,6 +237,7 @@ struct ObjectOps {
 
     static void DestroyNow(GameObject* go) {
         if (go->destroying_) return;
+        DeferFreeScope scope;
         MarkDestroying(go);
         DisableTree(go);
         DestroyCallbacks(go);
@@ -169,22 +250,28 @@ struct ObjectOps {
             go->scene_->RemoveRoot(go);
         }
         UnregisterTree(go);
-        delete go;
+        ReleaseTree(go);
+        // A nested DestroyNow of an ancestor (from one of the callbacks above) has left this
+        // tree inside its own; it is out of it now, so each is freed once.
+        Pending().objects.push_back(go);
     }
 
     static void DestroyNow(Component* c) {
         if (c->destroying_) return;
+        DeferFreeScope scope;
         GameObject* go = c->gameObject_;
         c->destroying_ = true;
         if (c->enableState_) {
             c->enableState_ = false;
-            c->OnDisable();
+            detail::CallGuarded(c, "OnDisable", [c] { c->OnDisable(); });
         }
-        if (c->awoken_) c->OnDestroy();
+        if (c->awoken_) detail::CallGuarded(c, "OnDestroy", [c] { c->OnDestroy(); });
         if (go->scene_) go->scene_->Unregister(c);
+        c->ReleaseSlot();
         auto& list = go->components_;
         auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
         if (it != list.end()) {
+            Pending().components.push_back(std::move(*it));
             list.erase(it);
             go->NotifyChanged();
         }
@@ -248,6 +335,7 @@ void GameObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
+    DeferFreeScope scope;
     activeSelf_ = active;
     GameObject* p = parentObject();
     RefreshActive(p ? p->activeInHierarchy_ : true);
@@ -259,19 +347,21 @@ void GameObject::RefreshActive(bool parentActive) {
     activeInHierarchy_ = now;
     NotifyChanged();
     if (now) {
-        // Indices, not iterators: Awake and OnEnable may add components or children.
-        for (size_t i = 0; i < components_.size() && activeInHierarchy_; ++i) WakeComponent(components_[i].get());
-    } else {
-        for (size_t i = 0; i < components_.size(); ++i) {
+        // Awake and OnEnable may add, remove or destroy components and children, or this object.
+        for (size_t i = 0; i < components_.size() && activeInHierarchy_;) {
             Component* c = components_[i].get();
-            if (c->enableState_) {
-                c->enableState_ = false;
-                c->OnDisable();
-            }
+            WakeComponent(c);
+            ObjectOps::Advance(components_, i, c);
         }
+    } else {
+        ObjectOps::DisableComponents(this);
     }
     auto& children = transform_->children_;
-    for (size_t i = 0; i < children.size(); ++i) children[i]->gameObject()->RefreshActive(activeInHierarchy_);
+    for (size_t i = 0; i < children.size();) {
+        Transform* child = children[i];
+        child->gameObject()->RefreshActive(activeInHierarchy_);
+        ObjectOps::Advance(children, i, child);
+    }
 }
 
 void GameObject::WakeComponent(Component* c) {
@@ -279,13 +369,13 @@ void GameObject::WakeComponent(Component* c) {
     if (!c->awoken_) {
         c->awoken_ = true;
         scene_->Register(c);
-        c->Awake();
+        detail::CallGuarded(c, "Awake", [c] { c->Awake(); });
     }
-    // Awake may have deactivated the object or destroyed the component.
+    // Awake may have deactivated the object or destroyed the component or the object.
     if (activeInHierarchy_ && c->enabled_ && !c->enableState_ && !c->destroying_) {
         c->enableState_ = true;
-        c->OnEnable();
-        if (!c->started_) scene_->QueueStart(c);
+        detail::CallGuarded(c, "OnEnable", [c] { c->OnEnable(); });
+        if (!c->started_ && !c->destroying_ && c->enableState_) scene_->QueueStart(c);
     }
 }
 
@@ -303,12 +393,15 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
         Log::Error("AddComponent: \"" + name() + "\" already has its Transform");
         return nullptr;
     }
+    DeferFreeScope scope;
     Component* c = type.create();
     c->gameObject_ = this;
     components_.emplace_back(c);
     NotifyChanged();
+    // Its Awake or OnEnable may destroy it or this object: then there is nothing to give back.
+    Ref<Component> made(c);
     if (activeInHierarchy_) WakeComponent(c);
-    return c;
+    return made.Get();
 }
 
 Component* GameObject::GetComponent(const TypeInfo& type) const {
@@ -371,16 +464,19 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
 // ---- Objects.h ----
 
 GameObject* Instantiate(const GameObject* original, Transform* parent) {
+    DeferFreeScope scope;
     return ObjectOps::Instantiate(original, parent, nullptr, nullptr);
 }
 
 GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation, Transform* parent) {
+    DeferFreeScope scope;
     return ObjectOps::Instantiate(original, parent, &position, &rotation);
 }
 
 namespace detail {
 Component* InstantiateComponentCopy(const Component* original, Transform* parent) {
     if (!original) return nullptr;
+    DeferFreeScope scope;
     const GameObject* go = original->gameObject();
     GameObject* copy = ObjectOps::Instantiate(go, parent, nullptr, nullptr);
     if (!copy) return nullptr;
@@ -441,6 +537,7 @@ void Scene::ProcessDestroyQueue() {
 }
 
 void Scene::DestroyRoots(bool keepDontDestroyOnLoad) {
+    DeferFreeScope scope;
     std::vector<GameObject*> roots;
     for (GameObject* r : roots_)
         if (r && !(keepDontDestroyOnLoad && r->dontDestroyOnLoad_)) roots.push_back(r);

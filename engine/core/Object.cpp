@@ -40,11 +40,17 @@ Object::Object() : instanceId_(detail::NextInstanceId()) {
 void* Object::operator new(std::size_t size) { return detail::AllocateObject(size); }
 void Object::operator delete(void* p, std::size_t size) noexcept { detail::FreeObject(p, size); }
 
-Object::~Object() {
+Object::~Object() { ReleaseSlot(); }
+
+void Object::ReleaseSlot() {
+    if (slot_ == 0) return;
     detail::Slot& s = detail::Slots()[slot_];
     s.ptr = nullptr;
     ++s.generation;  // every outstanding reference now reads null
     detail::FreeSlots().push_back(slot_);
+    // Slot 0 is never used: a reference made from this object from now on is null too.
+    slot_ = 0;
+    generation_ = 0;
 }
 
 }  // namespace engine

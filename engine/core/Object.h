@@ -45,6 +45,11 @@ protected:
     Object();
 
 private:
+    friend struct ObjectOps;
+    // Makes every reference to this object read null now, before its memory goes (see
+    // DestroyImmediate); the destructor does it for objects that never went through that.
+    void ReleaseSlot();
+
     int instanceId_;
     uint32_t slot_;
     uint32_t generation_;

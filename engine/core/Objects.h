@@ -23,7 +23,10 @@ T* Instantiate(const T* original, Transform* parent = nullptr);
 
 /// Destroys an object (with its children) or a component at the end of the frame.
 void Destroy(Object* obj);
-/// Destroys at once. For engine and tool code; game code uses Destroy.
+/// Destroys at once: OnDisable and OnDestroy run, the object leaves the scene and every
+/// reference to it reads null before this returns. Safe from any callback, even one of the
+/// object itself or of a descendant; the memory is freed once no engine call that runs game
+/// code is on the stack (DeferFreeScope).
 void DestroyImmediate(Object* obj);
 void DontDestroyOnLoad(GameObject* go);
 
@@ -32,6 +35,19 @@ template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false);
 template <class T>
 T* FindObjectOfType(bool includeInactive = false);
+
+/// Held by every engine call that runs game code (a frame, AddComponent, SetActive,
+/// Instantiate, SetEnabled, SetParent, DestroyImmediate, scene loads). While one is held,
+/// objects and components destroyed at once keep their memory, so the engine and game code
+/// below on the stack may still look at what they hold (flags, lists) without reading freed
+/// memory; the outermost one frees them as it ends. Nests; main thread only.
+class DeferFreeScope {
+public:
+    DeferFreeScope();
+    ~DeferFreeScope();
+    DeferFreeScope(const DeferFreeScope&) = delete;
+    DeferFreeScope& operator=(const DeferFreeScope&) = delete;
+};
 
 namespace detail {
 std::vector<GameObject*> SceneObjects();

@@ -79,7 +79,8 @@ void Scene::RunFixedUpdate() {
     auto& list = lists_[2];
     for (size_t i = 0; i < list.size(); ++i) {
         Component* c = list[i];
-        if (c && c->started_ && c->enableState_) c->FixedUpdate();
+        if (c && c->started_ && c->enableState_)
+            detail::CallGuarded(c, "FixedUpdate", [c] { c->FixedUpdate(); });
     }
 }
 
@@ -94,7 +95,7 @@ void Scene::RunStart() {
         c->startQueued_ = false;
         if (c->started_ || !c->enableState_ || c->destroying_) continue;  // re-queued when enabled
         c->started_ = true;
-        c->Start();
+        detail::CallGuarded(c, "Start", [c] { c->Start(); });
     }
     startBatch_.clear();
 }
@@ -103,7 +104,7 @@ void Scene::RunUpdate() {
     auto& list = lists_[0];
     for (size_t i = 0; i < list.size(); ++i) {
         Component* c = list[i];
-        if (c && c->started_ && c->enableState_) c->Update();
+        if (c && c->started_ && c->enableState_) detail::CallGuarded(c, "Update", [c] { c->Update(); });
     }
 }
 
@@ -111,7 +112,8 @@ void Scene::RunLateUpdate() {
     auto& list = lists_[1];
     for (size_t i = 0; i < list.size(); ++i) {
         Component* c = list[i];
-        if (c && c->started_ && c->enableState_) c->LateUpdate();
+        if (c && c->started_ && c->enableState_)
+            detail::CallGuarded(c, "LateUpdate", [c] { c->LateUpdate(); });
     }
 }
 

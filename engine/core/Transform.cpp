@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Objects.h"
 #include "engine/core/Scene.h"
 
 #include <algorithm>
@@ -101,6 +102,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
     GameObject* go = gameObject();
     if (go->destroying_ || (newParent && newParent->gameObject()->destroying_)) return;
+    DeferFreeScope scope;
     if (newParent && (newParent == this || newParent->IsChildOf(this))) {
         Log::Error("Transform.SetParent: \"" + go->name() + "\" cannot become a child of its own descendant");
         return;

@@ -9,10 +9,10 @@
 //   3. compares this step's touching pairs with the last step's,
 //   4. reports them, pair by pair: Enter and Stay for a new pair, Stay for a lasting pair; then
 //      Exit for each lost pair.
-// A collider that is disabled, deactivated or destroyed leaves at once and both sides of each of
-// its pairs get Exit while both objects still exist. In a big world steps 1 to 3 are shared among
-// the engine's worker threads (WorkerPool), which only read engine objects; every callback runs
-// on the calling thread. Each stage has its own file over shared records (TriggerRecords.h); Box2D
+// A collider that is disabled, deactivated or destroyed leaves at once and each side of each of
+// its pairs that heard Enter gets Exit while both objects still exist. In a big world steps 1 to
+// 3 are shared among the engine's worker threads (WorkerPool), which only read engine objects;
+// every callback runs on the calling thread. Each stage has its own file over shared records (TriggerRecords.h); Box2D
 // (its trees, shapes and overlap test) stays inside this module's .cpp files and those records.
 
 #include "engine/core/Engine.h"

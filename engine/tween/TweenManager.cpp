@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <string>
 
 namespace engine {
@@ -15,6 +16,19 @@ uint32_t NextSerial() {
     static uint32_t next = 0;
     if (++next == 0) ++next;
     return next;
+}
+
+// A callback, getter or setter that throws is logged and the tween goes on as if it had
+// returned, like component callbacks in the frame loop: the pass and the frame go on.
+template <class Fn>
+void CallGuarded(const char* what, Fn&& fn) noexcept {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Tween: ") + what + " failed: " + e.what());
+    } catch (...) {
+        Log::Error(std::string("Tween: ") + what + " failed: unknown exception");
+    }
 }
 }  // namespace
 
@@ -105,7 +119,7 @@ bool TweenManager::Start(detail::TweenCore& c) {
         if (!target) return false;
         c.property->get(*target, c.from);
     } else if (c.getter) {
-        c.from[0] = c.getter();
+        CallGuarded("a getter", [&c] { c.from[0] = c.getter(); });
     }
     return true;
 }
@@ -118,7 +132,7 @@ bool TweenManager::Apply(detail::TweenCore& c, float eased) {
     if (c.property)
         c.property->set(*c.target.Get(), v);
     else if (c.setter)
-        c.setter(v[0]);
+        CallGuarded("a setter", [&c, &v] { c.setter(v[0]); });
     return true;
 }
 
@@ -172,14 +186,26 @@ bool TweenManager::Seek(uint32_t slot, float elapsed) {
         }
     }
     if (!Alive(slot, serial)) return false;
+    // Game code that ran above (a sequence's callbacks and tweens, a getter or setter) may have
+    // destroyed a target: the tween then dies quietly here, before its own callbacks. A property
+    // tween ran none, and its target was checked on the way in.
+    const bool ranGameCode = c.isSequence || !c.property;
+    if (ranGameCode && !TargetsAlive(slot)) {
+        Free(slot);
+        return false;
+    }
     if (c.onUpdate) {
-        c.onUpdate();
+        CallGuarded("an update callback", [&c] { c.onUpdate(); });
         if (!Alive(slot, serial)) return false;
+        if (!TargetsAlive(slot)) {
+            Free(slot);
+            return false;
+        }
     }
     if (finished) {
         c.complete = true;
         if (c.onComplete) {
-            c.onComplete();
+            CallGuarded("a completion callback", [&c] { c.onComplete(); });
             if (!Alive(slot, serial)) return false;
         }
         if (!c.nested && c.autoKill) Free(slot);
@@ -196,8 +222,12 @@ bool TweenManager::RunSequence(uint32_t slot, float position) {
         if (it.done || position < it.at) continue;
         if (!it.serial) {
             it.done = true;
-            if (it.callback) it.callback();
+            if (it.callback) CallGuarded("a sequence callback", [&it] { it.callback(); });
             if (!Alive(slot, serial)) return false;
+            if (!TargetsAlive(slot)) {
+                Free(slot);
+                return false;
+            }
             continue;
         }
         if (!Alive(it.slot, it.serial)) {

@@ -203,20 +203,32 @@ void Claim(Array<ExitReport>& list, size_t i, uint32_t idx, uint32_t serial, Arr
 void DispatchPair(TriggerRecords& w, uint32_t i) {
     const Pair p = w.pairs[i];  // a copy: the reports may mark it
     if (p.dead || !w.StillPaired(p)) return;
-    const bool fresh = !w.Announced(i);
+    const uint32_t heard = w.AnnouncedSides(i);  // in an earlier step
     w.announcedBelow = std::max<size_t>(w.announcedBelow, i + 1);
-    if (fresh) {
+    if (heard != 3) {
         // A side hears Exit only if it heard Enter: while side a's Enter goes out, a departure
-        // owes the Exit to side a alone.
+        // owes the Exit to side a alone. An exception out of a callback leaves in the pair
+        // which sides the Enter reached (the next step sends it to the others); only then is
+        // the list the worker threads wrote written to.
         struct Entering {
             TriggerRecords& w;
-            ~Entering() { w.enteringPair = SIZE_MAX; }
-        } entering{w};
+            uint32_t i;
+            bool done = false;
+            ~Entering() {
+                if (!done && !w.pairs[i].dead)
+                    w.pairs[i].announced = TriggerRecords::kEnterCut | w.enteringSides;
+                w.enteringPair = SIZE_MAX;
+            }
+        } entering{w, i};
         w.enteringPair = i;
-        w.enteringSides = 1;
-        if (!Send(w, p, p.a, p.serialA, p.b, Kind::Enter)) return;
-        w.enteringSides = 3;
-        if (!Send(w, p, p.b, p.serialB, p.a, Kind::Enter)) return;
+        w.enteringSides = heard;
+        if (!(heard & 1u)) {
+            w.enteringSides |= 1u;
+            if (!Send(w, p, p.a, p.serialA, p.b, Kind::Enter)) return;
+        }
+        w.enteringSides |= 2u;
+        if (!(heard & 2u) && !Send(w, p, p.b, p.serialB, p.a, Kind::Enter)) return;
+        entering.done = true;
     }
     SendPair(w, p, Kind::Stay);
 }
@@ -296,9 +308,10 @@ void EndPairsOf(TriggerRecords& w, uint32_t idx, Array<ExitReport>* reports) {
         p.dead = 1;
         --w.livePairs;
         const auto at = static_cast<size_t>(&p - w.pairs.data());
-        if (reports && w.Announced(at)) {
+        const uint32_t sides = at == w.enteringPair ? w.enteringSides : w.AnnouncedSides(at);
+        if (reports && sides != 0) {
             reports->push_back({w.tally[p.a].ref, w.tally[p.b].ref, p.a, p.b, p.serialA, p.serialB});
-            if (at == w.enteringPair) reports->back().owed = w.enteringSides;
+            reports->back().owed = static_cast<uint8_t>(sides);
         }
     };
     if (!w.pairs.empty()) {

@@ -3,12 +3,13 @@
 // then Stay, a lasting pair Stay, each on both sides before the next pair; then Exit for each lost
 // pair. Every callback runs on the calling thread, and any of them may change the world: the walk
 // checks after each call that the pair still holds and reads a side's listeners again once its
-// object changed. Also here: what a collider's departure owes (Exit to both sides of each of its
-// pairs, and of the step's lost pairs that still owe it one, while both objects exist).
+// object changed. Also here: what a collider's departure owes (Exit to each side of each of its
+// pairs that heard Enter, and of the step's lost pairs that still owe it one, while both objects
+// exist).
 //
-// A callback that throws ends the step's reports and the exception goes to the caller, as from
-// any callback of the frame loop. The world stays whole: pairs not yet reached get their Enter at
-// the next step, and Exits still owed are sent at the start of the next step.
+// A callback that throws ends the step's reports and the exception goes to the caller of the
+// step (the frame loop logs it and goes on). The world stays whole: pairs not yet reached get
+// their Enter at the next step, and Exits still owed are sent at the start of the next step.
 
 #include "engine/physics/step/TriggerRecords.h"
 

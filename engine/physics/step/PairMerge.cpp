@@ -63,7 +63,7 @@ void MergeRange(TriggerRecords& w, size_t q) {
         uint64_t nowKey = j < nf ? found[j] : UINT64_MAX;
         if (i < np && lastKey == nowKey) {
             *out = w.pairs[i];
-            out->announced = w.Announced(i) ? 1 : 0;
+            out->announced = w.AnnouncedSides(i);
             ++i;
             ++out;
             ++j;
@@ -75,12 +75,12 @@ void MergeRange(TriggerRecords& w, size_t q) {
             ++j;
         } else {
             const Pair& p = w.pairs[i];
-            const bool announced = w.Announced(i++);
+            const uint32_t sides = w.AnnouncedSides(i++);
             ++r.exited;
-            if (announced) {
+            if (sides != 0) {
                 const bool quiet = w.DeafToExit(p.a, p.serialA) && w.DeafToExit(p.b, p.serialB);
-                r.exits.push_back(
-                    {w.tally[p.a].ref, w.tally[p.b].ref, p.a, p.b, p.serialA, p.serialB, 3, quiet});
+                r.exits.push_back({w.tally[p.a].ref, w.tally[p.b].ref, p.a, p.b, p.serialA, p.serialB,
+                                   static_cast<uint8_t>(sides), quiet});
                 r.quietExits += quiet;
             }
         }

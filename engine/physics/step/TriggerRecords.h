@@ -122,12 +122,15 @@ struct Tally {
 };
 
 // A touching pair, by slot, with the serials that tell a later collider in the same slot apart.
-// Only announced pairs (see `Announced`) get Exit. A pair whose collider left between steps stays
-// in the list, `dead`, until the next step.
+// Only the sides that heard Enter (see `AnnouncedSides`) get Exit. A pair whose collider left
+// between steps stays in the list, `dead`, until the next step.
 struct Pair {
     uint32_t a, b;  // a < b
     uint32_t serialA, serialB;
-    uint32_t announced;  // set for a pair that lasts from an earlier step
+    // The sides that heard Enter in an earlier step (bit 0: a, bit 1: b; 3 for a pair that
+    // lasts). Bit 2 marks a pair whose Enter an exception cut short in this step's reports: then
+    // bits 0 and 1 say which sides it reached, and the next step sends Enter to the others.
+    uint32_t announced;
     uint32_t dead;
     uint64_t Key() const { return (uint64_t{a} << 32) | b; }
 };
@@ -282,10 +285,16 @@ struct TriggerRecords {
     bool StillPaired(const Pair& p) const {
         return tally[p.a].serial == p.serialA && tally[p.b].serial == p.serialB;
     }
-    // Enter has gone out for the pair (or is going out): it lasts from an earlier step, or the
-    // reports have reached it. Kept as a mark in the walk rather than in the pair, so that the
-    // reports write nothing into the list the worker threads wrote.
-    bool Announced(size_t i) const { return pairs[i].announced != 0 || i < announcedBelow; }
+    // The sides that have heard Enter (bit 0: a, bit 1: b), and so are owed an Exit: both for a
+    // pair that lasts from an earlier step or that the reports have reached. Kept as a mark in
+    // the walk rather than in the pair, so that the reports write nothing into the list the
+    // worker threads wrote (but for an Enter an exception cut short).
+    uint32_t AnnouncedSides(size_t i) const {
+        const uint32_t mark = pairs[i].announced;
+        if (mark & kEnterCut) return mark & 3u;
+        return i < announcedBelow ? 3u : mark & 3u;
+    }
+    static constexpr uint32_t kEnterCut = 4;
 
     // A collider's place in the world, which only the world's own code reads.
     static uint32_t SlotOf(const Collider2D* c) { return c->slot_; }

@@ -1,5 +1,5 @@
-// Trigger callbacks that change the world under the reports: objects destroyed at once (the
-// sanitizer build frees them on the spot, so any later read of one fails there), deactivated or
+// Trigger callbacks that change the world under the reports: objects destroyed at once (their
+// references read null on the spot; their memory goes at the end of the frame), deactivated or
 // disabled while other reports of the same step are still owed, and callbacks that throw.
 
 #include "PhysicsTestSupport.h"
@@ -177,7 +177,7 @@ public:
     }
 };
 
-// The frame loop lets a callback's exception through to its caller; the world must be whole
+// The step lets a callback's exception through to its caller; the world must be whole
 // after it: it steps again, the pairs the aborted reports did not reach are announced once, and
 // the Exits still owed are sent.
 TEST_F(CallbackLifetime, ACallbackThatThrowsLeavesTheWorldAbleToStepAgain) {

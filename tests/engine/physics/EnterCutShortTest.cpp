@@ -6,6 +6,7 @@
 
 #include "engine/core/Objects.h"
 
+#include <stdexcept>
 #include <string>
 
 using namespace engine;
@@ -66,4 +67,45 @@ TEST_F(EnterCutShort, OnlyTheSideThatHeardEnterHearsExit) {
         for (const Ref<GameObject>& r : {aRef, bRef})
             if (r) DestroyImmediate(r.Get());
     }
+}
+
+namespace {
+bool g_threw = false;
+
+// Notes what it hears; the first Enter heard by any of them throws.
+class EnterThrower : public Component {
+    OSTRA_COMPONENT(EnterThrower, Component)
+public:
+    void OnTriggerEnter2D(Collider2D*) override {
+        g_log += name() + ":E ";
+        if (g_threw) return;
+        g_threw = true;
+        throw std::runtime_error("failed in Enter");
+    }
+    void OnTriggerStay2D(Collider2D*) override { g_log += name() + ":S "; }
+    void OnTriggerExit2D(Collider2D*) override { g_log += name() + ":X "; }
+};
+}  // namespace
+
+// The first side's Enter throws before the other side heard it (the frame loop logs it): the next
+// step sends Enter to that other side only, and each side's reports stay Enter, Stays, Exit.
+TEST_F(EnterCutShort, AThrowInTheFirstSidesEnterLeavesTheOtherSidesEnterForTheNextStep) {
+    GameObject* a = MakeCircle("A", {0, 0}, 0.5f);
+    GameObject* b = MakeCircle("B", {0.6f, 0}, 0.5f);
+    a->AddComponent<EnterThrower>();
+    b->AddComponent<EnterThrower>();
+    g_log.clear();
+    g_threw = false;
+    LogCapture log;
+    Steps(1);
+    EXPECT_EQ(log.Count(LogLevel::Error, "failed in Enter"), 1);
+    const bool aFirst = g_log == "A:E ";
+    ASSERT_TRUE(aFirst || g_log == "B:E ") << g_log;
+    g_log.clear();
+    Steps(1);
+    EXPECT_EQ(g_log, aFirst ? "B:E A:S B:S " : "A:E A:S B:S ");
+    g_log.clear();
+    b->transform()->SetPosition({5, 0, 0});
+    Steps(1);
+    EXPECT_EQ(g_log, "A:X B:X ");
 }
