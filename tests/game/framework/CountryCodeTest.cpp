@@ -60,8 +60,10 @@ TEST_F(CountryCode, FailuresAnswerNothingWithOneErrorLine) {
         res.set_content("busy", "text/plain");
     });
     srv.server().Get("/garbage", [](const httplib::Request&, httplib::Response& res) { res.set_content("<html>", "text/html"); });
-    srv.server().Get("/slow", [](const httplib::Request&, httplib::Response& res) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    // Answers only once the test is over: the time-out alone can end that lookup.
+    ostra_test::HeldAnswer held;
+    srv.server().Get("/slow", [wait = held.Wait()](const httplib::Request&, httplib::Response& res) {
+        wait();
         res.set_content(R"({"countryCode":"DE"})", "application/json");
     });
     ASSERT_TRUE(srv.Start());
