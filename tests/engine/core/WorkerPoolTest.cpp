@@ -129,13 +129,15 @@ TEST(WorkerPool, TheDefaultSizeFollowsTheCoresTheProcessMayUse) {
     CPU_SET(first, &one);
     ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
     const int pinned = WorkerPool::UsableCores();
-    int concurrency = 0;
-    if (!std::getenv("OSTRA_ENGINE_WORKERTHREADS")) {
+    // (Unless the environment names a number.)
+    const bool fromCores = !std::getenv("OSTRA_ENGINE_WORKERTHREADS");
+    int concurrency = 1;
+    if (fromCores) {
         engine::Engine engine;
         concurrency = engine.Service<WorkerPool>().concurrency();
     }
     ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
     EXPECT_EQ(pinned, 1);
-    if (!std::getenv("OSTRA_ENGINE_WORKERTHREADS")) EXPECT_EQ(concurrency, 1);
+    EXPECT_EQ(concurrency, 1);
 #endif
 }
