@@ -18,12 +18,12 @@ build-debug: setup
 run: build-release
 	scripts/run $(RUN_ARGS)
 
-# The optimised build's own code under the engine's core, physics and other cheap tests.
+# The optimised build's own code (object heap, worker threads, no sanitizers) with the tests.
 build-release-tests: setup
 	cmake --preset release-tests
 	cmake --build --preset release-tests -j $(JOBS)
 
-# Sanitised debug build (all tests), then the optimised code that ships (the engine's tests).
+# Every test twice: in the sanitised debug build, then on the optimised code that ships.
 test: build-debug build-release-tests
 	ctest --preset debug -j $(JOBS)
 	ctest --preset release-tests -j $(JOBS)
