@@ -13,7 +13,6 @@
 namespace engine {
 namespace {
 
-constexpr int kMaxHelpers = 7;
 // How long the caller looks for the last parts of a run to finish before it sleeps until they
 // have: about one part's time in the trigger step, so a helper that is working is waited for
 // on the spot, and one that lost its core is not spun for.
@@ -33,14 +32,15 @@ inline void CpuRelax() {
 constexpr uint64_t Tag(uint32_t run, int part) { return uint64_t{run} << 32 | static_cast<uint32_t>(part); }
 
 int HelpersFromSettings() {
-    const int fallback = WorkerPool::DefaultHelpers(WorkerPool::UsableCores());
-    const int wanted = Config::GetInt("engine.workerThreads", fallback);
+    const int wanted = Config::GetInt("engine.workerThreads", WorkerPool::kDefaultHelpers);
     if (wanted < 0 || wanted > 64) {
         Log::Warning("engine.workerThreads must be 0 to 64 (got " + std::to_string(wanted) + "); using " +
-                     std::to_string(fallback));
-        return fallback;
+                     std::to_string(WorkerPool::kDefaultHelpers));
+        return WorkerPool::kDefaultHelpers;
     }
-    return wanted;
+    // Never more threads than cores: a helper that has to share a core with the caller only
+    // slows it.
+    return std::min(wanted, WorkerPool::UsableCores() - 1);
 }
 
 }  // namespace
@@ -53,8 +53,6 @@ int WorkerPool::UsableCores() {
 #endif
     return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
-
-int WorkerPool::DefaultHelpers(int cores) { return std::clamp(cores - 1, 0, kMaxHelpers); }
 
 WorkerPool::WorkerPool(Engine&) { Start(HelpersFromSettings()); }
 

@@ -6,8 +6,9 @@
 // writes must belong to its own part. One Run at a time, from the main thread; a Run from inside
 // a job runs its parts on the spot.
 //
-// The number of helpers comes from the setting "engine.workerThreads" (default: DefaultHelpers()
-// of the cores this process may run on; 0 makes every Run run on the caller alone).
+// The number of helpers comes from the setting "engine.workerThreads" (default kDefaultHelpers;
+// 0 makes every Run run on the caller alone), never more than the cores this process may run
+// on less the caller's, so none at all on one core.
 //
 // The caller never waits for a helper to wake: it starts on the parts at once and takes those
 // no helper has taken yet, so a helper that is asleep, slow to wake or not given a core costs
@@ -42,8 +43,9 @@ public:
     /// The cores this process may run on: its CPU affinity where the system has one (a process
     /// pinned by `taskset`, or a phone's little cores), else the machine's; at least 1.
     static int UsableCores();
-    /// The helpers used when the settings name none, for `cores` usable cores: none on one core.
-    static int DefaultHelpers(int cores);
+    /// The helpers used when the settings name none. None: on the trigger step, the only work
+    /// shared today, a helper costs more CPU time than the time it saves (bench/README.md).
+    static constexpr int kDefaultHelpers = 0;
 
     /// Calls job(part) for each part in [0, parts) and waits for all. The first exception a
     /// part throws is rethrown here once every part has finished.

@@ -1,10 +1,11 @@
 #include "engine/core/WorkerPool.h"
 
+#include "engine/core/Config.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <ctime>
 #include <stdexcept>
 #include <thread>
@@ -107,18 +108,11 @@ TEST(WorkerPool, IdleHelpersSleep) {
     EXPECT_LT(spent, 0.1) << "CPU seconds spent while no run came";
 }
 
-TEST(WorkerPool, TheDefaultSizeFollowsTheCoresTheProcessMayUse) {
-    // The default: no helper on one core, and never more helpers than the other cores.
-    EXPECT_EQ(WorkerPool::DefaultHelpers(1), 0);
-    EXPECT_EQ(WorkerPool::DefaultHelpers(0), 0);
-    for (int cores = 2; cores <= 64; ++cores) {
-        EXPECT_GE(WorkerPool::DefaultHelpers(cores), 0) << cores;
-        EXPECT_LT(WorkerPool::DefaultHelpers(cores), cores) << cores;
-        EXPECT_GE(WorkerPool::DefaultHelpers(cores), WorkerPool::DefaultHelpers(cores - 1)) << cores;
-    }
+TEST(WorkerPool, NeverMoreThreadsThanTheCoresTheProcessMayUse) {
 #if defined(__linux__)
     // The affinity, not the machine: pinned to one core (as `taskset -c N` would), the pool
-    // counts one core and an engine's pool runs everything on the caller.
+    // counts one core, and an engine's pool runs everything on the caller even when the
+    // settings ask for helpers.
     cpu_set_t all;
     ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
     EXPECT_EQ(WorkerPool::UsableCores(), CPU_COUNT(&all));
@@ -129,15 +123,17 @@ TEST(WorkerPool, TheDefaultSizeFollowsTheCoresTheProcessMayUse) {
     CPU_SET(first, &one);
     ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
     const int pinned = WorkerPool::UsableCores();
-    // (Unless the environment names a number.)
-    const bool fromCores = !std::getenv("OSTRA_ENGINE_WORKERTHREADS");
-    int concurrency = 1;
-    if (fromCores) {
+    engine::Config::Set("engine.workerThreads", "3");
+    int concurrency = 0;
+    {
         engine::Engine engine;
         concurrency = engine.Service<WorkerPool>().concurrency();
     }
+    engine::Config::Clear();
     ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
     EXPECT_EQ(pinned, 1);
     EXPECT_EQ(concurrency, 1);
+#else
+    EXPECT_GE(WorkerPool::UsableCores(), 1);
 #endif
 }
