@@ -100,8 +100,10 @@ void WorkerPool::RunErased(int parts, void* ctx, Fn fn) {
         // A number never repeats within any helper's lifetime in practice (2^32 runs).
         run = run_.load(std::memory_order_relaxed) + 1;
         const int lanes = concurrency();
-        for (int t = 0; t < lanes; ++t)
-            lanes_[t].next.store(Tag(run, static_cast<int>(int64_t{parts} * t / lanes)), std::memory_order_relaxed);
+        for (int t = 0; t < lanes; ++t) {
+            const int first = static_cast<int>(int64_t{parts} * t / lanes);
+            lanes_[t].next.store(Tag(run, first), std::memory_order_relaxed);
+        }
         finished_.store(0, std::memory_order_relaxed);
         run_.store(run, std::memory_order_release);
     }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <ctime>
@@ -92,7 +93,8 @@ TEST(WorkerPool, TheCallerTakesTheLanesOfAHelperThatCannotGoOn) {
         });
         ASSERT_EQ(stuck.load(), 0) << "round " << round;
         EXPECT_GE(byCaller.load(), kParts - 1) << "round " << round;
-        for (int i = 0; i < kParts; ++i) ASSERT_EQ(hits[static_cast<size_t>(i)].load(), 1) << "round " << round;
+        for (int i = 0; i < kParts; ++i)
+            ASSERT_EQ(hits[static_cast<size_t>(i)].load(), 1) << "round " << round << ", part " << i;
     }
 }
 
@@ -129,10 +131,15 @@ TEST(WorkerPool, NeverMoreThreadsThanTheCoresTheProcessMayUse) {
         engine::Engine engine;
         concurrency = engine.Service<WorkerPool>().concurrency();
     }
-    engine::Config::Clear();
     ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
     EXPECT_EQ(pinned, 1);
     EXPECT_EQ(concurrency, 1);
+    {
+        // With the cores back, the helpers asked for, as far as there are cores for them.
+        engine::Engine engine;
+        EXPECT_EQ(engine.Service<WorkerPool>().concurrency(), std::min(3, CPU_COUNT(&all) - 1) + 1);
+    }
+    engine::Config::Clear();
 #else
     EXPECT_GE(WorkerPool::UsableCores(), 1);
 #endif
