@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 RUN_ARGS ?=
 
-.PHONY: run test setup build-release build-debug bench assets clean
+.PHONY: run test setup build-release build-debug build-release-tests bench assets clean
 
 setup:
 	@scripts/setup
@@ -18,8 +18,15 @@ build-debug: setup
 run: build-release
 	scripts/run $(RUN_ARGS)
 
-test: build-debug
+# The optimised build's own code (object heap, worker threads, no sanitizers) with the tests.
+build-release-tests: setup
+	cmake --preset release-tests
+	cmake --build --preset release-tests -j $(JOBS)
+
+# Every test twice: in the sanitised debug build, then on the optimised code that ships.
+test: build-debug build-release-tests
 	ctest --preset debug -j $(JOBS)
+	ctest --preset release-tests -j $(JOBS)
 
 bench: build-release
 	@for b in build/release/bench/bench_*; do echo "== $$b"; $$b; done

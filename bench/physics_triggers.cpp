@@ -15,7 +15,9 @@
 // exited the pairs that began and ended per step; sync/pairs/merge/reports_ms where the step's
 // time went (see PhysicsStepProfile); allocs/step allocations from the general heap during the
 // measured steps (engine objects and the world's records come from the object heap). For the
-// brute force, callbacks_median_ms is its callbacks alone. The world shares its work among the
+// brute force, callbacks_median_ms is its callbacks alone. cpu_ms is the CPU time of all the
+// process's threads per step (the worker threads' waiting included, the untimed moves not), the
+// figure to judge the threads' cost by. The world shares its work among the
 // engine's worker threads (setting engine.workerThreads; OSTRA_ENGINE_WORKERTHREADS=0 runs it
 // on one thread).
 
@@ -38,6 +40,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <new>
 #include <vector>
 
@@ -207,6 +210,12 @@ private:
     int monsterLayer_, bulletLayer_, playerLayer_;
 };
 
+double CpuSeconds(clockid_t clock) {
+    timespec ts{};
+    clock_gettime(clock, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 double Median(std::vector<double> v) {
     if (v.empty()) return 0;
     std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
@@ -227,8 +236,12 @@ void BM_TriggerStep_World(benchmark::State& state) {
     steps.reserve(4096);
     long touching = 0, candidates = 0, allocations = 0, entered = 0, exited = 0;
     PhysicsStepProfile sum;
+    double moveCpu = 0;
+    const double cpu0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     for (auto _ : state) {
+        const double m0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
         battle.Move();
+        moveCpu += CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - m0;
         long before = ostra_bench::AllocationCount();
         auto t0 = Clock::now();
         battle.engine().RunFrame(kStep);  // exactly one fixed step
@@ -247,8 +260,10 @@ void BM_TriggerStep_World(benchmark::State& state) {
         sum.merge += p.merge;
         sum.reports += p.reports;
     }
+    const double cpu = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0 - moveCpu;
     double n = static_cast<double>(state.iterations());
     if (measured) g_worldMedian = Median(steps);
+    state.counters["cpu_ms"] = cpu * 1e3 / n;
     state.counters["median_ms"] = Median(steps);
     state.counters["touching"] = static_cast<double>(touching) / n;
     state.counters["candidates"] = static_cast<double>(candidates) / n;

@@ -6,14 +6,17 @@
 #include <algorithm>
 #include <chrono>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace engine {
 namespace {
 
-constexpr int kMaxHelpers = 7;
-// Helpers keep looking for a new run this long before they sleep: the physics step hands out
-// work several times per step with a little work of the caller's own between, and waking a
-// sleeping thread costs tens of microseconds.
-constexpr auto kSpin = std::chrono::microseconds(1000);
+// How long the caller looks for the last parts of a run to finish before it sleeps until they
+// have: about one part's time in the trigger step, so a helper that is working is waited for
+// on the spot, and one that lost its core is not spun for.
+constexpr auto kCallerSpin = std::chrono::microseconds(50);
 
 // A short pause in a spin: lets the other thread of the core run and saves power.
 inline void CpuRelax() {
@@ -26,19 +29,30 @@ inline void CpuRelax() {
 #endif
 }
 
+constexpr uint64_t Tag(uint32_t run, int part) { return uint64_t{run} << 32 | static_cast<uint32_t>(part); }
+
 int HelpersFromSettings() {
-    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    const int fallback = std::min(cores - 1, kMaxHelpers);
-    const int wanted = Config::GetInt("engine.workerThreads", fallback);
+    const int wanted = Config::GetInt("engine.workerThreads", WorkerPool::kDefaultHelpers);
     if (wanted < 0 || wanted > 64) {
         Log::Warning("engine.workerThreads must be 0 to 64 (got " + std::to_string(wanted) + "); using " +
-                     std::to_string(fallback));
-        return fallback;
+                     std::to_string(WorkerPool::kDefaultHelpers));
+        return WorkerPool::kDefaultHelpers;
     }
-    return wanted;
+    // Never more threads than cores: a helper that has to share a core with the caller only
+    // slows it.
+    return std::min(wanted, WorkerPool::UsableCores() - 1);
 }
 
 }  // namespace
+
+int WorkerPool::UsableCores() {
+#if defined(__linux__)
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 WorkerPool::WorkerPool(Engine&) { Start(HelpersFromSettings()); }
 
@@ -54,9 +68,9 @@ WorkerPool::~WorkerPool() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stop_ = true;
-        runSeen_.fetch_add(1);
+        run_.fetch_add(1, std::memory_order_release);
     }
-    wake_.notify_all();
+    run_.notify_all();
     for (std::thread& t : threads_) t.join();
 }
 
@@ -77,23 +91,25 @@ void WorkerPool::RunErased(int parts, void* ctx, Fn fn) {
     }
     running_ = true;
     const Job job{ctx, fn, parts};
+    uint32_t run;
     {
+        // Every part of the last run has finished, so nobody holds a part: a helper still
+        // looking at the lanes with the last run's number takes nothing.
         std::lock_guard<std::mutex> lock(mutex_);
-        // A helper that copied the last job late may still be looking at the counters.
-        while (busy_.load(std::memory_order_acquire) > 0) std::this_thread::yield();
         job_ = job;
+        // A number never repeats within any helper's lifetime in practice (2^32 runs).
+        run = run_.load(std::memory_order_relaxed) + 1;
         const int lanes = concurrency();
         for (int t = 0; t < lanes; ++t) {
-            lanes_[t].next.store(static_cast<int>(int64_t{parts} * t / lanes), std::memory_order_relaxed);
-            lanes_[t].end = static_cast<int>(int64_t{parts} * (t + 1) / lanes);
+            const int first = static_cast<int>(int64_t{parts} * t / lanes);
+            lanes_[t].next.store(Tag(run, first), std::memory_order_relaxed);
         }
         finished_.store(0, std::memory_order_relaxed);
-        ++run_;
-        runSeen_.store(run_, std::memory_order_release);
+        run_.store(run, std::memory_order_release);
     }
-    wake_.notify_all();
-    Work(job, 0);
-    while (finished_.load(std::memory_order_acquire) < parts) CpuRelax();
+    run_.notify_all();
+    Work(job, run, 0);
+    WaitForParts(parts);
     running_ = false;
     std::exception_ptr error;
     {
@@ -103,48 +119,60 @@ void WorkerPool::RunErased(int parts, void* ctx, Fn fn) {
     if (error) std::rethrow_exception(error);
 }
 
-void WorkerPool::Work(const Job& job, int lane) {
+void WorkerPool::WaitForParts(int parts) {
+    // What is left are parts that helpers have taken and are working on.
+    int done = finished_.load(std::memory_order_acquire);
+    if (done == parts) return;
+    const auto until = std::chrono::steady_clock::now() + kCallerSpin;
+    for (int i = 1; done < parts; ++i) {
+        CpuRelax();
+        done = finished_.load(std::memory_order_acquire);
+        if ((i & 63) == 0 && std::chrono::steady_clock::now() >= until) break;
+    }
+    while (done < parts) {
+        finished_.wait(done, std::memory_order_acquire);
+        done = finished_.load(std::memory_order_acquire);
+    }
+}
+
+void WorkerPool::Work(const Job& job, uint32_t run, int lane) {
     const int lanes = concurrency();
     for (int k = 0; k < lanes; ++k) {
-        Lane& l = lanes_[(lane + k) % lanes];
-        const int end = l.end;
+        const int t = (lane + k) % lanes;
+        std::atomic<uint64_t>& next = lanes_[t].next;
+        const int end = static_cast<int>(int64_t{job.parts} * (t + 1) / lanes);
+        uint64_t word = next.load(std::memory_order_relaxed);
         for (;;) {
-            // Past the end the counter only grows, which is harmless: the next run resets it.
-            const int part = l.next.fetch_add(1, std::memory_order_relaxed);
+            if (static_cast<uint32_t>(word >> 32) != run) return;  // that run is over
+            const int part = static_cast<int>(static_cast<uint32_t>(word));
             if (part >= end) break;
+            if (!next.compare_exchange_weak(word, word + 1, std::memory_order_relaxed)) continue;
             try {
                 job.fn(job.ctx, part);
             } catch (...) {
                 std::lock_guard<std::mutex> lock(errorMutex_);
                 if (!error_) error_ = std::current_exception();
             }
-            finished_.fetch_add(1, std::memory_order_release);
+            // The caller may be asleep on the count once the rest is taken.
+            if (finished_.fetch_add(1, std::memory_order_acq_rel) + 1 == job.parts) finished_.notify_one();
+            word = next.load(std::memory_order_relaxed);
         }
     }
 }
 
 void WorkerPool::HelperLoop(int lane) {
-    uint64_t seen = 0;
+    uint32_t seen = 0;
     for (;;) {
-        // Spin a little for the next run, then sleep until it comes.
-        const auto until = std::chrono::steady_clock::now() + kSpin;
-        for (int i = 0; runSeen_.load(std::memory_order_acquire) == seen; ++i) {
-            CpuRelax();
-            if ((i & 63) == 0 && std::chrono::steady_clock::now() >= until) break;
-        }
+        run_.wait(seen, std::memory_order_acquire);
         Job job;
         {
-            std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [&] { return stop_ || run_ != seen; });
+            std::lock_guard<std::mutex> lock(mutex_);
             if (stop_) return;
-            seen = run_;
+            seen = run_.load(std::memory_order_relaxed);
             job = job_;
-            busy_.fetch_add(1, std::memory_order_acq_rel);
         }
-        // Even a copy taken after its run ended is harmless: every part is handed out by then,
-        // and the caller does not reset the counters while this helper is busy.
-        Work(job, lane);
-        busy_.fetch_sub(1, std::memory_order_acq_rel);
+        // The copy may be of a run that is over by now; Work then takes nothing.
+        Work(job, seen, lane);
     }
 }
 

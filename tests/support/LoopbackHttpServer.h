@@ -5,7 +5,10 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -49,6 +52,42 @@ private:
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     int port_ = 0;
+};
+
+// Holds a handler's answer until the test lets it go, so that a test of a client's time-out
+// knows that nothing but the time-out can have ended the request, however slow the machine,
+// without timing anything. The server waits for its handlers when it stops, so let the answer
+// go first: declared after the server, this does it on its way out.
+class HeldAnswer {
+public:
+    HeldAnswer() : state_(std::make_shared<State>()) {}
+    ~HeldAnswer() { Release(); }
+    HeldAnswer(const HeldAnswer&) = delete;
+    HeldAnswer& operator=(const HeldAnswer&) = delete;
+
+    void Release() {
+        {
+            std::lock_guard<std::mutex> lock(state_->mutex);
+            state_->released = true;
+        }
+        state_->changed.notify_all();
+    }
+    /// For the handler to call before it answers; it keeps the state alive while it waits, and
+    /// gives up after `limit` so that a test that fails never hangs.
+    std::function<void()> Wait(std::chrono::seconds limit = std::chrono::seconds(60)) const {
+        return [state = state_, limit] {
+            std::unique_lock<std::mutex> lock(state->mutex);
+            state->changed.wait_for(lock, limit, [&] { return state->released; });
+        };
+    }
+
+private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool released = false;
+    };
+    std::shared_ptr<State> state_;
 };
 
 }  // namespace ostra_test

@@ -114,21 +114,24 @@ TEST_F(HttpTest, ErrorStatusIsAnAnswerNotANetworkError) {
 
 TEST_F(HttpTest, SlowServerTimesOut) {
     LoopbackHttpServer srv;
-    srv.server().Get("/slow", [](const httplib::Request&, httplib::Response& res) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    // The server answers only after the request has ended, so the time-out ended it.
+    ostra_test::HeldAnswer held;
+    srv.server().Get("/slow", [wait = held.Wait()](const httplib::Request&, httplib::Response& res) {
+        wait();
         res.set_content("late", "text/plain");
     });
     ASSERT_TRUE(srv.Start());
     auto started = std::chrono::steady_clock::now();
     auto r = SendAndWait(Get(srv.Url("/slow"), 0.25f));
     double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    ASSERT_TRUE(r.has_value());
+    ASSERT_TRUE(r.has_value()) << "no answer within 20 times the time-out";
     EXPECT_TRUE(r->networkError);
     EXPECT_TRUE(r->timedOut);
     EXPECT_EQ(r->status, 0);
     EXPECT_TRUE(r->body.empty());
     EXPECT_FALSE(r->error.empty());
-    EXPECT_LT(took, 1.0) << "the time-out, not the server, ended the wait";
+    // A lower bound: a loaded machine can only make the wait longer.
+    EXPECT_GE(took, 0.2) << "the request waited for its time-out";
 }
 
 TEST_F(HttpTest, RequestsThatMustNotGoOutAreRefused) {
