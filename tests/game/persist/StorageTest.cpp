@@ -2,7 +2,7 @@
 
 #include "engine/platform/Crypto.h"
 #include "game/framework/TAData.h"
-#include "game/hero/RoleData.h"
+#include "game/persist/RoleData.h"
 #include "game/persist/RecordJson.h"
 #include "game/persist/SystemExtension.h"
 

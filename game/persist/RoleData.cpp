@@ -1,4 +1,4 @@
-#include "game/hero/RoleData.h"
+#include "game/persist/RoleData.h"
 
 #include "game/data/RoleStarTemplate.h"
 #include "game/persist/RecordJson.h"
