@@ -1,19 +1,21 @@
-"""Regenerates the committed art and sound: python3 -m assetgen [art] [sound] (from tools/)."""
+"""Regenerates the committed art and sound: python3 -m assetgen [monsters] [art] [sound] (from tools/)."""
 
 import os
 import sys
 
-from . import atlas, synth
+from . import atlas, monsters, synth
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 
 
 def main(argv):
-    parts = argv or ["art", "sound"]
+    parts = argv or ["monsters", "art", "sound"]
     for part in parts:
         if part == "art":
             atlas.build(os.path.join(ROOT, "assets-src/art/atlases.json"), os.path.join(ROOT, "assets-src/art"),
                         os.path.join(ROOT, "assets/Textures"))
+        elif part == "monsters":
+            monsters.build(ROOT)
         elif part == "sound":
             synth.build_all(os.path.join(ROOT, "assets-src/sound"), os.path.join(ROOT, "assets/Audio"))
         else:

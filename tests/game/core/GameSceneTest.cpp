@@ -9,6 +9,7 @@
 #include "game/core/ObjectPooler.h"
 #include "game/core/OstraGameStart.h"
 #include "game/core/WorldManager.h"
+#include "game/monsters/MonsterManager.h"
 #include "game/data/OstraLevelTemplate.h"
 #include "game/data/StringManager.h"
 #include "game/data/TemplateManager.h"
@@ -59,7 +60,8 @@ TEST_F(GameScene, HoldsTheManagersWiredToEachOther) {
     EXPECT_EQ(game->GetWorldRoot(), game->worldManager->worldRoot.Get());
     // Wired by the subsystems that bring them.
     EXPECT_FALSE(game->roleManager);
-    EXPECT_FALSE(game->monsterManager);
+    EXPECT_EQ(game->monsterManager.Get(), engine::FindObjectOfType<MonsterManager>());
+    EXPECT_TRUE(game->monsterManager);
     EXPECT_FALSE(game->fallItemManager);
 
     EXPECT_TRUE(ObjectPooler::Instance());
