@@ -197,7 +197,8 @@ void MonsterBase::OnTriggerEnter2D(engine::Collider2D* other) {
 void MonsterBase::OnTriggerStay2D(engine::Collider2D* other) {
     if (bDeath || !bCanMove || !IsHero(other)) return;
     lastHurtTime += engine::Time::fixedDeltaTime();
-    if (lastHurtTime >= _hurtRoleCd) {
+    // Forty steps of 0.02 s sum to a hair under 0.8 in float: the cooldown counts whole steps.
+    if (lastHurtTime >= _hurtRoleCd - 1e-4f) {
         HurtPlayer();
         lastHurtTime -= _hurtRoleCd;
     }
