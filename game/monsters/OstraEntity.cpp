@@ -49,11 +49,21 @@ BuffObject* OstraEntity::AddBuff(BuffType type, float value) {
         OstraDebug::Error("AddBuff: no effect is defined for buff type " + ToString(type));
         return nullptr;
     }
-    std::unique_ptr<BuffObject> buff = def->second(type);
-    buff->SetEntity(this);
-    buff->Init(type, value);
-    BuffObject* added = buff.get();
-    buffObjects.emplace(type, std::move(buff));
+    BuffObject* added = nullptr;
+    if (auto spare = spare_.find(type); spare != spare_.end()) {
+        BuffNode node = spare_.extract(spare);
+        added = node.mapped().get();
+        added->Reset();
+        added->SetEntity(this);
+        added->Init(type, value);
+        buffObjects.insert(std::move(node));
+    } else {
+        std::unique_ptr<BuffObject> buff = def->second(type);
+        buff->SetEntity(this);
+        buff->Init(type, value);
+        added = buff.get();
+        buffObjects.emplace(type, std::move(buff));
+    }
 
     if (!buffShows.count(type)) {
         const std::string path = "Prefab/Buff/" + ToString(type);
@@ -81,12 +91,18 @@ void OstraEntity::RemoveBuff(BuffObject* buffObject) {
     if (!buffObject) return;
     auto it = buffObjects.find(buffObject->type);
     if (it == buffObjects.end()) return;
-    std::unique_ptr<BuffObject> buff = std::move(it->second);
-    buffObjects.erase(it);
-    buff->Stop();
+    BuffNode node = buffObjects.extract(it);
+    node.mapped()->Stop();
     // The effect may be removing itself from inside its Update: keep it alive until that returns.
-    retired_.push_back(std::move(buff));
-    if (!updating_) retired_.clear();
+    if (updating_)
+        retired_.push_back(std::move(node));
+    else
+        Retire(std::move(node));
+}
+
+void OstraEntity::Retire(BuffNode node) {
+    if (spare_.count(node.key())) return;  // one spare per kind is enough; this one is freed
+    spare_.insert(std::move(node));
 }
 
 void OstraEntity::UpdateEntity() {
@@ -103,12 +119,13 @@ void OstraEntity::UpdateEntity() {
         if (it != buffObjects.end()) it->second->Update(dt);
     }
     updating_ = false;
+    for (BuffNode& node : retired_) Retire(std::move(node));
     retired_.clear();
 }
 
 void OstraEntity::ClearBuffs() {
     for (auto& [kind, buff] : buffObjects) ShowBuff(kind, false);
-    buffObjects.clear();
+    while (!buffObjects.empty()) Retire(buffObjects.extract(buffObjects.begin()));
 }
 
 }  // namespace ostra

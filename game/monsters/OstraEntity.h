@@ -46,8 +46,13 @@ public:
     void ClearBuffs();
 
 private:
-    std::vector<std::unique_ptr<BuffObject>> retired_;
+    using BuffNode = std::map<BuffType, std::unique_ptr<BuffObject>>::node_type;
+    // Ended effects keep their map node and object for the next effect of their kind, so a
+    // monster frozen again allocates nothing. Nodes taken out during the update wait in retired_.
+    std::map<BuffType, std::unique_ptr<BuffObject>> spare_;
+    std::vector<BuffNode> retired_;
     bool updating_ = false;
+    void Retire(BuffNode node);
 };
 
 }  // namespace ostra
