@@ -106,13 +106,15 @@ public:
         role_->hero->transform()->SetPosition({5 * std::cos(angle_), 5 * std::sin(angle_), 0});
         LevelManager::Instance()->LevelRunTime = 30;
         for (int k = manager_->LivingCount(); k < n_; ++k)
-            manager_->CreateMonsterInPos(kKinds[next_++ % std::size(kKinds)],
-                                         MonsterManager::CalculationRadian(game_->GetPlayerPos(), MonsterManager::CreateBounds));
+            manager_->CreateMonsterInPos(
+                kKinds[next_++ % std::size(kKinds)],
+                MonsterManager::CalculationRadian(game_->GetPlayerPos(), MonsterManager::CreateBounds));
         engine_.RunFrame(kFrame);
         const engine::Vector3 h = game_->GetPlayerPos();
         for (int q = 0; q < 20; ++q) {
             const float a = static_cast<float>(q) * 0.314f;
-            manager_->FindNearestMosnter(engine::Vector3{h.x + 3 * std::cos(a), h.y + 3 * std::sin(a), 0}, 5, found_);
+            manager_->FindNearestMosnter(engine::Vector3{h.x + 3 * std::cos(a), h.y + 3 * std::sin(a), 0}, 5,
+                                         found_);
             for (const MonsterNode& node : found_) {
                 MonsterBase* m = node.value->GetComponent<MonsterBase>();
                 if (!m || m->bDeath) continue;
@@ -154,7 +156,8 @@ void BM_BattleFrame(benchmark::State& state) {
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         battle.Step();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     state.counters["ms_median"] = Median(ms);
     state.counters["allocs/frame"] = static_cast<double>(ostra_bench::AllocationCount() - allocs0) /
@@ -168,8 +171,9 @@ std::vector<MonsterNode> Crowd(int n) {
     std::vector<MonsterNode> nodes(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         const float a = rnd.Range(0.0f, 6.2831853f), r = std::sqrt(rnd.value()) * 15;
-        nodes[static_cast<size_t>(i)] = {{r * std::cos(a), r * std::sin(a)},
-                                         reinterpret_cast<engine::GameObject*>(static_cast<uintptr_t>(i + 1) * 16)};
+        nodes[static_cast<size_t>(i)] = {
+            {r * std::cos(a), r * std::sin(a)},
+            reinterpret_cast<engine::GameObject*>(static_cast<uintptr_t>(i + 1) * 16)};
     }
     return nodes;
 }
@@ -196,6 +200,16 @@ void BM_NearestIndex(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_BattleFrame)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(300);
-BENCHMARK(BM_NearestIndex<false>)->Name("BM_NearestIndex/grid")->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_NearestIndex<true>)->Name("BM_NearestIndex/scan")->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NearestIndex<false>)
+    ->Name("BM_NearestIndex/grid")
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NearestIndex<true>)
+    ->Name("BM_NearestIndex/scan")
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -54,8 +54,8 @@ bool DamageText::Advance(float dt, float unscaledDt) {
     rise_ = std::min(SHOW_TIME, rise_ + dt);
     fade_ = std::min(SHOW_TIME, fade_ + unscaledDt);
     const float r = OutQuad(rise_ / SHOW_TIME);
-    transform()->SetPosition({from_.x + (to_.x - from_.x) * r, from_.y + (to_.y - from_.y) * r,
-                              from_.z + (to_.z - from_.z) * r});
+    transform()->SetPosition(
+        {from_.x + (to_.x - from_.x) * r, from_.y + (to_.y - from_.y) * r, from_.z + (to_.z - from_.z) * r});
     if (ShowText) ShowText->color.a = alphaFrom_ * (1 - OutQuad(fade_ / SHOW_TIME));
     return fade_ < SHOW_TIME;
 }

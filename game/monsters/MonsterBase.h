@@ -96,9 +96,9 @@ private:
     float lastHurtTime = 0;
     engine::Ref<engine::SpriteAnimator> animtor;
     int monsterType_ = 0;
-    float flashUntil_ = -1;   // real time at which the flash ends; < 0: none
-    float fadeStart_ = -1;    // real time at which the fade began; < 0: none
-    float fadeFrom_ = 1;      // alpha when the fade began
+    float flashUntil_ = -1;     // real time at which the flash ends; < 0: none
+    float fadeStart_ = -1;      // real time at which the fade began; < 0: none
+    float fadeFrom_ = 1;        // alpha when the fade began
     int32_t activeIndex_ = -1;  // place in the manager's active list; -1: not in play
 };
 

@@ -99,7 +99,8 @@ void MonsterManager::Append(engine::GameObject* go, MonsterBase* monster) {
 
 void MonsterManager::Forget(MonsterBase* monster) {
     const int32_t i = monster->activeIndex_;
-    if (i < 0 || static_cast<size_t>(i) >= activeMonsters_.size() || activeMonsters_[static_cast<size_t>(i)] != monster)
+    if (i < 0 || static_cast<size_t>(i) >= activeMonsters_.size() ||
+        activeMonsters_[static_cast<size_t>(i)] != monster)
         return;
     MonstersActive[static_cast<size_t>(i)] = nullptr;
     activeMonsters_[static_cast<size_t>(i)] = nullptr;
@@ -120,11 +121,12 @@ engine::GameObject* MonsterManager::CreateMonsterInPos(int id, engine::Vector3 p
     auto pool = MonsterPools.find(id);
     if (pool == MonsterPools.end()) {
         OrvResManager* res = OrvResManager::Instance();
-        engine::GameObject* templ = res ? res->LoadTemplate("Prefab/Monsters/" + record->prefabPath()) : nullptr;
+        engine::GameObject* templ =
+            res ? res->LoadTemplate("Prefab/Monsters/" + record->prefabPath()) : nullptr;
         if (!templ || !templ->GetComponent<MonsterBase>()) {
             if (reportedIds_.insert(id).second)
-                OstraDebug::Error("CreateMonsterInPos: monster " + std::to_string(id) + " has no template at Prefab/Monsters/" +
-                                  record->prefabPath());
+                OstraDebug::Error("CreateMonsterInPos: monster " + std::to_string(id) +
+                                  " has no template at Prefab/Monsters/" + record->prefabPath());
             return nullptr;
         }
         pool = MonsterPools.emplace(id, pooler->CreateObjectPool(templ, 50)).first;
@@ -139,7 +141,8 @@ engine::GameObject* MonsterManager::CreateMonsterInPos(int id, engine::Vector3 p
     return go;
 }
 
-void MonsterManager::RandomSplitMonster(int MonsterId, int MonsterNum, engine::Vector3 position, float Radius) {
+void MonsterManager::RandomSplitMonster(int MonsterId, int MonsterNum, engine::Vector3 position,
+                                        float Radius) {
     for (int i = 0; i < MonsterNum; ++i) CreateMonsterInPos(MonsterId, CalculationRadian(position, Radius));
 }
 
@@ -147,14 +150,16 @@ void MonsterManager::CreateBoss(int id) {
     const engine::Vector3 place = CalculationRadian(HeroPos(), CreateBounds);
     const MonsterInfo* record = GetTemplById(id);
     if (!record) {
-        if (reportedIds_.insert(id).second) OstraDebug::Error("CreateBoss: no monster record of id " + std::to_string(id));
+        if (reportedIds_.insert(id).second)
+            OstraDebug::Error("CreateBoss: no monster record of id " + std::to_string(id));
         return;
     }
     OrvResManager* res = OrvResManager::Instance();
     engine::GameObject* templ = res ? res->LoadTemplate(record->prefabPath()) : nullptr;
     if (!templ || !templ->GetComponent<MonsterBase>()) {
         if (reportedIds_.insert(id).second)
-            OstraDebug::Error("CreateBoss: boss " + std::to_string(id) + " has no template at " + record->prefabPath());
+            OstraDebug::Error("CreateBoss: boss " + std::to_string(id) + " has no template at " +
+                              record->prefabPath());
         return;
     }
     GameManager* game = GameManager::Instance();
@@ -179,12 +184,13 @@ void MonsterManager::KillMonster(engine::GameObject* monster) {
     if (LevelManager* level = LevelManager::Instance()) level->MonsterKillNum += 1;
 }
 
-void MonsterManager::FindNearestMosnter(engine::Vector3 position, int FindCount, std::vector<MonsterNode>& out) const {
+void MonsterManager::FindNearestMosnter(engine::Vector3 position, int FindCount,
+                                        std::vector<MonsterNode>& out) const {
     MonstersTree.Nearest({position.x, position.y}, FindCount, out);
 }
 
 void MonsterManager::FindNearestMosnter(const engine::GameObject* from, int FindCount,
-                                         std::vector<MonsterNode>& out) const {
+                                        std::vector<MonsterNode>& out) const {
     if (!from) {
         out.clear();
         return;
@@ -192,7 +198,8 @@ void MonsterManager::FindNearestMosnter(const engine::GameObject* from, int Find
     FindNearestMosnter(from->transform()->position(), FindCount, out);
 }
 
-void MonsterManager::FindNearestMosnter(engine::Vector3 position, int FindCount, std::vector<engine::GameObject*>& out) {
+void MonsterManager::FindNearestMosnter(engine::Vector3 position, int FindCount,
+                                        std::vector<engine::GameObject*>& out) {
     MonstersTree.Nearest({position.x, position.y}, FindCount, queryNodes_);
     out.clear();
     for (const MonsterNode& n : queryNodes_) out.push_back(n.value);
@@ -206,7 +213,8 @@ const TBulletInfo* MonsterManager::GetMonsterBulletObject(BulletType bulletType)
 
 float MonsterManager::CalcNodeCreateSpeed(const MonsterCreateNodeInfo& node, float t) {
     const float span = static_cast<float>(node.endTime() - node.startTime());
-    return node.minSpeed() + (node.maxSpeed() - node.minSpeed()) / span * (t - static_cast<float>(node.startTime()));
+    return node.minSpeed() +
+           (node.maxSpeed() - node.minSpeed()) / span * (t - static_cast<float>(node.startTime()));
 }
 
 void MonsterManager::CalcCurMonsterCreateInfo() {
@@ -243,7 +251,8 @@ void MonsterManager::UpdateBossState() {
         // Never created (no record or template): the stage cannot be won.
         if (!bossUnmadeLogged_) {
             bossUnmadeLogged_ = true;
-            OstraDebug::Error("UpdateBossState: the stage's boss could not be created; the stage cannot be won");
+            OstraDebug::Error(
+                "UpdateBossState: the stage's boss could not be created; the stage cannot be won");
         }
         return;
     }
@@ -263,9 +272,11 @@ void MonsterManager::UpdateCreateMonsterEndless() {
         waveMonsterId_ = wave.monsterId;
         waveCreated_ = level->CurWaveCreateNum;
     }
-    const float into = level->LevelRunTime - static_cast<float>(waveNum_ * LevelManager::UPGRADE_TIME - LevelManager::UPGRADE_TIME);
-    const int target = std::min(waveCreateNum_, static_cast<int>(into / static_cast<float>(LevelManager::UPGRADE_TIME) *
-                                                                 static_cast<float>(waveCreateNum_)));
+    const float into = level->LevelRunTime -
+                       static_cast<float>(waveNum_ * LevelManager::UPGRADE_TIME - LevelManager::UPGRADE_TIME);
+    const int target =
+        std::min(waveCreateNum_, static_cast<int>(into / static_cast<float>(LevelManager::UPGRADE_TIME) *
+                                                  static_cast<float>(waveCreateNum_)));
     for (; waveCreated_ < target; ++waveCreated_) {
         CreateMonsterInPos(waveMonsterId_, CalculationRadian(HeroPos(), CreateBounds));
         level->CurWaveCreateNum += 1;

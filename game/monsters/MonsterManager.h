@@ -73,7 +73,8 @@ public:
     /// The up to FindCount monsters nearest to (position.x, position.y), nearest first (ties:
     /// the earlier created), written into `out` (the caller's buffer, reused).
     void FindNearestMosnter(engine::Vector3 position, int FindCount, std::vector<MonsterNode>& out) const;
-    void FindNearestMosnter(const engine::GameObject* from, int FindCount, std::vector<MonsterNode>& out) const;
+    void FindNearestMosnter(const engine::GameObject* from, int FindCount,
+                            std::vector<MonsterNode>& out) const;
     void FindNearestMosnter(engine::Vector3 position, int FindCount,
                             std::vector<engine::GameObject*>& out) override;
     /// The weapon record of that kind, or null.

@@ -77,7 +77,8 @@ int MonstersGrid::Nearest(engine::Vector2 p, int findCount, std::vector<MonsterN
     const int maxR = std::max({cx, gx_ - 1 - cx, cy, gy_ - 1 - cy});
     auto visit = [&](int x, int y) {
         const int c = y * gx_ + x;
-        for (int32_t s = cellStart_[static_cast<size_t>(c)]; s < cellStart_[static_cast<size_t>(c) + 1]; ++s) {
+        for (int32_t s = cellStart_[static_cast<size_t>(c)]; s < cellStart_[static_cast<size_t>(c) + 1];
+             ++s) {
             const int32_t i = sorted_[static_cast<size_t>(s)];
             const float dx = nodes_[static_cast<size_t>(i)].key.x - p.x;
             const float dy = nodes_[static_cast<size_t>(i)].key.y - p.y;
@@ -99,9 +100,11 @@ int MonstersGrid::Nearest(engine::Vector2 p, int findCount, std::vector<MonsterN
         // that still have cells beyond them.
         float gap = INFINITY;
         if (x0 > 0) gap = std::min(gap, std::max(0.0f, p.x - (minX_ + static_cast<float>(x0) * cell_)));
-        if (x1 < gx_ - 1) gap = std::min(gap, std::max(0.0f, minX_ + static_cast<float>(x1 + 1) * cell_ - p.x));
+        if (x1 < gx_ - 1)
+            gap = std::min(gap, std::max(0.0f, minX_ + static_cast<float>(x1 + 1) * cell_ - p.x));
         if (y0 > 0) gap = std::min(gap, std::max(0.0f, p.y - (minY_ + static_cast<float>(y0) * cell_)));
-        if (y1 < gy_ - 1) gap = std::min(gap, std::max(0.0f, minY_ + static_cast<float>(y1 + 1) * cell_ - p.y));
+        if (y1 < gy_ - 1)
+            gap = std::min(gap, std::max(0.0f, minY_ + static_cast<float>(y1 + 1) * cell_ - p.y));
         // Strictly beyond: an unseen node at exactly the same distance may be older.
         if (gap == INFINITY || gap * gap * 0.999f > best_.back().d2) break;
     }

@@ -75,7 +75,8 @@ BuffObject* OstraEntity::AddBuff(BuffType type, float value) {
             show->transform()->SetParent(parent, false);
             buffShows.emplace(type, show);
         } else if (ReportedTemplates().insert(type).second) {
-            OstraDebug::Error("AddBuff: the effect template " + path + " is missing; it runs without a visual");
+            OstraDebug::Error("AddBuff: the effect template " + path +
+                              " is missing; it runs without a visual");
         }
     }
     return added;

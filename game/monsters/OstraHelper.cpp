@@ -7,21 +7,23 @@
 
 namespace ostra {
 
-engine::Tween OstraHelper::FlashColor(engine::SpriteRenderer* renderer, engine::Color FlashColor, float FlashTime,
-                                      std::function<void()> ResetCallBack) {
+engine::Tween OstraHelper::FlashColor(engine::SpriteRenderer* renderer, engine::Color FlashColor,
+                                      float FlashTime, std::function<void()> ResetCallBack) {
     if (!renderer) return {};
     renderer->color = {FlashColor.r, FlashColor.g, FlashColor.b, renderer->color.a};
     return DelayTimer(FlashTime, std::move(ResetCallBack), renderer);
 }
 
-engine::Tween OstraHelper::Evanish(engine::SpriteRenderer* renderer, float EvanishTime, std::function<void()> Func) {
+engine::Tween OstraHelper::Evanish(engine::SpriteRenderer* renderer, float EvanishTime,
+                                   std::function<void()> Func) {
     if (!renderer) return {};
     engine::Tween seq = engine::Tween::Sequence()->Append(engine::Tween::DOFade(renderer, 0, EvanishTime));
     if (Func) seq->AppendCallback(std::move(Func));
     return seq->SetUpdate(true)->SetLink(renderer);
 }
 
-engine::Tween OstraHelper::DelayTimer(float DelyTime, std::function<void()> Func, const engine::Object* link) {
+engine::Tween OstraHelper::DelayTimer(float DelyTime, std::function<void()> Func,
+                                      const engine::Object* link) {
     engine::Tween seq = engine::Tween::Sequence()->AppendInterval(DelyTime);
     if (Func) seq->AppendCallback(std::move(Func));
     seq->SetUpdate(true);

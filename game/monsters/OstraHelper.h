@@ -20,12 +20,14 @@ class OstraHelper {
 public:
     /// Tints `renderer` with FlashColor's red, green and blue (its alpha kept); ResetCallBack
     /// after FlashTime real seconds.
-    static engine::Tween FlashColor(engine::SpriteRenderer* renderer, engine::Color FlashColor, float FlashTime,
-                                    std::function<void()> ResetCallBack);
+    static engine::Tween FlashColor(engine::SpriteRenderer* renderer, engine::Color FlashColor,
+                                    float FlashTime, std::function<void()> ResetCallBack);
     /// Fades `renderer` to alpha 0 over EvanishTime real seconds, then calls Func.
-    static engine::Tween Evanish(engine::SpriteRenderer* renderer, float EvanishTime, std::function<void()> Func);
+    static engine::Tween Evanish(engine::SpriteRenderer* renderer, float EvanishTime,
+                                 std::function<void()> Func);
     /// Calls Func after DelyTime real seconds (also while the game is paused).
-    static engine::Tween DelayTimer(float DelyTime, std::function<void()> Func, const engine::Object* link = nullptr);
+    static engine::Tween DelayTimer(float DelyTime, std::function<void()> Func,
+                                    const engine::Object* link = nullptr);
     /// Calls action (if any) after delay real seconds, counted in whole milliseconds.
     static void StartTimmer(float delay, std::function<void()> action);
     /// The direction of `v` in degrees, counter-clockwise from +x, in [0, 360); 0 for the zero

@@ -49,11 +49,11 @@ TEST_F(Ground, FollowsTheHeroOneTileDiagonallyByTheFourRows) {
         Vector2 centre;
         int offX, offY;
     } cases[] = {
-        {{9.9f, 0}, {0, 0}, 0, 0},        // inside: nothing
-        {{10, 0.5f}, {10, 10}, -1, 1},    // dx > 0, dy >= 0
-        {{10, -0.5f}, {10, -10}, -1, -1}, // dx > 0, dy < 0
-        {{-10, 0.5f}, {-10, 10}, 1, 1},   // dx <= 0, dy >= 0
-        {{-0.5f, -10}, {-10, -10}, 1, -1},// dx <= 0, dy < 0
+        {{9.9f, 0}, {0, 0}, 0, 0},          // inside: nothing
+        {{10, 0.5f}, {10, 10}, -1, 1},      // dx > 0, dy >= 0
+        {{10, -0.5f}, {10, -10}, -1, -1},   // dx > 0, dy < 0
+        {{-10, 0.5f}, {-10, 10}, 1, 1},     // dx <= 0, dy >= 0
+        {{-0.5f, -10}, {-10, -10}, 1, -1},  // dx <= 0, dy < 0
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.hero.x << "," << k.hero.y);
@@ -122,8 +122,9 @@ TEST_F(MonsterWorld, DamageNumbersTakeTheirTierAndAReusedOneStartsFromWhereItIs)
         int size;
         engine::Color color;
     } cases[] = {
-        {-50, 1, 4, {1, 1, 1, 1}}, {0, 1, 4, {1, 1, 1, 1}},       {199, 1, 4, {1, 1, 1, 1}},
-        {200, 2, 5, {1, 0.92f, 0.016f, 1}}, {499, 2, 5, {1, 0.92f, 0.016f, 1}}, {500, 3, 7, {1, 0, 0, 1}},
+        {-50, 1, 4, {1, 1, 1, 1}},          {0, 1, 4, {1, 1, 1, 1}},
+        {199, 1, 4, {1, 1, 1, 1}},          {200, 2, 5, {1, 0.92f, 0.016f, 1}},
+        {499, 2, 5, {1, 0.92f, 0.016f, 1}}, {500, 3, 7, {1, 0, 0, 1}},
         {100000, 3, 7, {1, 0, 0, 1}},
     };
     for (const Case& k : cases) {
@@ -135,7 +136,8 @@ TEST_F(MonsterWorld, DamageNumbersTakeTheirTierAndAReusedOneStartsFromWhereItIs)
         EXPECT_EQ(t->TierOf(k.damage), k.tier);
         EXPECT_EQ(t->ShowText->size, static_cast<float>(k.size));
         EXPECT_EQ(t->ShowText->text, std::to_string(k.damage));
-        EXPECT_EQ(engine::Color(t->ShowText->color.r, t->ShowText->color.g, t->ShowText->color.b, 1), k.color);
+        EXPECT_EQ(engine::Color(t->ShowText->color.r, t->ShowText->color.g, t->ShowText->color.b, 1),
+                  k.color);
         Frames(3, 1.0f);  // done: back to the free stack
         EXPECT_EQ(numbers->InFlightCount(), 0);
         EXPECT_EQ(numbers->FreeCount(), 1);
@@ -177,9 +179,8 @@ TEST(HitFeedbackMath, AnglesAreInRangeForEveryDirection) {
     struct Case {
         Vector2 v;
         float angle;
-    } cases[] = {{{1, 0}, 0},     {{0, 1}, 90},       {{-1, 0}, 180},     {{0, -1}, 270},   {{1, -1}, 315},
-                 {{-1, -1}, 225}, {{0, 0}, 0},        {{-0.0f, 0}, 0},    {{1e-30f, -1e-30f}, 315},
-                 {{1, -1e-9f}, 0}};
+    } cases[] = {{{1, 0}, 0},     {{0, 1}, 90}, {{-1, 0}, 180},  {{0, -1}, 270},           {{1, -1}, 315},
+                 {{-1, -1}, 225}, {{0, 0}, 0},  {{-0.0f, 0}, 0}, {{1e-30f, -1e-30f}, 315}, {{1, -1e-9f}, 0}};
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.v.x << "," << k.v.y);
         const float a = OstraHelper::GetAngleByVector(k.v);
@@ -196,8 +197,10 @@ TEST(HitFeedbackMath, TheHealthFractionDividesAsFloatsWithinZeroAndOne) {
     struct Case {
         int hp, max;
         float fill;
-    } cases[] = {{30, 120, 0.25f}, {1, 3, 1.0f / 3}, {0, 100, 0}, {-5, 100, 0}, {150, 100, 1}, {10, 0, 0}, {10, -4, 0}};
-    for (const Case& k : cases) EXPECT_FLOAT_EQ(OstraHelper::HealthFraction(k.hp, k.max), k.fill) << k.hp << "/" << k.max;
+    } cases[] = {{30, 120, 0.25f}, {1, 3, 1.0f / 3}, {0, 100, 0}, {-5, 100, 0},
+                 {150, 100, 1},    {10, 0, 0},       {10, -4, 0}};
+    for (const Case& k : cases)
+        EXPECT_FLOAT_EQ(OstraHelper::HealthFraction(k.hp, k.max), k.fill) << k.hp << "/" << k.max;
 }
 
 TEST_F(MonsterWorld, FlashAndFadeSequencesEndWithTheirRendererOrWhenDone) {

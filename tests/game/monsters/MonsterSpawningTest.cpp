@@ -112,7 +112,8 @@ TEST_F(MonsterWorld, AnEndlessWaveSpreadsItsMonstersAndCreatesExactlyItsCount) {
     for (MonsterBase* m : manager->ActiveMonsters()) firstWave += m && m->Id == firstId;
     EXPECT_EQ(firstWave, 30);
     EXPECT_EQ(level->CurWaveCreateNum,
-              static_cast<int>((level->LevelRunTime - 10) / 10 * static_cast<float>(level->MonsterCreateInfo().createNum)));
+              static_cast<int>((level->LevelRunTime - 10) / 10 *
+                               static_cast<float>(level->MonsterCreateInfo().createNum)));
     engine::Time::SetMaximumDeltaTime(1.0f / 3.0f);
 }
 

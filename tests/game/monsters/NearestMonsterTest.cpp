@@ -15,7 +15,9 @@ using ostra::MonstersGrid;
 
 namespace {
 
-engine::GameObject* Tag(int i) { return reinterpret_cast<engine::GameObject*>(static_cast<uintptr_t>(i + 1) * 16); }
+engine::GameObject* Tag(int i) {
+    return reinterpret_cast<engine::GameObject*>(static_cast<uintptr_t>(i + 1) * 16);
+}
 
 std::vector<engine::GameObject*> Values(const std::vector<MonsterNode>& nodes) {
     std::vector<engine::GameObject*> v;
@@ -28,12 +30,14 @@ std::vector<engine::GameObject*> Sorted(const std::vector<MonsterNode>& all, eng
     std::vector<int> idx(all.size());
     for (size_t i = 0; i < idx.size(); ++i) idx[i] = static_cast<int>(i);
     auto d2 = [&](int i) {
-        const float dx = all[static_cast<size_t>(i)].key.x - p.x, dy = all[static_cast<size_t>(i)].key.y - p.y;
+        const float dx = all[static_cast<size_t>(i)].key.x - p.x,
+                    dy = all[static_cast<size_t>(i)].key.y - p.y;
         return dx * dx + dy * dy;
     };
     std::stable_sort(idx.begin(), idx.end(), [&](int a, int b) { return d2(a) < d2(b); });
     std::vector<engine::GameObject*> v;
-    for (int i = 0; i < std::min<int>(k, static_cast<int>(idx.size())); ++i) v.push_back(all[static_cast<size_t>(idx[static_cast<size_t>(i)])].value);
+    for (int i = 0; i < std::min<int>(k, static_cast<int>(idx.size())); ++i)
+        v.push_back(all[static_cast<size_t>(idx[static_cast<size_t>(i)])].value);
     return v;
 }
 
@@ -47,7 +51,12 @@ TEST(NearestMonsters, CountsFromNothingToMoreThanThereAre) {
     struct Case {
         int count;
         std::vector<engine::GameObject*> want;
-    } cases[] = {{-3, {}}, {0, {}}, {1, {Tag(1)}}, {2, {Tag(1), Tag(0)}}, {3, {Tag(1), Tag(0)}}, {100, {Tag(1), Tag(0)}}};
+    } cases[] = {{-3, {}},
+                 {0, {}},
+                 {1, {Tag(1)}},
+                 {2, {Tag(1), Tag(0)}},
+                 {3, {Tag(1), Tag(0)}},
+                 {100, {Tag(1), Tag(0)}}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.count);
         EXPECT_EQ(grid.Nearest({0, 0}, k.count, out), static_cast<int>(k.want.size()));
@@ -60,7 +69,8 @@ TEST(NearestMonsters, CountsFromNothingToMoreThanThereAre) {
 
 TEST(NearestMonsters, TiesGoToTheEarlierCreated) {
     // Four at the same distance, two on the same spot.
-    std::vector<MonsterNode> nodes{{{0, 2}, Tag(0)}, {{2, 0}, Tag(1)}, {{-2, 0}, Tag(2)}, {{2, 0}, Tag(3)}, {{5, 5}, Tag(4)}};
+    std::vector<MonsterNode> nodes{
+        {{0, 2}, Tag(0)}, {{2, 0}, Tag(1)}, {{-2, 0}, Tag(2)}, {{2, 0}, Tag(3)}, {{5, 5}, Tag(4)}};
     MonstersGrid grid;
     grid.Build(nodes.data(), static_cast<int>(nodes.size()));
     std::vector<MonsterNode> out;
@@ -78,8 +88,8 @@ TEST(NearestMonsters, AnswersAsSortingEveryMonsterInCrowdsOfEveryShape) {
         float spread;
         bool grid;  // positions on a lattice: many exact ties
     } cases[] = {
-        {"one", 1, 10, false},          {"few", 7, 10, false},       {"ring", 300, 15, false},
-        {"crowd", 3000, 20, false},     {"lattice", 900, 10, true},  {"one spot", 50, 0, false},
+        {"one", 1, 10, false},      {"few", 7, 10, false},      {"ring", 300, 15, false},
+        {"crowd", 3000, 20, false}, {"lattice", 900, 10, true}, {"one spot", 50, 0, false},
         {"a line", 400, 30, false},
     };
     MonstersGrid grid;
@@ -95,7 +105,8 @@ TEST(NearestMonsters, AnswersAsSortingEveryMonsterInCrowdsOfEveryShape) {
         }
         grid.Build(nodes.data(), k.n);
         for (int q = 0; q < 60; ++q) {
-            engine::Vector2 p{rnd.Range(-2 * k.spread - 5, 2 * k.spread + 5), rnd.Range(-2 * k.spread - 5, 2 * k.spread + 5)};
+            engine::Vector2 p{rnd.Range(-2 * k.spread - 5, 2 * k.spread + 5),
+                              rnd.Range(-2 * k.spread - 5, 2 * k.spread + 5)};
             if (k.grid) p = {std::round(p.x) + 0.5f, std::round(p.y)};
             for (int count : {1, 5, 20, 80}) {
                 grid.Nearest(p, count, out);
