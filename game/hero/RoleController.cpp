@@ -43,7 +43,8 @@ void RoleController::Awake() {
     OrvEventManager* bus = OrvEventManager::Instance();
     bus->RegisterEventMessage(OrvEventName::OstraOnJoyStickBeginDrag,
                               OrvEventHandle(this, &RoleController::OnJoyStickBeginDrag));
-    bus->RegisterEventMessage(OrvEventName::OstraOnJoyStickDrag, OrvEventHandle(this, &RoleController::OnJoyStickDrag));
+    bus->RegisterEventMessage(OrvEventName::OstraOnJoyStickDrag,
+                              OrvEventHandle(this, &RoleController::OnJoyStickDrag));
     bus->RegisterEventMessage(OrvEventName::OstraOnJoyStickEndDrag,
                               OrvEventHandle(this, &RoleController::OnJoyStickEndDrag));
 }

@@ -26,7 +26,6 @@
 
 #include <fmt/format.h>
 
-#include <array>
 
 namespace ostra {
 namespace {
@@ -94,8 +93,8 @@ void RoleData::InitRoleStarInfo() {
             if (info && info->roleType() == ID() && info->starNum() == star) roleStarInfo = info;
     }
     if (!roleStarInfo) {
-        OstraDebug::Warning(fmt::format("RoleData: no star record for hero kind {} at {} stars; no star bonus",
-                                        ID(), star));
+        OstraDebug::Warning(
+            fmt::format("RoleData: no star record for hero kind {} at {} stars; no star bonus", ID(), star));
         hpRate = 0;
         speedRate = 0;
         recoverRate = 0;
@@ -130,7 +129,8 @@ IBulletObject* RoleData::UnlockBullet(BulletType kind) {
     }
     IBulletFactory* factory = IBulletFactory::Current();
     if (!factory) {
-        OstraDebug::Error(fmt::format("RoleData.UnlockBullet: no weapon model is registered; kind {} not carried", id));
+        OstraDebug::Error(
+            fmt::format("RoleData.UnlockBullet: no weapon model is registered; kind {} not carried", id));
         return nullptr;
     }
     // The hero's upkeep steps a spawner for every carried weapon: a kind without a hero firing
@@ -168,8 +168,9 @@ bool RoleData::CheckLevelUp() {
     if (!next || exp < next->needExp()) return false;
     // A record that does not lead upwards would level up forever.
     if (next->level() <= level) {
-        OstraDebug::Error(fmt::format("RoleData: level-up record {} leads to level {}, not above {}; levelling stops",
-                                      next->id(), next->level(), level));
+        OstraDebug::Error(
+            fmt::format("RoleData: level-up record {} leads to level {}, not above {}; levelling stops",
+                        next->id(), next->level(), level));
         return false;
     }
     LevelUp(*next);

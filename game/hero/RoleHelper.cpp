@@ -27,9 +27,10 @@ std::string RoleHelper::GetRoleShowSpritePath(RoleType kind) { return "Role_Show
 std::string RoleHelper::GetRoleTypeName(RoleType kind) {
     using enum RoleType;
     static constexpr std::pair<RoleType, const char*> kNames[] = {
-        {Warrior, "Warrior"}, {Mage, "Mage"},     {FrostKing, "FrostKing"},     {Alchemist, "Alchemist"},
-        {Captain, "Captain"}, {Archer, "Archer"}, {BlackWizard, "BlackWizard"}, {FearLord, "FearLord"},
-        {Raymen, "Raymen"},   {DevilMask, "DevilMask"},
+        {Warrior, "Warrior"},         {Mage, "Mage"},         {FrostKing, "FrostKing"},
+        {Alchemist, "Alchemist"},     {Captain, "Captain"},   {Archer, "Archer"},
+        {BlackWizard, "BlackWizard"}, {FearLord, "FearLord"}, {Raymen, "Raymen"},
+        {DevilMask, "DevilMask"},
     };
     for (const auto& [k, name] : kNames)
         if (k == kind) return name;

@@ -21,7 +21,8 @@ RoleLogic::~RoleLogic() = default;
 void RoleLogic::Awake() {
     OrvEventManager* bus = OrvEventManager::Instance();
     bus->RegisterEventMessage(OrvEventName::OnOstraGamePause, OrvEventHandle(this, &RoleLogic::OnGamePause));
-    bus->RegisterEventMessage(OrvEventName::OnOstraGameResume, OrvEventHandle(this, &RoleLogic::OnGameResume));
+    bus->RegisterEventMessage(OrvEventName::OnOstraGameResume,
+                              OrvEventHandle(this, &RoleLogic::OnGameResume));
 }
 
 void RoleLogic::Start() { InitBulletsInfo(); }
@@ -32,8 +33,10 @@ void RoleLogic::OnDisable() { LeaveBattleStep(); }
 
 void RoleLogic::OnDestroy() {
     OrvEventManager* bus = OrvEventManager::Instance();
-    bus->UnRegisterEventMessage(OrvEventName::OnOstraGamePause, OrvEventHandle(this, &RoleLogic::OnGamePause));
-    bus->UnRegisterEventMessage(OrvEventName::OnOstraGameResume, OrvEventHandle(this, &RoleLogic::OnGameResume));
+    bus->UnRegisterEventMessage(OrvEventName::OnOstraGamePause,
+                                OrvEventHandle(this, &RoleLogic::OnGamePause));
+    bus->UnRegisterEventMessage(OrvEventName::OnOstraGameResume,
+                                OrvEventHandle(this, &RoleLogic::OnGameResume));
 }
 
 void RoleLogic::InitBulletsInfo() {

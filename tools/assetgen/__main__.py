@@ -1,9 +1,16 @@
-"""Regenerates the committed art and sound: python3 -m assetgen [monsters] [art] [sound] (from tools/)."""
+"""Regenerates the committed art and sound: python3 -m assetgen [heroes] [monsters] [art] [sound]
+(from tools/).
+
+"heroes" rewrites the hero SVG sources (assets-src/art/hero) from tools/assetgen/heroes.py;
+"monsters" the monster, boss, freeze and ground sources and the templates that use them, from
+tools/assetgen/monsters.py; "art" packs every SVG into the atlases; "sound" renders the sound
+recipes.
+"""
 
 import os
 import sys
 
-from . import atlas, monsters, synth
+from . import atlas, heroes, monsters, synth
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 
@@ -11,7 +18,9 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 def main(argv):
     parts = argv or ["monsters", "art", "sound"]
     for part in parts:
-        if part == "art":
+        if part == "heroes":
+            heroes.build(os.path.join(ROOT, "assets-src/art/hero"))
+        elif part == "art":
             atlas.build(os.path.join(ROOT, "assets-src/art/atlases.json"), os.path.join(ROOT, "assets-src/art"),
                         os.path.join(ROOT, "assets/Textures"))
         elif part == "monsters":
@@ -19,7 +28,7 @@ def main(argv):
         elif part == "sound":
             synth.build_all(os.path.join(ROOT, "assets-src/sound"), os.path.join(ROOT, "assets/Audio"))
         else:
-            print(f"unknown part {part!r}; use art and/or sound", file=sys.stderr)
+            print(f"unknown part {part!r}; use heroes, monsters, art and/or sound", file=sys.stderr)
             return 2
     return 0
 

@@ -58,10 +58,11 @@ TEST_F(GameScene, HoldsTheManagersWiredToEachOther) {
     ASSERT_TRUE(game->worldManager->worldRoot);
     EXPECT_EQ(game->worldManager->worldRoot->name(), "World");
     EXPECT_EQ(game->GetWorldRoot(), game->worldManager->worldRoot.Get());
-    // Wired by the subsystems that bring them.
-    EXPECT_FALSE(game->roleManager);
-    EXPECT_EQ(game->monsterManager.Get(), engine::FindObjectOfType<MonsterManager>());
+    // Wired by the subsystems that bring them: the hero loader and the monster manager are there.
+    ASSERT_TRUE(game->roleManager);
+    EXPECT_EQ(game->roleManager->gameObject()->name(), "RoleManager");
     EXPECT_TRUE(game->monsterManager);
+    EXPECT_EQ(game->monsterManager.Get(), engine::FindObjectOfType<MonsterManager>());
     EXPECT_FALSE(game->fallItemManager);
 
     EXPECT_TRUE(ObjectPooler::Instance());
