@@ -184,9 +184,12 @@ void MonsterBase::Despawn() {
 
 bool MonsterBase::IsHero(const engine::Collider2D* other) {
     if (!other) return false;
-    const engine::Transform* parent = other->gameObject()->transform()->parent();
-    // A collider whose object has no parent is not the hero.
-    return parent && parent->gameObject()->CompareTag("Player");
+    const engine::GameObject* go = other->gameObject();
+    const engine::Transform* parent = go->transform()->parent();
+    // A collider whose object has no parent is not the hero (the hero lives under the world
+    // root). The hero's collider sits on a child of the object tagged "Player", or on that
+    // object itself (the shipped hero templates).
+    return parent && (parent->gameObject()->CompareTag("Player") || go->CompareTag("Player"));
 }
 
 void MonsterBase::OnTriggerEnter2D(engine::Collider2D* other) {

@@ -84,7 +84,7 @@ public:
 
 private:
     friend class MonsterManager;
-    /// The other side is the hero: its object's parent is tagged "Player".
+    /// The other side is the hero: an object with a parent, tagged "Player" or whose parent is.
     static bool IsHero(const engine::Collider2D* other);
     /// Ends the fade when its time is up (then the monster leaves play).
     void UpdateFade(float now);

@@ -7,6 +7,7 @@
 #include "game/data/BuffType.h"
 #include "game/data/MonsterTemplate.h"
 #include "game/monsters/BuffObject.h"
+#include "game/hero/RoleManager.h"
 #include "game/monsters/SplitMonster.h"
 
 #include "engine/core/Log.h"
@@ -291,4 +292,27 @@ TEST_F(MonsterWorld, EndlessWavesRaiseOrdinaryMonstersAndSetBossValues) {
         EXPECT_EQ(m->Attack, k.attack);
         EXPECT_NEAR(m->Speed, k.speed, 1e-5f);
     }
+}
+
+TEST_F(MonsterWorld, AMonsterTouchingTheShippedHeroHurtsItThroughTheTriggerWorld) {
+    // The scene's own hero loader and template, not the stand-in.
+    auto* loader = engine::FindObjectOfType<RoleManager>();
+    ASSERT_TRUE(loader);
+    game->roleManager = loader;
+    game->EnterGame(0);
+    Frame(0);
+    engine::GameObject* hero = loader->RoleObject();
+    ASSERT_TRUE(hero);
+    RoleData& data = DataMng::Instance()->RoleData;
+    data.hp = 1000;
+    level->InitEndlessGameInfo();  // no creation nodes: only this monster
+    game->state = GameState::Gaming;
+    const Vector3 h = hero->transform()->position();
+    MonsterBase* m = Create(kSlime, {h.x + 0.1f, h.y, 0});
+    ASSERT_TRUE(m);
+    m->Speed = 0;
+    Frames(3, 0.02f);
+    EXPECT_EQ(data.hp, 1000 - m->Attack) << "one hit when the contact begins";
+    Frames(40, 0.02f);
+    EXPECT_EQ(data.hp, 1000 - 2 * m->Attack) << "the next after 0.8 s of contact";
 }
