@@ -194,3 +194,25 @@ TEST_F(MonsterWorld, KillsLeaveTheActiveListInCreationOrder) {
     for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(manager->MonstersActive[i], want[i]->gameObject());
     EXPECT_EQ(manager->MonstersTree.Count(), 4);
 }
+
+TEST_F(MonsterWorld, TheNearestQueryAnswersThisFramesMonstersNearestFirst) {
+    EnterStage(0);
+    level->InitEndlessGameInfo();
+    game->state = GameState::Gaming;
+    MonsterBase* far = Create(kSlime, {6, 0, 0});
+    MonsterBase* near = Create(kSlime, {0, 3, 0});
+    far->Speed = near->Speed = 0;
+    std::vector<engine::GameObject*> objects{nullptr, nullptr, nullptr};  // replaced, not appended
+    manager->FindNearestMosnter(Vector3{0, 0, 0}, 3, objects);
+    EXPECT_TRUE(objects.empty()) << "the index holds the monsters of the last monster step";
+    Frame(0.01f);
+    manager->FindNearestMosnter(Vector3{0, 0, 0}, 3, objects);
+    EXPECT_EQ(objects, (std::vector<engine::GameObject*>{near->gameObject(), far->gameObject()}));
+    std::vector<MonsterNode> nodes;
+    manager->FindNearestMosnter(far->gameObject(), 1, nodes);
+    ASSERT_EQ(nodes.size(), 1u);
+    EXPECT_EQ(nodes[0].value, far->gameObject());
+    EXPECT_EQ(nodes[0].key, engine::Vector2(6, 0));
+    manager->FindNearestMosnter(Vector3{0, 0, 0}, 0, nodes);
+    EXPECT_TRUE(nodes.empty());
+}
