@@ -1,29 +1,34 @@
-"""Regenerates the committed art and sound: python3 -m assetgen [heroes] [art] [sound] (from tools/).
+"""Regenerates the committed art and sound: python3 -m assetgen [heroes] [monsters] [art] [sound]
+(from tools/).
 
-"heroes" rewrites the hero SVG sources (assets-src/art/hero) from tools/assetgen/heroes.py; "art"
-packs every SVG into the atlases; "sound" renders the sound recipes.
+"heroes" rewrites the hero SVG sources (assets-src/art/hero) from tools/assetgen/heroes.py;
+"monsters" the monster, boss, freeze and ground sources and the templates that use them, from
+tools/assetgen/monsters.py; "art" packs every SVG into the atlases; "sound" renders the sound
+recipes.
 """
 
 import os
 import sys
 
-from . import atlas, heroes, synth
+from . import atlas, heroes, monsters, synth
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 
 
 def main(argv):
-    parts = argv or ["art", "sound"]
+    parts = argv or ["monsters", "art", "sound"]
     for part in parts:
         if part == "heroes":
             heroes.build(os.path.join(ROOT, "assets-src/art/hero"))
         elif part == "art":
             atlas.build(os.path.join(ROOT, "assets-src/art/atlases.json"), os.path.join(ROOT, "assets-src/art"),
                         os.path.join(ROOT, "assets/Textures"))
+        elif part == "monsters":
+            monsters.build(ROOT)
         elif part == "sound":
             synth.build_all(os.path.join(ROOT, "assets-src/sound"), os.path.join(ROOT, "assets/Audio"))
         else:
-            print(f"unknown part {part!r}; use heroes, art and/or sound", file=sys.stderr)
+            print(f"unknown part {part!r}; use heroes, monsters, art and/or sound", file=sys.stderr)
             return 2
     return 0
 

@@ -58,11 +58,13 @@ def read(path):
         elif kind == b"IEND":
             break
     width, height, depth, colour, _, _, interlace = header
-    if depth != 8 or colour != 6 or interlace != 0:
-        raise ValueError(f"{path}: only 8-bit non-interlaced RGBA is supported (got depth {depth}, colour type {colour})")
+    # RGBA, or RGB (what the renderer writes for an image without any transparency).
+    if depth != 8 or colour not in (2, 6) or interlace != 0:
+        raise ValueError(f"{path}: only 8-bit non-interlaced RGB or RGBA is supported (got depth {depth}, colour type {colour})")
     raw = zlib.decompress(b"".join(idat))
-    stride = width * 4
-    out = bytearray(stride * height)
+    bpp = 4 if colour == 6 else 3
+    stride = width * bpp
+    out = bytearray(width * 4 * height)
     prev = bytearray(stride)
     pos = 0
     for y in range(height):
@@ -70,23 +72,29 @@ def read(path):
         line = bytearray(raw[pos + 1:pos + 1 + stride])
         pos += 1 + stride
         if kind == 1:
-            for i in range(4, stride):
-                line[i] = (line[i] + line[i - 4]) & 0xFF
+            for i in range(bpp, stride):
+                line[i] = (line[i] + line[i - bpp]) & 0xFF
         elif kind == 2:
             for i in range(stride):
                 line[i] = (line[i] + prev[i]) & 0xFF
         elif kind == 3:
             for i in range(stride):
-                left = line[i - 4] if i >= 4 else 0
+                left = line[i - bpp] if i >= bpp else 0
                 line[i] = (line[i] + ((left + prev[i]) >> 1)) & 0xFF
         elif kind == 4:
             for i in range(stride):
-                left = line[i - 4] if i >= 4 else 0
-                upleft = prev[i - 4] if i >= 4 else 0
+                left = line[i - bpp] if i >= bpp else 0
+                upleft = prev[i - bpp] if i >= bpp else 0
                 line[i] = (line[i] + _paeth(left, prev[i], upleft)) & 0xFF
         elif kind != 0:
             raise ValueError(f"{path}: bad filter {kind} in row {y}")
-        out[y * stride:(y + 1) * stride] = line
+        if bpp == 3:
+            rgba = bytearray(width * 4)
+            rgba[0::4], rgba[1::4], rgba[2::4] = line[0::3], line[1::3], line[2::3]
+            rgba[3::4] = b"\xff" * width
+            out[y * width * 4:(y + 1) * width * 4] = rgba
+        else:
+            out[y * stride:(y + 1) * stride] = line
         prev = line
     return Image(width, height, out)
 

@@ -9,6 +9,7 @@
 #include "game/core/ObjectPooler.h"
 #include "game/core/OstraGameStart.h"
 #include "game/core/WorldManager.h"
+#include "game/monsters/MonsterManager.h"
 #include "game/data/OstraLevelTemplate.h"
 #include "game/data/StringManager.h"
 #include "game/data/TemplateManager.h"
@@ -57,10 +58,11 @@ TEST_F(GameScene, HoldsTheManagersWiredToEachOther) {
     ASSERT_TRUE(game->worldManager->worldRoot);
     EXPECT_EQ(game->worldManager->worldRoot->name(), "World");
     EXPECT_EQ(game->GetWorldRoot(), game->worldManager->worldRoot.Get());
-    // Wired by the subsystems that bring them: the hero loader is there.
+    // Wired by the subsystems that bring them: the hero loader and the monster manager are there.
     ASSERT_TRUE(game->roleManager);
     EXPECT_EQ(game->roleManager->gameObject()->name(), "RoleManager");
-    EXPECT_FALSE(game->monsterManager);
+    EXPECT_TRUE(game->monsterManager);
+    EXPECT_EQ(game->monsterManager.Get(), engine::FindObjectOfType<MonsterManager>());
     EXPECT_FALSE(game->fallItemManager);
 
     EXPECT_TRUE(ObjectPooler::Instance());

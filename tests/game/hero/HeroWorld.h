@@ -202,6 +202,8 @@ protected:
         ASSERT_TRUE(game && level);
         roles = dynamic_cast<ostra::RoleManager*>(game->roleManager.Get());
         ASSERT_TRUE(roles) << "the game scene wires its hero loader";
+        // The hero on its own: no crowd from the scene's monster manager touches it.
+        game->monsterManager = nullptr;
         engine::GameObject* parts = engine::GameObject::Create("StandIns");
         awards = parts->AddComponent<StandInAwardManager>();
         screens = parts->AddComponent<StandInScreens>();
