@@ -1,0 +1,44 @@
+#include "game/services/OrvDownload.h"
+
+#include "engine/core/Log.h"
+#include "game/services/Downloader.h"
+
+#include <exception>
+
+namespace ostra {
+
+OrvDownload::OrvDownload(OrvDownloadConfig config)
+    : savePath(std::move(config.savePath)), finishHandler(std::move(config.finshCallBack)), url(std::move(config.url)) {}
+
+OrvDownload::~OrvDownload() {
+    if (request.valid() && !request.IsCompleted()) request.Cancel();
+}
+
+void OrvDownload::StartDownload() {
+    if (request.valid()) return;
+    request = Run();
+}
+
+engine::Task<void> OrvDownload::Run() {
+    bool fetched = false;
+    std::string bytes;
+    try {
+        bytes = co_await Downloader::Get(url, 30);
+        fetched = true;
+    } catch (const std::exception&) {
+        engine::Log::Error("OrvDownload StartDownload request.SendWebRequest error");
+    }
+    if (fetched && !Downloader::WriteThroughPart(savePath, bytes))
+        engine::Log::Error("e.message===cannot write " + savePath);
+    isDone = true;
+    progress = 1.0f;
+    if (finishHandler) {
+        try {
+            finishHandler(url);
+        } catch (const std::exception& e) {
+            engine::Log::Error(std::string("e.message===") + e.what());
+        }
+    }
+}
+
+}  // namespace ostra
