@@ -12,8 +12,8 @@ namespace ostra {
 
 engine::Task<engine::GameObject*> AdLoader::LoadAd(std::string adName) {
     if (!CrossPromotionInfo::IsPlainFileName(adName)) co_return nullptr;
-    if (loadingAdNames.count(adName))
-        co_await engine::Async::WaitUntil([this, adName] { return loadingAdNames.count(adName) == 0; });
+    // Checked once per frame, as a wait-until would.
+    while (loadingAdNames.count(adName)) co_await engine::Async::NextFrame();
     if (auto it = adName2GameObj.find(adName); it != adName2GameObj.end())
         co_return engine::Instantiate(it->second.get());
     const std::string path = CrossPromotionConfig::LocalPathName() + "/" + adName;

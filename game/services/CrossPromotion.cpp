@@ -40,6 +40,7 @@ void CrossPromotion::Reset() {
     adLoader.loadingAdNames.clear();
     adLoader.fileLoads = 0;
     logic = CrossPromotionLogic{};
+    tracker = CrossPromotionTAEventTracker{};
     isUpdateServerInfoFinished = false;
 }
 
