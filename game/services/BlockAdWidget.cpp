@@ -55,7 +55,7 @@ void BlockAdWidget::Show(engine::GameObject* visual, const AppInfo& app, const A
 }
 
 void BlockAdWidget::OnSelect() {
-    IapProvider store = Util::GetIapProvider();
+    IapProvider store = NativeUtil::Store();
     const std::string& id = store == IapProvider::Amazon ? appInfo.amazon
                             : store == IapProvider::GP   ? appInfo.googlePlay
                                                          : appInfo.apple;

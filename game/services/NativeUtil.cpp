@@ -10,6 +10,9 @@
 namespace ostra {
 
 std::optional<PlayReviewInfo> NativeUtil::_playReviewInfo;
+std::optional<IapProvider> NativeUtil::storeOverride;
+
+IapProvider NativeUtil::Store() { return storeOverride ? *storeOverride : Util::GetIapProvider(); }
 
 namespace {
 
@@ -46,7 +49,7 @@ bool AllDigits(const std::string& s) {
 }  // namespace
 
 void NativeUtil::PrepareRate() {
-    if (Util::GetIapProvider() == IapProvider::GP) Keep(PrepareGPRate());
+    if (Store() == IapProvider::GP) Keep(PrepareGPRate());
 }
 
 engine::Task<void> NativeUtil::PrepareGPRate() {
@@ -59,7 +62,7 @@ engine::Task<void> NativeUtil::PrepareGPRate() {
 }
 
 void NativeUtil::Rate() {
-    switch (Util::GetIapProvider()) {
+    switch (Store()) {
     case IapProvider::Amazon: OpenAmazonStore(""); break;
     case IapProvider::GP: Keep(GPRate()); break;
     case IapProvider::Apple: break;
@@ -80,7 +83,7 @@ engine::Task<void> NativeUtil::GPRate() {
 }
 
 void NativeUtil::GoToStore(const std::string& AppleAppId) {
-    switch (Util::GetIapProvider()) {
+    switch (Store()) {
     case IapProvider::Apple: {
         if (!AllDigits(AppleAppId)) {
             engine::Log::Error("NativeUtil GoToStore: not an App Store id");
@@ -104,7 +107,7 @@ void NativeUtil::OpenGPStore(const std::string& pStr) { CallStore("openGPStore",
 void NativeUtil::OpenAmazonStore(const std::string& pStr) { CallStore("openAmazonStore", pStr); }
 
 void NativeUtil::showAppStoreByIdString(const std::string& numStr) {
-    switch (Util::GetIapProvider()) {
+    switch (Store()) {
     case IapProvider::Amazon: OpenAmazonStore(numStr); break;
     case IapProvider::GP: OpenGPStore(numStr); break;
     case IapProvider::Apple: break;
@@ -118,6 +121,7 @@ void NativeUtil::showAppStoreByIdNumber(int num) {
 
 void NativeUtil::Reset() {
     _playReviewInfo.reset();
+    storeOverride.reset();
     Running().clear();
 }
 

@@ -4,6 +4,7 @@
 // platform bridge is logged and the call returns; nothing throws across.
 
 #include "engine/async/Task.h"
+#include "game/framework/Util.h"
 #include "game/platform/IStoreSdk.h"
 
 #include <optional>
@@ -27,7 +28,12 @@ public:
     static void showAppStoreByIdString(const std::string& numStr);
     static void showAppStoreByIdNumber(int num);
 
-    /// Drops the ticket and the running routines (tests).
+    /// The store of this build: Util::GetIapProvider(), unless a store build is stood in for
+    /// (tests of the other stores' paths on desktop).
+    static IapProvider Store();
+    static std::optional<IapProvider> storeOverride;
+
+    /// Drops the ticket, the store stand-in and the running routines (tests).
     static void Reset();
 };
 
