@@ -1,6 +1,9 @@
 #include "engine/platform/HttpWorker.h"
 
 #include <curl/curl.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
 
 #include <algorithm>
 #include <cctype>
@@ -9,6 +12,32 @@
 
 namespace engine {
 namespace {
+
+// Extra certificate authorities (PEM) trusted besides the system store, for every transfer.
+std::mutex& AuthoritiesMutex() {
+    static std::mutex m;
+    return m;
+}
+std::vector<std::string>& Authorities() {
+    static std::vector<std::string> pems;
+    return pems;
+}
+
+// Adds the extra authorities to a transfer's TLS context; verification itself stays as set.
+CURLcode AddAuthorities(CURL*, void* sslCtx, void*) {
+    std::lock_guard lock(AuthoritiesMutex());
+    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslCtx));
+    for (const auto& pem : Authorities()) {
+        BIO* bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
+        if (!bio) return CURLE_SSL_CACERT_BADFILE;
+        X509* cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr);
+        BIO_free(bio);
+        if (!cert) return CURLE_SSL_CACERT_BADFILE;
+        X509_STORE_add_cert(store, cert);  // a duplicate is harmless
+        X509_free(cert);
+    }
+    return CURLE_OK;
+}
 
 void GlobalInit() {
     // curl_global_init is not thread-safe; the first client (on the main thread) does it once.
@@ -119,6 +148,8 @@ struct HttpWorker::Transfer {
         curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(easy, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+        curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &AddAuthorities);
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);  // worker thread: no SIGALRM for resolving
         curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
         curl_easy_setopt(easy, CURLOPT_USERAGENT, "Ostra");
@@ -166,6 +197,23 @@ struct HttpWorker::Transfer {
         if (!response.Succeeded()) response.error = statusLine.empty() ? "HTTP " + std::to_string(status) : statusLine;
     }
 };
+
+bool HttpWorker::TrustAuthority(const std::string& pem) {
+    BIO* bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
+    if (!bio) return false;
+    X509* cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr);
+    BIO_free(bio);
+    if (!cert) return false;
+    X509_free(cert);
+    std::lock_guard lock(AuthoritiesMutex());
+    Authorities().push_back(pem);
+    return true;
+}
+
+void HttpWorker::ForgetTrustedAuthorities() {
+    std::lock_guard lock(AuthoritiesMutex());
+    Authorities().clear();
+}
 
 HttpWorker::HttpWorker(Finished onFinished) : onFinished_(std::move(onFinished)) {
     GlobalInit();

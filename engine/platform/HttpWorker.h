@@ -5,8 +5,9 @@
 // above (engine/net/Http). This layer knows nothing of the engine, its tasks or its log.
 //
 // Certificates and host names of https addresses are always checked against the system's trust
-// store; there is no switch to turn that off. Only http and https addresses are accepted, and
-// redirects may only lead to https. Header values with line breaks are refused.
+// store (plus any authority added with TrustAuthority); there is no switch to turn that off.
+// TLS 1.2 is the oldest version spoken. Only http and https addresses are accepted, and
+// redirects may only lead to https (at most 5). Header values with line breaks are refused.
 
 #include <cstdint>
 #include <deque>
@@ -83,6 +84,13 @@ public:
     void Start(int id, HttpRequest request, HttpTransport fake = {});
     /// Aborts a request; it will not be reported. Unknown or finished ids are ignored.
     void Cancel(int id);
+
+    /// Trusts one more certificate authority (a PEM certificate) for every later transfer, in
+    /// addition to the system store; checks stay on. For a private service's authority, or a
+    /// test's. False when the text is no certificate.
+    static bool TrustAuthority(const std::string& pem);
+    /// Drops every authority added with TrustAuthority.
+    static void ForgetTrustedAuthorities();
 
     /// Runs one request on the calling thread and blocks until it ends.
     static HttpResponse Perform(const HttpRequest& request);
