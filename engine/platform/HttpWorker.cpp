@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <mutex>
 
 namespace engine {
@@ -88,20 +89,35 @@ struct HttpWorker::Transfer {
     std::string statusLine;
     bool tooLarge = false;
     bool refused = false;  // rejected before any byte was sent
+    bool writeFailed = false;
+    bool created = false;  // this transfer made the file
+    bool kept = false;     // the saved file is the finished answer
+    std::FILE* file = nullptr;
+    int64_t received = 0;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
         if (easy) curl_easy_cleanup(easy);
         if (headerList) curl_slist_free_all(headerList);
+        // Aborted or failed: no partial file stays behind.
+        if (file) std::fclose(file);
+        if (created && !kept) std::remove(request.saveToFile.c_str());
     }
 
     static size_t OnBody(char* data, size_t size, size_t count, void* self) {
         auto* t = static_cast<Transfer*>(self);
         size_t n = size * count;
-        if (t->request.maxResponseBytes > 0 &&
-            static_cast<int64_t>(t->response.body.size() + n) > t->request.maxResponseBytes) {
+        if (t->request.maxResponseBytes > 0 && t->received + static_cast<int64_t>(n) > t->request.maxResponseBytes) {
             t->tooLarge = true;
             return 0;  // makes curl end the transfer with a write error
+        }
+        t->received += static_cast<int64_t>(n);
+        if (t->file) {
+            if (std::fwrite(data, 1, n, t->file) != n) {
+                t->writeFailed = true;
+                return 0;
+            }
+            return n;
         }
         t->response.body.append(data, n);
         return n;
@@ -139,6 +155,14 @@ struct HttpWorker::Transfer {
             }
             std::string line = h.first + (h.second.empty() ? ";" : ": " + h.second);
             headerList = curl_slist_append(headerList, line.c_str());
+        }
+        if (!request.saveToFile.empty()) {
+            file = std::fopen(request.saveToFile.c_str(), "wb");
+            if (!file) {
+                Refuse("cannot write " + request.saveToFile);
+                return false;
+            }
+            created = true;
         }
         curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -185,6 +209,8 @@ struct HttpWorker::Transfer {
             response.timedOut = code == CURLE_OPERATION_TIMEDOUT;
             if (tooLarge)
                 response.error = "answer larger than " + std::to_string(request.maxResponseBytes) + " bytes";
+            else if (writeFailed)
+                response.error = "cannot write " + request.saveToFile;
             else
                 response.error = errorBuffer[0] ? std::string(errorBuffer) : std::string(curl_easy_strerror(code));
             response.status = 0;
@@ -195,6 +221,15 @@ struct HttpWorker::Transfer {
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         response.status = static_cast<int>(status);
         if (!response.Succeeded()) response.error = statusLine.empty() ? "HTTP " + std::to_string(status) : statusLine;
+        if (file) {
+            bool closed = std::fclose(file) == 0;
+            file = nullptr;
+            if (!closed && response.Succeeded()) {
+                response.networkError = true;
+                response.error = "cannot write " + request.saveToFile;
+            }
+            kept = response.Succeeded();
+        }
     }
 };
 
@@ -271,6 +306,23 @@ HttpResponse HttpWorker::Perform(const HttpRequest& request) {
     return std::move(t.response);
 }
 
+namespace {
+// A fake transport's answer for a request that saves to a file: the body goes to the file.
+void SaveFakeBodyImpl(const std::string& path, HttpResponse& r) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    bool ok = f && std::fwrite(r.body.data(), 1, r.body.size(), f) == r.body.size();
+    if (f) ok = std::fclose(f) == 0 && ok;
+    r.body.clear();
+    if (!ok) {
+        std::remove(path.c_str());
+        r.networkError = true;
+        r.error = "cannot write " + path;
+    }
+}
+}  // namespace
+
+void HttpWorker::SaveFakeBody(const std::string& path, HttpResponse& r) { SaveFakeBodyImpl(path, r); }
+
 void HttpWorker::Wake() {
     if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
 }
@@ -324,6 +376,7 @@ void HttpWorker::Loop() {
                     r.networkError = true;
                     r.error = "transport failed";
                 }
+                if (!job.request.saveToFile.empty() && r.Succeeded()) SaveFakeBody(job.request.saveToFile, r);
                 Report(job.id, std::move(r));
             } else {
                 StartTransfer(std::move(job), live);

@@ -40,6 +40,10 @@ struct HttpRequest {
     float timeoutSeconds = kDefaultTimeoutSeconds;
     /// An answer body larger than this is refused as an error.
     int64_t maxResponseBytes = 32 * 1024 * 1024;
+    /// When set, the body is written to this file as it arrives instead of into
+    /// HttpResponse::body (the cap counts the bytes as they are written). The file is created
+    /// or truncated; unless a 2xx answer arrived whole it is removed again.
+    std::string saveToFile;
 };
 
 /// What came back. `networkError` covers everything that kept an answer from arriving
@@ -106,6 +110,7 @@ private:
     struct Transfer;
 
     void Loop();
+    static void SaveFakeBody(const std::string& path, HttpResponse& r);
     void StartTransfer(Job job, std::vector<std::unique_ptr<Transfer>>& live);
     void Report(int id, HttpResponse response);
     void Wake();

@@ -19,13 +19,9 @@ public:
     /// GETs `uri` (https; plain http to loopback only) and yields the body bytes; fails with
     /// std::runtime_error("Network Get Error") after logging why.
     static engine::Task<std::string> Get(std::string uri, int timeout);
-    /// Get, then writes the bytes to `filePathName` (its folder is created), replacing a file
-    /// there.
+    /// Streams the body to `filePathName` + ".part" (its folder is created) as it arrives and
+    /// renames it over `filePathName` once complete; fails like Get.
     static engine::Task<void> Download(std::string uri, int timeout, std::string filePathName);
-
-    /// Writes `bytes` to `path` + ".part", then renames it over `path`; false (and no part
-    /// file left) on failure.
-    static bool WriteThroughPart(const std::string& path, const std::string& bytes);
 };
 
 }  // namespace ostra

@@ -20,16 +20,11 @@ void OrvDownload::StartDownload() {
 }
 
 engine::Task<void> OrvDownload::Run() {
-    bool fetched = false;
-    std::string bytes;
     try {
-        bytes = co_await Downloader::Get(url, 30);
-        fetched = true;
+        co_await Downloader::Download(url, 30, savePath);
     } catch (const std::exception&) {
         engine::Log::Error("OrvDownload StartDownload request.SendWebRequest error");
     }
-    if (fetched && !Downloader::WriteThroughPart(savePath, bytes))
-        engine::Log::Error("e.message===cannot write " + savePath);
     isDone = true;
     progress = 1.0f;
     if (finishHandler) {
