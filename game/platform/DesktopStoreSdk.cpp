@@ -3,6 +3,7 @@
 #include "engine/async/Async.h"
 #include "engine/core/Config.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
 
 #include <cctype>
 
@@ -65,10 +66,10 @@ bool DesktopStoreSdk::CallAndroidStatic(const std::string& method, const std::st
 bool DesktopStoreSdk::OpenUrl(const std::string& url) {
     if (url.rfind("https://", 0) != 0) return false;
     if (!told_) {
-        engine::Log::Info("DesktopStoreSdk: no app store or link handler here; store links are only recorded");
+        engine::Log::Info("DesktopStoreSdk: no app store here; store pages open as web links");
         told_ = true;
     }
-    engine::Log::Info("DesktopStoreSdk: store link " + url);
+    if (!engine::Application::OpenUrl(url)) return false;
     opened_.push_back(url);
     return true;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The store stand-in on desktop. There is no store here: review requests fail with the code
 // the review API gives when no store app is installed ("PLAY_STORE_NOT_FOUND"), and the Android
-// store calls become the stores' https pages (the app's own page for an empty id), handed to
-// OpenUrl. The engine offers no link handler, so OpenUrl records the link and logs it (never a
-// shell); it says so once. Only https links are taken.
+// store calls become the stores' https pages (the app's own page for an empty id), opened
+// through the engine's link handler (never a shell; tests and headless runs record instead).
+// It says so once. Only https links are taken.
 
 #include "game/platform/IStoreSdk.h"
 
@@ -23,7 +23,7 @@ public:
     bool CallAndroidStatic(const std::string& method, const std::string& pStr, std::string& error) override;
     bool OpenUrl(const std::string& url) override;
 
-    /// Links opened so far, in order.
+    /// Links handed to the link handler so far, in order.
     const std::vector<std::string>& openedUrls() const { return opened_; }
 
 private:
