@@ -91,6 +91,8 @@ bool OpenUrl(const std::string& url) {
     return SDL_OpenURL(url.c_str()) == 0;
 }
 
-void SetOpenUrlHandler(std::function<bool(const std::string&)> handler) { OpenUrlHandler() = std::move(handler); }
+void SetOpenUrlHandler(std::function<bool(const std::string&)> handler) {
+    OpenUrlHandler() = std::move(handler);
+}
 
 }  // namespace engine::Application

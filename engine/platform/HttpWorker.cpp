@@ -107,7 +107,8 @@ struct HttpWorker::Transfer {
     static size_t OnBody(char* data, size_t size, size_t count, void* self) {
         auto* t = static_cast<Transfer*>(self);
         size_t n = size * count;
-        if (t->request.maxResponseBytes > 0 && t->received + static_cast<int64_t>(n) > t->request.maxResponseBytes) {
+        if (t->request.maxResponseBytes > 0 &&
+            t->received + static_cast<int64_t>(n) > t->request.maxResponseBytes) {
             t->tooLarge = true;
             return 0;  // makes curl end the transfer with a write error
         }

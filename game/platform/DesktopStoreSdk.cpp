@@ -43,15 +43,18 @@ engine::Task<ReviewResult> DesktopStoreSdk::LaunchReviewFlow(PlayReviewInfo) {
     co_return ReviewResult{kNoStore, {}};
 }
 
-bool DesktopStoreSdk::CallAndroidStatic(const std::string& method, const std::string& pStr, std::string& error) {
+bool DesktopStoreSdk::CallAndroidStatic(const std::string& method, const std::string& pStr,
+                                        std::string& error) {
     std::string id = pStr.empty() ? engine::Config::GetString(kPackageSetting) : pStr;
     if (!IsStoreId(id)) {
         error = "no valid store id";
         return false;
     }
     std::string url;
-    if (method == "openGPStore") url = "https://play.google.com/store/apps/details?id=" + id;
-    else if (method == "openAmazonStore") url = "https://www.amazon.com/gp/mas/dl/android?p=" + id;
+    if (method == "openGPStore")
+        url = "https://play.google.com/store/apps/details?id=" + id;
+    else if (method == "openAmazonStore")
+        url = "https://www.amazon.com/gp/mas/dl/android?p=" + id;
     else {
         error = "no such method: " + method;
         return false;

@@ -76,7 +76,8 @@ void DesktopTapSdk::TapBootstrapInit(const TapConfig&) {
     engine::Log::Info("DesktopTapSdk: no account service on this platform; sign-in gives a local profile");
 }
 
-void DesktopTapSdk::AntiAddictionInit(const AntiAddictionConfig&, std::function<void(int, std::string)> callback) {
+void DesktopTapSdk::AntiAddictionInit(const AntiAddictionConfig&,
+                                      std::function<void(int, std::string)> callback) {
     callback_ = std::move(callback);
 }
 

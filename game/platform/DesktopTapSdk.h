@@ -17,7 +17,8 @@ public:
     static std::string ProfilePath();
 
     void TapBootstrapInit(const TapConfig& config) override;
-    void AntiAddictionInit(const AntiAddictionConfig& config, std::function<void(int, std::string)> callback) override;
+    void AntiAddictionInit(const AntiAddictionConfig& config,
+                           std::function<void(int, std::string)> callback) override;
     void TapLoginInit(const std::string& clientId) override;
     engine::Task<AccessToken> Login() override;
     engine::Task<TapProfile> FetchProfile() override;

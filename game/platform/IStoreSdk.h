@@ -32,7 +32,8 @@ public:
     virtual engine::Task<ReviewResult> LaunchReviewFlow(PlayReviewInfo info) = 0;
     /// Calls a static method of the Android-side class with the current activity and `pStr`;
     /// false with `error` set when the call fails in the bridge.
-    virtual bool CallAndroidStatic(const std::string& method, const std::string& pStr, std::string& error) = 0;
+    virtual bool CallAndroidStatic(const std::string& method, const std::string& pStr,
+                                   std::string& error) = 0;
     /// Opens an https link with the platform's link handler; false when it refuses.
     virtual bool OpenUrl(const std::string& url) = 0;
 

@@ -61,7 +61,8 @@ public:
     virtual ~ITapSdk() = default;
 
     virtual void TapBootstrapInit(const TapConfig& config) = 0;
-    virtual void AntiAddictionInit(const AntiAddictionConfig& config, std::function<void(int, std::string)> callback) = 0;
+    virtual void AntiAddictionInit(const AntiAddictionConfig& config,
+                                   std::function<void(int, std::string)> callback) = 0;
     virtual void TapLoginInit(const std::string& clientId) = 0;
     virtual engine::Task<AccessToken> Login() = 0;
     virtual engine::Task<TapProfile> FetchProfile() = 0;

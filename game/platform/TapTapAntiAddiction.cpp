@@ -34,11 +34,12 @@ bool TapTapAntiAddiction::InitTapSdk() {
     std::string clientId = engine::Config::GetString(kClientIdSetting);
     std::string clientToken = engine::Config::GetString(kClientTokenSetting);
     std::string serverUrl = engine::Config::GetString(kServerUrlSetting);
-    if (clientId.size() != 18 || !AllOf(clientId, true) || clientToken.size() != 40 || !AllOf(clientToken, false) ||
-        serverUrl.rfind("https://", 0) != 0) {
+    if (clientId.size() != 18 || !AllOf(clientId, true) || clientToken.size() != 40 ||
+        !AllOf(clientToken, false) || serverUrl.rfind("https://", 0) != 0) {
         // Which setting is wrong, never its value.
-        engine::Log::Error("TapTapAntiAddiction: services.taptap client id, token or server address is missing or "
-                           "malformed; sign-in does not start");
+        engine::Log::Error(
+            "TapTapAntiAddiction: services.taptap client id, token or server address is missing or "
+            "malformed; sign-in does not start");
         return false;
     }
     gameIdentifier = clientId;

@@ -18,7 +18,8 @@ const char* TrueFalse(bool b) { return b ? "True" : "False"; }
 }  // namespace
 
 void BlockAdWidget::Awake() {
-    engine::Log::Info(std::string("CrossPromotion BlockAdWidget Awake isShowActive: ") + TrueFalse(isShowActive));
+    engine::Log::Info(std::string("CrossPromotion BlockAdWidget Awake isShowActive: ") +
+                      TrueFalse(isShowActive));
     if (!isShowActive) gameObject()->SetActive(false);
 }
 
@@ -45,7 +46,8 @@ void BlockAdWidget::Show(engine::GameObject* visual, const AppInfo& app, const A
         clearPos = pos;
         if (AdObj) {
             engine::Transform* holder = AdObj->transform();
-            for (int i = holder->childCount() - 1; i >= 0; --i) engine::Destroy(holder->GetChild(i)->gameObject());
+            for (int i = holder->childCount() - 1; i >= 0; --i)
+                engine::Destroy(holder->GetChild(i)->gameObject());
             visual->transform()->SetParent(holder, false);
         }
         isShowActive = true;
@@ -65,8 +67,10 @@ void BlockAdWidget::OnSelect() {
     }
     // The Apple build's store-by-id call opens nothing; its page opens through the App Store
     // link instead, and the tap counts as a click like any other.
-    if (store == IapProvider::Apple) NativeUtil::GoToStore(id);
-    else NativeUtil::showAppStoreByIdString(id);
+    if (store == IapProvider::Apple)
+        NativeUtil::GoToStore(id);
+    else
+        NativeUtil::showAppStoreByIdString(id);
     if (placementType == PlacementType::ClearBlocks) {
         CrossPromotionClearClickTrackEvent e;
         e.AppName = adInfo.toApp;

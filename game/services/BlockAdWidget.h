@@ -30,8 +30,8 @@ public:
     void Awake() override;
     void Start() override;
     /// Shows `visual` (or hides the block when null) for the promotion.
-    void Show(engine::GameObject* visual, const AppInfo& appInfo, const AdInfo& adInfo, PlacementType placementType,
-              int clearPos);
+    void Show(engine::GameObject* visual, const AppInfo& appInfo, const AdInfo& adInfo,
+              PlacementType placementType, int clearPos);
     /// The tap: opens the store page of the promoted app and counts the click.
     void OnSelect();
 };

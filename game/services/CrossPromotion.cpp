@@ -51,8 +51,9 @@ engine::Task<void> CrossPromotion::UpdateServerInfo() {
         co_return;
     }
     if (!Orvane::Network::IsUsableKey(config->NetworkKey)) {
-        engine::Log::Error("CrossPromotion UpdateServerInfo Fail: services.crossPromotion.networkKey is missing or "
-                           "not 16, 24 or 32 characters; the service does not start");
+        engine::Log::Error(
+            "CrossPromotion UpdateServerInfo Fail: services.crossPromotion.networkKey is missing or "
+            "not 16, 24 or 32 characters; the service does not start");
         co_return;
     }
     IapProvider store = Util::GetIapProvider();
@@ -136,7 +137,8 @@ bool CrossPromotion::LoadClearUIAds(engine::GameObject* row) {
     if (rt && blockRt) {
         float parentWidth = 0.0f;
         if (auto* p = t->parent())
-            if (auto* prt = p->gameObject()->GetComponent<engine::RectTransform>()) parentWidth = prt->rect().width;
+            if (auto* prt = p->gameObject()->GetComponent<engine::RectTransform>())
+                parentWidth = prt->rect().width;
         float width = std::max(parentWidth, static_cast<float>(n) * blockRt->rect().width + 30.0f * (n - 1));
         rt->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Horizontal, width);
     }

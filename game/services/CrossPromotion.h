@@ -56,7 +56,8 @@ public:
 
 private:
     void LoadInto(BlockAdWidget* block, const AdInfo& ad, PlacementType type, int pos);
-    engine::Task<void> LoadIntoAsync(BlockAdWidget* block, AdInfo ad, PlacementType type, int pos, int request);
+    engine::Task<void> LoadIntoAsync(BlockAdWidget* block, AdInfo ad, PlacementType type, int pos,
+                                     int request);
     std::vector<engine::Task<void>> loads_;
 };
 

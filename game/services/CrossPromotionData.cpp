@@ -37,7 +37,8 @@ void CrossPromotionData::ReadMembers(const nlohmann::ordered_json& o) {
     if (!it->is_object()) throw std::runtime_error("clearUICurrentAppDisplayNumDic is not an object");
     std::map<std::string, int32_t> read;
     for (auto e = it->begin(); e != it->end(); ++e) {
-        if (!CrossPromotionInfo::IsAppId(e.key())) throw std::runtime_error("clearUICurrentAppDisplayNumDic: bad app");
+        if (!CrossPromotionInfo::IsAppId(e.key()))
+            throw std::runtime_error("clearUICurrentAppDisplayNumDic: bad app");
         const auto& v = e.value();
         if (!v.is_number_integer() || (!v.is_number_unsigned() && v.get<int64_t>() < 0) ||
             v.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))

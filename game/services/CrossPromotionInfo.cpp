@@ -26,14 +26,18 @@ bool DepthWithin(const std::string& text, int limit) {
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
             continue;
         }
-        if (c == '"') inString = true;
+        if (c == '"')
+            inString = true;
         else if (c == '[' || c == '{') {
             if (++depth > limit) return false;
-        } else if (c == ']' || c == '}') --depth;
+        } else if (c == ']' || c == '}')
+            --depth;
     }
     return true;
 }
@@ -59,15 +63,16 @@ void ReadLimit(const nlohmann::json& j, const char* name, int32_t& field) {
     if (it == j.end() || it->is_null()) return;
     if (it->is_number_integer()) {
         // Signed and unsigned JSON integers both go through int64 range checks.
-        bool fits = it->is_number_unsigned() ? it->get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX)
-                                             : it->get<int64_t>() >= INT32_MIN && it->get<int64_t>() <= INT32_MAX;
+        bool fits = it->is_number_unsigned()
+                        ? it->get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX)
+                        : it->get<int64_t>() >= INT32_MIN && it->get<int64_t>() <= INT32_MAX;
         if (fits) {
             field = static_cast<int32_t>(it->get<int64_t>());
             return;
         }
     }
-    engine::Log::Warning(std::string("CrossPromotion basic info: ") + name + " is not a 32-bit integer; kept " +
-                         std::to_string(field));
+    engine::Log::Warning(std::string("CrossPromotion basic info: ") + name +
+                         " is not a 32-bit integer; kept " + std::to_string(field));
 }
 
 }  // namespace
@@ -110,7 +115,8 @@ bool CrossPromotionInfo::IsPackageName(const std::string& id) {
     while (start <= id.size()) {
         size_t dot = id.find('.', start);
         std::string seg = id.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
-        if (seg.empty() || !((seg[0] >= 'a' && seg[0] <= 'z') || (seg[0] >= 'A' && seg[0] <= 'Z'))) return false;
+        if (seg.empty() || !((seg[0] >= 'a' && seg[0] <= 'z') || (seg[0] >= 'A' && seg[0] <= 'Z')))
+            return false;
         if (!AllOf(seg, [](char c) { return IsAlnum(c) || c == '_'; })) return false;
         ++segments;
         if (dot == std::string::npos) break;
@@ -191,7 +197,8 @@ BasicInfo CrossPromotionInfo::ReadBasicInfo(const nlohmann::json& j) {
 
 std::vector<AdInfo> CrossPromotionInfo::ReadAdInfos(const nlohmann::json& j) {
     if (!j.is_array()) throw std::runtime_error("the promotion list is not an array");
-    if (j.size() > kMaxRecords) engine::Log::Warning("CrossPromotion: only the first 100 promotions are taken");
+    if (j.size() > kMaxRecords)
+        engine::Log::Warning("CrossPromotion: only the first 100 promotions are taken");
     std::vector<AdInfo> out;
     size_t n = 0;
     for (const auto& a : j) {

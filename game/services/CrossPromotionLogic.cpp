@@ -25,8 +25,9 @@ void CrossPromotionLogic::Init(int32_t clearUIBlockNum_, int32_t mainUIMaxSameAp
     clearUIMaxAppDisplayNum = clearUIMaxAppDisplayNum_;
     clearCurrentCPDiplayNum = 0;
     StorageHelp::Load(data);
-    engine::Log::Info("<color=green>CrossPromotionLogic-->Init</color> " + std::to_string(clearUIMaxCPDisplayNum) +
-                      " " + std::to_string(clearUIMaxAppDisplayNum) + " " + std::to_string(clearCurrentCPDiplayNum));
+    engine::Log::Info("<color=green>CrossPromotionLogic-->Init</color> " +
+                      std::to_string(clearUIMaxCPDisplayNum) + " " + std::to_string(clearUIMaxAppDisplayNum) +
+                      " " + std::to_string(clearCurrentCPDiplayNum));
 }
 
 int32_t CrossPromotionLogic::WeightOf(const AdInfo& ad) const {
@@ -36,7 +37,8 @@ int32_t CrossPromotionLogic::WeightOf(const AdInfo& ad) const {
     return Rounded(w);
 }
 
-std::vector<AdInfo> CrossPromotionLogic::SelectAdInfos(const std::vector<AdInfo>& adInfos, PlacementType type) const {
+std::vector<AdInfo> CrossPromotionLogic::SelectAdInfos(const std::vector<AdInfo>& adInfos,
+                                                       PlacementType type) const {
     std::vector<const AdInfo*> kept;
     size_t capped = 0;
     for (const auto& a : adInfos) {
@@ -52,8 +54,10 @@ std::vector<AdInfo> CrossPromotionLogic::SelectAdInfos(const std::vector<AdInfo>
     std::vector<std::pair<std::string, std::vector<const AdInfo*>>> apps;
     for (const AdInfo* a : kept) {
         auto it = std::find_if(apps.begin(), apps.end(), [&](const auto& p) { return p.first == a->toApp; });
-        if (it == apps.end()) apps.push_back({a->toApp, {a}});
-        else it->second.push_back(a);
+        if (it == apps.end())
+            apps.push_back({a->toApp, {a}});
+        else
+            it->second.push_back(a);
     }
     std::vector<const AdInfo*> picked;
     std::vector<int32_t> weights;

@@ -30,8 +30,10 @@ engine::Task<BasicInfo> CrossPromotionNetwork::GetBasicInfo(IapProvider iapProvi
     co_return CrossPromotionInfo::ReadBasicInfo(CrossPromotionInfo::ResultOf(*answer));
 }
 
-engine::Task<std::vector<AdInfo>> CrossPromotionNetwork::GetAdInfos(std::string userId, IapProvider iapProvider,
-                                                                    std::string fromApp, std::string country) {
+engine::Task<std::vector<AdInfo>> CrossPromotionNetwork::GetAdInfos(std::string userId,
+                                                                    IapProvider iapProvider,
+                                                                    std::string fromApp,
+                                                                    std::string country) {
     nlohmann::ordered_json o;
     o["userId"] = userId;
     o["iapProvider"] = ProviderName(iapProvider);

@@ -19,8 +19,8 @@ public:
     CrossPromotionNetwork(std::string key, std::string serverUrl, bool isDebug);
 
     engine::Task<BasicInfo> GetBasicInfo(IapProvider iapProvider, std::string fromApp, std::string country);
-    engine::Task<std::vector<AdInfo>> GetAdInfos(std::string userId, IapProvider iapProvider, std::string fromApp,
-                                                 std::string country);
+    engine::Task<std::vector<AdInfo>> GetAdInfos(std::string userId, IapProvider iapProvider,
+                                                 std::string fromApp, std::string country);
 
     /// "Apple", "GP" or "Amazon".
     static const char* ProviderName(IapProvider p);

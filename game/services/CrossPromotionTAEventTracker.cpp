@@ -14,14 +14,18 @@ void CrossPromotionTAEventTracker::Register() {
     registered_ = true;
     auto* mng = TrackEventMng::Instance();
     using P = TrackEventMng::Priority;
-    mng->AddEventListener(TrackEventType::CrossPromotionMainImpression,
-                          TrackEventListener(this, &CrossPromotionTAEventTracker::OnCrossPromotionMainImpression), P::Low);
+    mng->AddEventListener(
+        TrackEventType::CrossPromotionMainImpression,
+        TrackEventListener(this, &CrossPromotionTAEventTracker::OnCrossPromotionMainImpression), P::Low);
     mng->AddEventListener(TrackEventType::CrossPromotionMainClick,
-                          TrackEventListener(this, &CrossPromotionTAEventTracker::OnCrossPromotionMainClick), P::Low);
-    mng->AddEventListener(TrackEventType::CrossPromotionClearImpression,
-                          TrackEventListener(this, &CrossPromotionTAEventTracker::OnCrossPromotionClearImpression), P::Low);
+                          TrackEventListener(this, &CrossPromotionTAEventTracker::OnCrossPromotionMainClick),
+                          P::Low);
+    mng->AddEventListener(
+        TrackEventType::CrossPromotionClearImpression,
+        TrackEventListener(this, &CrossPromotionTAEventTracker::OnCrossPromotionClearImpression), P::Low);
     mng->AddEventListener(TrackEventType::CrossPromotionClearClick,
-                          TrackEventListener(this, &CrossPromotionTAEventTracker::OnCrossPromotionClearClick), P::Low);
+                          TrackEventListener(this, &CrossPromotionTAEventTracker::OnCrossPromotionClearClick),
+                          P::Low);
 }
 
 void CrossPromotionTAEventTracker::OnCrossPromotionMainImpression(TrackEvent& e) {
@@ -46,7 +50,8 @@ void CrossPromotionTAEventTracker::OnCrossPromotionClearImpression(TrackEvent& e
 void CrossPromotionTAEventTracker::OnCrossPromotionClearClick(TrackEvent& e) {
     auto* ev = dynamic_cast<CrossPromotionClearClickTrackEvent*>(&e);
     if (!ev) return engine::Log::Error("OnCrossPromotionClearClick Error Type:" + e.Type());
-    TAHelp::Track("ad_cp_clear_click", {{"app", ev->AppName}, {"ad_name", ev->AdName}, {"ad_pos", ev->AdPos}});
+    TAHelp::Track("ad_cp_clear_click",
+                  {{"app", ev->AppName}, {"ad_name", ev->AdName}, {"ad_pos", ev->AdPos}});
 }
 
 }  // namespace ostra

@@ -32,7 +32,8 @@ engine::Task<void> Downloader::Download(std::string uri, int timeout, std::strin
         throw std::runtime_error("Network Get Error");
     }
     auto slash = filePathName.rfind('/');
-    if (slash != std::string::npos && slash > 0) engine::FileSystem::CreateDirectories(filePathName.substr(0, slash));
+    if (slash != std::string::npos && slash > 0)
+        engine::FileSystem::CreateDirectories(filePathName.substr(0, slash));
     const std::string part = filePathName + ".part";
     engine::HttpRequest request;
     request.url = uri;

@@ -55,7 +55,8 @@ bool Network::IsAcceptedAddress(const std::string& url) {
 
 bool Network::IsUsableKey(const std::string& k) { return k.size() == 16 || k.size() == 24 || k.size() == 32; }
 
-bool Network::DecryptAnswer(const std::string& body, const std::string& k, std::string& out, std::string& error) {
+bool Network::DecryptAnswer(const std::string& body, const std::string& k, std::string& out,
+                            std::string& error) {
     std::string cipher;
     if (!engine::Crypto::Base64Decode(body, cipher, error)) return false;
     if (cipher.size() < kBlockBytes || cipher.size() % kBlockBytes != 0) {
@@ -73,8 +74,8 @@ engine::Task<std::string> Network::Send(std::string route, std::string msg, int 
     std::string url = serverUrl + "/" + route;
     if (!IsUsableKey(key)) {
         // The key itself stays out of the log; its length is enough to see the fault.
-        engine::Log::Error(fmt::format("Network send {0} refused: a key of {1} characters selects no cipher", url,
-                                       key.size()));
+        engine::Log::Error(fmt::format("Network send {0} refused: a key of {1} characters selects no cipher",
+                                       url, key.size()));
         throw std::runtime_error("Network key unusable");
     }
     engine::Log::Info(fmt::format("<color=blue>Network send {0} {1}</color>", url, msg));
@@ -87,7 +88,8 @@ engine::Task<std::string> Network::Send(std::string route, std::string msg, int 
     nlohmann::ordered_json envelope;
     envelope["content"] = content;
     std::string cryptedRes = co_await PostJson(url, envelope.dump(), timeout);
-    engine::Log::Info(fmt::format("<color=blue>Network response cryptedRes {0} {1}</color>", url, cryptedRes));
+    engine::Log::Info(
+        fmt::format("<color=blue>Network response cryptedRes {0} {1}</color>", url, cryptedRes));
     std::string res;
     if (!DecryptAnswer(cryptedRes, key, res, error)) {
         engine::Log::Error("Network response " + url + " cannot be deciphered: " + error);

@@ -49,7 +49,8 @@ public:
     static int EffectiveTimeout(int timeout) { return timeout > 0 ? timeout : kDefaultTimeoutSeconds; }
     /// Deciphers an answer body; false (with `error`) for text that is not Base64, cipher text
     /// shorter than one block or not a whole number of blocks, or a failing decipher.
-    static bool DecryptAnswer(const std::string& body, const std::string& key, std::string& out, std::string& error);
+    static bool DecryptAnswer(const std::string& body, const std::string& key, std::string& out,
+                              std::string& error);
 };
 
 }  // namespace ostra::Orvane

@@ -8,7 +8,9 @@
 namespace ostra {
 
 OrvDownload::OrvDownload(OrvDownloadConfig config)
-    : savePath(std::move(config.savePath)), finishHandler(std::move(config.finshCallBack)), url(std::move(config.url)) {}
+    : savePath(std::move(config.savePath)),
+      finishHandler(std::move(config.finshCallBack)),
+      url(std::move(config.url)) {}
 
 OrvDownload::~OrvDownload() {
     if (request.valid() && !request.IsCompleted()) request.Cancel();

@@ -18,7 +18,8 @@ struct OrvDownloadConfig {
     /// Called with the url when the download ends; may be empty.
     std::function<void(const std::string&)> finshCallBack;
 
-    OrvDownloadConfig(std::string url, std::string savePath) : url(std::move(url)), savePath(std::move(savePath)) {}
+    OrvDownloadConfig(std::string url, std::string savePath)
+        : url(std::move(url)), savePath(std::move(savePath)) {}
 };
 
 class OrvDownload {

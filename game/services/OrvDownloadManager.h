@@ -22,7 +22,8 @@ public:
 
     /// Queues `url` into the folder `savePath`; false when refused.
     bool AddTask(const std::string& url, const std::string& savePath);
-    bool AddTask(const std::string& url, const std::string& savePath, std::function<void(const std::string&)> handler);
+    bool AddTask(const std::string& url, const std::string& savePath,
+                 std::function<void(const std::string&)> handler);
     /// True when the queue is empty and no download is current.
     bool IsAllFinish() const { return queue.empty() && !_download; }
 

@@ -56,11 +56,12 @@ TEST_F(HttpSaveToFileTest, BodiesStreamToTheFileAndTheCapCountsArrivingBytes) {
         res.set_content("not here", "text/plain");
     });
     srv.server().Get("/cut", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content_provider(200000, "application/octet-stream", [](size_t offset, size_t, httplib::DataSink& sink) {
-            if (offset >= 100000) return false;
-            std::string half(100000, 'c');
-            return sink.write(half.data(), half.size());
-        });
+        res.set_content_provider(200000, "application/octet-stream",
+                                 [](size_t offset, size_t, httplib::DataSink& sink) {
+                                     if (offset >= 100000) return false;
+                                     std::string half(100000, 'c');
+                                     return sink.write(half.data(), half.size());
+                                 });
     });
     ASSERT_TRUE(srv.Start());
     const std::string file = dir.path() + "/out.part";

@@ -65,7 +65,8 @@ void Make(Identity& id, const char* cn, const Identity* issuer, bool ca, const c
     X509_gmtime_adj(X509_getm_notAfter(id.cert), 3600);
     X509_set_pubkey(id.cert, id.key);
     X509_NAME* name = X509_get_subject_name(id.cert);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(cn), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(cn), -1, -1,
+                               0);
     X509* issuerCert = issuer ? issuer->cert : id.cert;
     X509_set_issuer_name(id.cert, X509_get_subject_name(issuerCert));
     if (ca) {
@@ -96,18 +97,20 @@ protected:
                 SSL_CTX_set_security_level(&ctx, 0);
                 SSL_CTX_set_min_proto_version(&ctx, TLS1_VERSION);
                 SSL_CTX_set_max_proto_version(&ctx, maxTls);
-                return SSL_CTX_use_certificate(&ctx, id.cert) == 1 && SSL_CTX_use_PrivateKey(&ctx, id.key) == 1;
+                return SSL_CTX_use_certificate(&ctx, id.cert) == 1 &&
+                       SSL_CTX_use_PrivateKey(&ctx, id.key) == 1;
             });
         }
         auto srv = std::make_unique<LoopbackHttpServer>(std::move(s));
         srv->server().Get("/x", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("hello", "text/plain");
         });
-        srv->server().Get(R"(/hop/(\d+))", [&srv = *srv](const httplib::Request& req, httplib::Response& res) {
-            int n = std::stoi(req.matches[1]);
-            if (n == 0) return res.set_content("arrived", "text/plain");
-            res.set_redirect(srv.Url("/hop/" + std::to_string(n - 1), "https"));
-        });
+        srv->server().Get(R"(/hop/(\d+))",
+                          [&srv = *srv](const httplib::Request& req, httplib::Response& res) {
+                              int n = std::stoi(req.matches[1]);
+                              if (n == 0) return res.set_content("arrived", "text/plain");
+                              res.set_redirect(srv.Url("/hop/" + std::to_string(n - 1), "https"));
+                          });
         EXPECT_TRUE(srv->Start());
         return srv;
     }

@@ -108,7 +108,7 @@ TEST_F(NativeUtilTest, StoreCallsFollowTheBuildsStore) {
     NativeUtil::GoToStore("123");
     NativeUtil::GoToStore("123&evil=1");
     EXPECT_EQ(store->calls, (std::vector<std::string>{"openAmazonStore()", "openAmazonStore(com.other.app)",
-                                                       "openGPStore(com.other.app)", "openGPStore()"}));
+                                                      "openGPStore(com.other.app)", "openGPStore()"}));
     EXPECT_EQ(store->urls, (std::vector<std::string>{"https://apps.apple.com/app/id123"}));
 }
 
@@ -151,7 +151,8 @@ TEST(DesktopStoreSdk, ReviewFailsAsWithoutAStoreAndPagesBecomeHttpsLinks) {
     EXPECT_FALSE(sdk.CallAndroidStatic("rm -rf", "com.other.app", error));
     EXPECT_FALSE(sdk.OpenUrl("javascript:alert(1)"));
     EXPECT_FALSE(sdk.OpenUrl("http://plain.example"));
-    EXPECT_EQ(sdk.openedUrls(), (std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.other.app"}));
+    EXPECT_EQ(sdk.openedUrls(),
+              (std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.other.app"}));
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ constexpr const char* kToken = "TOKENsecretTOKENsecretTOKENsecretTOKEN12";
 class FakeTap : public ostra::ITapSdk {
 public:
     void TapBootstrapInit(const ostra::TapConfig& c) override { bootToken = c.clientToken; }
-    void AntiAddictionInit(const ostra::AntiAddictionConfig& c, std::function<void(int, std::string)> cb) override {
+    void AntiAddictionInit(const ostra::AntiAddictionConfig& c,
+                           std::function<void(int, std::string)> cb) override {
         config = c;
         callback = std::move(cb);
     }

@@ -22,14 +22,34 @@ constexpr const char* kKey = "0123456789abcdef0123456789abcdef";
 constexpr int kInputs = 120000;
 
 const char* kSeeds[] = {
-    R"({"result":{"appInfos":[{"app":"com.a","apple":"1","googlePlay":"com.a.b","amazon":""}],"clearUIBlockNum":8,)"
+    R"({"result":{"appInfos":[{"app":"com.a","apple":"1","googlePlay":"com.a.b","amazon":""}],)"
+    R"("clearUIBlockNum":8,)"
     R"("mainUIMaxSameAppNum":3,"clearUIMaxCPDisplayNum":2,"clearUIMaxAppDisplayNum":5}})",
     R"({"result":[{"toApp":"com.a","placement":"MainBlock","adName":"a.bundle","eCPM":1.25},)"
     R"({"toApp":"com.b","placement":"ClearBlocks","adName":"b-1_x.bin","eCPM":0}]})",
     R"({"Version":1,"clearUICurrentAppDisplayNumDic":{"com.a":3,"com.b":0}})",
 };
-const char* kTokens[] = {"[", "]", "{", "}", ",", ":", "\"", "\\", "..", "/", "null", "true", "-1", "1e999",
-                         "2147483648", "-0", "\"../x\"", "\"MainBlock\"", "\"ClearBlocks\"", "\xff", "\\u0000"};
+const char* kTokens[] = {"[",
+                         "]",
+                         "{",
+                         "}",
+                         ",",
+                         ":",
+                         "\"",
+                         "\\",
+                         "..",
+                         "/",
+                         "null",
+                         "true",
+                         "-1",
+                         "1e999",
+                         "2147483648",
+                         "-0",
+                         "\"../x\"",
+                         "\"MainBlock\"",
+                         "\"ClearBlocks\"",
+                         "\xff",
+                         "\\u0000"};
 
 std::string Mutate(std::string s, engine::RandomSource& rng) {
     int steps = rng.Range(1, 5);
@@ -66,8 +86,10 @@ TEST_F(AnswerFuzz, MutatedAnswersAndRecordFilesAreTakenOrRefusedCleanly) {
             ++parsed;
             try {
                 const auto& result = CrossPromotionInfo::ResultOf(*j);
-                if (result.is_array()) records += static_cast<int>(CrossPromotionInfo::ReadAdInfos(result).size());
-                else records += static_cast<int>(CrossPromotionInfo::ReadBasicInfo(result).appInfos.size());
+                if (result.is_array())
+                    records += static_cast<int>(CrossPromotionInfo::ReadAdInfos(result).size());
+                else
+                    records += static_cast<int>(CrossPromotionInfo::ReadBasicInfo(result).appInfos.size());
             } catch (const std::runtime_error&) {
             }
             ostra::CrossPromotionData data;
@@ -83,7 +105,8 @@ TEST_F(AnswerFuzz, MutatedAnswersAndRecordFilesAreTakenOrRefusedCleanly) {
             ostra::Orvane::Network::DecryptAnswer(Mutate(body, rng), kKey, out, error);
             std::string raw;
             engine::Crypto::Base64Decode(body, raw, error);
-            ostra::Orvane::Network::DecryptAnswer(engine::Crypto::Base64Encode(Mutate(raw, rng)), kKey, out, error);
+            ostra::Orvane::Network::DecryptAnswer(engine::Crypto::Base64Encode(Mutate(raw, rng)), kKey, out,
+                                                  error);
         }
         if (quiet.entries().size() > 10000) quiet.Clear();
     }

@@ -15,12 +15,23 @@ TEST(CrossPromotionInfo, BundleNamesArePlainFileNamesInsideTheFolder) {
         bool ok;
     };
     const Case cases[] = {
-        {"blockad_1.bundle", true}, {"A-b_c.9", true},       {std::string(64, 'a'), true},
-        {std::string(65, 'a'), false}, {"", false},          {".", false},
-        {"..", false},              {"a..b", false},         {"../x", false},
-        {"a/b", false},             {"/etc/passwd", false},  {"a\\b", false},
-        {"a b", false},             {"a\nb", false},         {std::string("a\0b", 3), false},
-        {"%2e%2e", false},          {"名前", false},
+        {"blockad_1.bundle", true},
+        {"A-b_c.9", true},
+        {std::string(64, 'a'), true},
+        {std::string(65, 'a'), false},
+        {"", false},
+        {".", false},
+        {"..", false},
+        {"a..b", false},
+        {"../x", false},
+        {"a/b", false},
+        {"/etc/passwd", false},
+        {"a\\b", false},
+        {"a b", false},
+        {"a\nb", false},
+        {std::string("a\0b", 3), false},
+        {"%2e%2e", false},
+        {"名前", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CrossPromotionInfo::IsPlainFileName(c.name), c.ok) << c.name;
@@ -82,7 +93,10 @@ TEST(CrossPromotionInfo, BadPromotionRecordsAreDroppedWithAWarning) {
 TEST(CrossPromotionInfo, AtMostOneHundredRecordsPerAnswer) {
     auto j = nlohmann::json::array();
     for (int i = 0; i < 250; ++i)
-        j.push_back({{"toApp", "com.a" + std::to_string(i)}, {"placement", "MainBlock"}, {"adName", "x"}, {"eCPM", 1}});
+        j.push_back({{"toApp", "com.a" + std::to_string(i)},
+                     {"placement", "MainBlock"},
+                     {"adName", "x"},
+                     {"eCPM", 1}});
     EXPECT_EQ(CrossPromotionInfo::ReadAdInfos(j).size(), CrossPromotionInfo::kMaxRecords);
 }
 
@@ -95,7 +109,8 @@ TEST(CrossPromotionInfo, BasicInfoLimitsDefaultWhenOmittedOrOutOfRange) {
     auto j = nlohmann::json::parse(R"J({"clearUIBlockNum":4,"mainUIMaxSameAppNum":99999999999,
         "clearUIMaxCPDisplayNum":"2","clearUIMaxAppDisplayNum":2.5,
         "appInfos":[{"app":"com.a","apple":"123","googlePlay":"com.a","amazon":""},
-                    {"app":"com.b","apple":"javascript:alert(1)"},{"app":""},{"app":"com.c","googlePlay":5}]})J");
+                    {"app":"com.b","apple":"javascript:alert(1)"},{"app":""},
+                    {"app":"com.c","googlePlay":5}]})J");
     b = CrossPromotionInfo::ReadBasicInfo(j);
     EXPECT_EQ(b.clearUIBlockNum, 4);
     EXPECT_EQ(b.mainUIMaxSameAppNum, 0);
@@ -110,7 +125,8 @@ TEST(CrossPromotionInfo, DeeplyNestedOrBrokenAnswersAreRefusedBeforeParsing) {
     EXPECT_FALSE(CrossPromotionInfo::ParseAnswer(deep).has_value());
     EXPECT_FALSE(CrossPromotionInfo::ParseAnswer("{\"result\":").has_value());
     // Brackets inside strings do not count.
-    auto ok = CrossPromotionInfo::ParseAnswer(R"({"result":"[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[\"{{{{{{{{{{{{{{{{{{{{"})");
+    auto ok = CrossPromotionInfo::ParseAnswer(
+        R"({"result":"[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[\"{{{{{{{{{{{{{{{{{{{{"})");
     ASSERT_TRUE(ok.has_value());
     EXPECT_TRUE(CrossPromotionInfo::ResultOf(*ok).is_string());
     EXPECT_THROW(CrossPromotionInfo::ResultOf(nlohmann::json::array()), std::runtime_error);

@@ -10,7 +10,9 @@ using ostra::AdInfo;
 using ostra::CrossPromotionLogic;
 using ostra::PlacementType;
 
-AdInfo Ad(const char* app, const char* placement, const char* name, float eCPM) { return {app, placement, name, eCPM}; }
+AdInfo Ad(const char* app, const char* placement, const char* name, float eCPM) {
+    return {app, placement, name, eCPM};
+}
 
 class CrossPromotionLogicTest : public ServicesTest {};
 
@@ -37,7 +39,8 @@ TEST_F(CrossPromotionLogicTest, AMainLimitOfZeroOrLessMeansNoLimit) {
         CrossPromotionLogic logic;
         logic.Init(8, limit, 0, 0);
         std::vector<AdInfo> ads = {Ad("com.a", "MainBlock", "a", 1.0f)};
-        for (int i = 0; i < 10; ++i) ASSERT_TRUE(logic.SelectMainUIAdInfo(ads).has_value()) << limit << " " << i;
+        for (int i = 0; i < 10; ++i)
+            ASSERT_TRUE(logic.SelectMainUIAdInfo(ads).has_value()) << limit << " " << i;
     }
 }
 
@@ -66,7 +69,8 @@ TEST_F(CrossPromotionLogicTest, AnAppAtItsPersistedCapGetsWeightZeroAndComesLast
     CrossPromotionLogic logic;
     logic.Init(8, 3, 0, 2);
     logic.data.clearUICurrentAppDisplayNumDic["com.capped"] = 2;
-    std::vector<AdInfo> ads = {Ad("com.capped", "ClearBlocks", "x", 9999.0f), Ad("com.a", "ClearBlocks", "a", 0.001f),
+    std::vector<AdInfo> ads = {Ad("com.capped", "ClearBlocks", "x", 9999.0f),
+                               Ad("com.a", "ClearBlocks", "a", 0.001f),
                                Ad("com.b", "ClearBlocks", "b", 0.5f)};
     EXPECT_EQ(logic.WeightOf(ads[0]), 0);
     EXPECT_EQ(logic.WeightOf(ads[1]), 100);
@@ -84,7 +88,8 @@ TEST_F(CrossPromotionLogicTest, AnAppAtItsPersistedCapGetsWeightZeroAndComesLast
 TEST_F(CrossPromotionLogicTest, HeavierPromotionsTendToComeFirstAndOneIsPickedPerApp) {
     CrossPromotionLogic logic;
     logic.Init(8, 3, 0, 0);
-    std::vector<AdInfo> ads = {Ad("com.heavy", "MainBlock", "h1", 100.0f), Ad("com.light", "MainBlock", "l", 1.0f),
+    std::vector<AdInfo> ads = {Ad("com.heavy", "MainBlock", "h1", 100.0f),
+                               Ad("com.light", "MainBlock", "l", 1.0f),
                                Ad("com.heavy", "MainBlock", "h2", 0.0f)};
     int heavyFirst = 0;
     for (int i = 0; i < 400; ++i) {

@@ -108,10 +108,11 @@ TEST_F(CrossPromotionTest, HostileAnswersWriteNothingOutsideTheDownloadFolder) {
     ASSERT_EQ(cp->adInfos.size(), 2u);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "drops a bad"), 4);
     EXPECT_EQ(AllFiles(), (std::vector<std::string>{"data/CrossPromotion/BlockAd/a.bundle",
-                                                     "data/CrossPromotion/BlockAd/b.bundle"}));
+                                                    "data/CrossPromotion/BlockAd/b.bundle"}));
     std::lock_guard lock(mutex);
-    EXPECT_EQ(paths, (std::vector<std::string>{"/api/CrossPromotion/getBasicInfo", "/api/CrossPromotion/getAdInfos",
-                                                "/res/android/a.bundle", "/res/android/b.bundle"}));
+    EXPECT_EQ(paths,
+              (std::vector<std::string>{"/api/CrossPromotion/getBasicInfo", "/api/CrossPromotion/getAdInfos",
+                                        "/res/android/a.bundle", "/res/android/b.bundle"}));
 }
 
 TEST_F(CrossPromotionTest, AMissingKeyKeepsTheServiceFromStarting) {
@@ -153,7 +154,8 @@ TEST_F(CrossPromotionTest, MainBlockShowsTheLatestLoadAndCountsImpressions) {
     EXPECT_TRUE(block->isShowActive);
     EXPECT_EQ(block->adInfo.adName, impressions[1]);
     EXPECT_EQ(block->AdObj->transform()->childCount(), 1);
-    EXPECT_EQ(cp->adLoader.fileLoads, impressions[0] == impressions[1] ? 1 : 2) << "each bundle file read once";
+    EXPECT_EQ(cp->adLoader.fileLoads, impressions[0] == impressions[1] ? 1 : 2)
+        << "each bundle file read once";
 }
 
 TEST_F(CrossPromotionTest, APromotionWhoseBundleFileIsMissingIsNeitherShownNorCounted) {

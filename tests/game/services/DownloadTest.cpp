@@ -126,7 +126,7 @@ TEST_F(DownloadTest, QueuedTasksRunOneAfterAnotherIntoTheFolder) {
     EXPECT_EQ(order, (std::vector<std::string>{"/files/a.bin", "/files/bad.bin", "/files/c.bin"}));
     // The failed one still called back with its url and left nothing behind.
     EXPECT_EQ(finished, (std::vector<std::string>{server.Url("/files/a.bin"), server.Url("/files/bad.bin"),
-                                                   server.Url("/files/c.bin")}));
+                                                  server.Url("/files/c.bin")}));
     EXPECT_EQ(Read(folder + "/a.bin"), "body /files/a.bin");
     EXPECT_EQ(Read(folder + "/c.bin"), "body /files/c.bin");
     EXPECT_EQ(AllFiles(), (std::vector<std::string>{"data/dl/a.bin", "data/dl/c.bin"}));

@@ -151,12 +151,12 @@ TEST_F(NetworkTest, ShortMisalignedOrBrokenCipherTextFails) {
     });
     ASSERT_TRUE(server.ok());
     const std::string cases[] = {
-        "",                                                       // no cipher text at all
-        engine::Crypto::Base64Encode(std::string(8, 'x')),        // shorter than a block
-        engine::Crypto::Base64Encode(std::string(20, 'x')),       // not whole blocks
-        engine::Crypto::Base64Encode(std::string(32, 'x')),       // whole blocks, bad padding
+        "",                                                  // no cipher text at all
+        engine::Crypto::Base64Encode(std::string(8, 'x')),   // shorter than a block
+        engine::Crypto::Base64Encode(std::string(20, 'x')),  // not whole blocks
+        engine::Crypto::Base64Encode(std::string(32, 'x')),  // whole blocks, bad padding
         "not base64 !!",
-        std::string(kAnswerCipher32).substr(0, 20),               // cut Base64
+        std::string(kAnswerCipher32).substr(0, 20),  // cut Base64
     };
     for (const auto& c : cases) {
         {
@@ -204,13 +204,20 @@ TEST_F(NetworkTest, OnlyHttpsAddressesAndLoopbackHttpAreTaken) {
         bool ok;
     };
     const Case cases[] = {
-        {"https://svc.example/api", true},    {"https://svc.example", true},
-        {"HTTPS://svc.example", false},       {"http://svc.example/api", false},
-        {"http://127.0.0.1:8080/x", true},    {"http://localhost/x", true},
-        {"http://[::1]:80/x", true},          {"http://127.0.0.1.evil.example/x", false},
-        {"http://user@127.0.0.1/x", false},   {"https://", false},
-        {"ftp://svc.example", false},         {"file:///etc/passwd", false},
-        {"", false},                          {"svc.example", false},
+        {"https://svc.example/api", true},
+        {"https://svc.example", true},
+        {"HTTPS://svc.example", false},
+        {"http://svc.example/api", false},
+        {"http://127.0.0.1:8080/x", true},
+        {"http://localhost/x", true},
+        {"http://[::1]:80/x", true},
+        {"http://127.0.0.1.evil.example/x", false},
+        {"http://user@127.0.0.1/x", false},
+        {"https://", false},
+        {"ftp://svc.example", false},
+        {"file:///etc/passwd", false},
+        {"", false},
+        {"svc.example", false},
     };
     for (const auto& c : cases) EXPECT_EQ(Network::IsAcceptedAddress(c.url), c.ok) << c.url;
 
