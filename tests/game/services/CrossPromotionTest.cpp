@@ -9,6 +9,8 @@
 #include "game/framework/TrackEventMng.h"
 #include "game/persist/SecurityUtil.h"
 #include "game/services/BlockAdWidget.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "support/LoopbackService.h"
 
 #include <nlohmann/json.hpp>
@@ -205,6 +207,66 @@ TEST_F(CrossPromotionTest, TheAnalyticsListenersRegisterOncePerProcess) {
     cp->Init(CrossPromotionConfig("u", "com.maker.ostra"));
     auto& lists = ostra::TrackEventMng::Instance()->listenerList;
     EXPECT_EQ(lists[ostra::TrackEventType::CrossPromotionMainClick].size(), 1u);
+}
+
+TEST_F(CrossPromotionTest, TheResultRowReusesCopiesAndHidesBlocksAndWidensToFit) {
+    Serve(R"({"appInfos":[{"app":"com.a"},{"app":"com.b"},{"app":"com.c"}]})",
+          R"([{"toApp":"com.a","placement":"ClearBlocks","adName":"a.bundle","eCPM":1},
+              {"toApp":"com.b","placement":"ClearBlocks","adName":"b.bundle","eCPM":2},
+              {"toApp":"com.c","placement":"ClearBlocks","adName":"c.bundle","eCPM":3}])");
+    ASSERT_TRUE(Update());
+    auto* cp = CrossPromotion::Instance();
+    int target = 0;
+    std::vector<std::vector<std::string>> impressions;
+    ostra::TrackEventMng::Instance()->AddEventListener(
+        ostra::TrackEventType::CrossPromotionClearImpression,
+        ostra::TrackEventListener(&target, "t", [&](ostra::TrackEvent& e) {
+            impressions.push_back(dynamic_cast<ostra::CrossPromotionClearImpressionTrackEvent&>(e).AppNames);
+        }));
+    auto* screen = engine::GameObject::Create("Screen");
+    screen->AddComponent<engine::RectTransform>()->SetSizeDelta({200, 100});
+    // One block to copy from.
+    auto* row = engine::GameObject::Create("Row", screen->transform());
+    row->AddComponent<engine::RectTransform>();
+    MakeBlock(row->transform())->gameObject()->AddComponent<engine::RectTransform>()->SetSizeDelta({100, 80});
+    ASSERT_TRUE(cp->LoadClearUIAds(row));
+    Frames(5);
+    ASSERT_EQ(row->transform()->childCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        auto* block = row->transform()->GetChild(i)->gameObject()->GetComponent<ostra::BlockAdWidget>();
+        ASSERT_NE(block, nullptr);
+        EXPECT_TRUE(block->isShowActive) << i;
+        EXPECT_EQ(block->clearPos, i);
+        EXPECT_EQ(block->placementType, ostra::PlacementType::ClearBlocks);
+    }
+    EXPECT_FLOAT_EQ(row->GetComponent<engine::RectTransform>()->rect().width, 3 * 100.0f + 30.0f * 2);
+    // Five blocks already: the surplus two are hidden.
+    auto* wide = engine::GameObject::Create("Wide", screen->transform());
+    for (int i = 0; i < 5; ++i) MakeBlock(wide->transform());
+    ASSERT_TRUE(cp->LoadClearUIAds(wide));
+    Frames(5);
+    ASSERT_EQ(wide->transform()->childCount(), 5);
+    EXPECT_FALSE(wide->transform()->GetChild(3)->gameObject()->activeSelf());
+    EXPECT_FALSE(wide->transform()->GetChild(4)->gameObject()->activeSelf());
+    EXPECT_EQ(cp->logic.clearCurrentCPDiplayNum, 2);
+    EXPECT_EQ(cp->logic.data.GetClearUIAppDisplayNum("com.c"), 2);
+    ASSERT_EQ(impressions.size(), 2u);
+    EXPECT_EQ(impressions[0].size(), 3u);
+}
+
+TEST_F(CrossPromotionTest, AStartedBlockAnswersItsButtonWithTheSelectionOnly) {
+    auto* block = MakeBlock();
+    auto* button = block->gameObject()->AddComponent<engine::Button>();
+    block->SelfButton = button;
+    int old = 0;
+    button->onClick.AddListener([&] { ++old; });
+    EXPECT_FALSE(block->gameObject()->activeSelf()) << "a block not showing hides itself";
+    block->gameObject()->SetActive(true);  // as Show does
+    Frame();                               // Start runs
+    engine::LogCapture log;
+    button->onClick.Invoke();
+    EXPECT_EQ(old, 0);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "BlockAdWidget OnSelect Should find appId for"), 1);
 }
 
 }  // namespace
