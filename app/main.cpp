@@ -214,6 +214,13 @@ int main(int argc, char** argv) {
         opt.headless = true;
     }
 
+    // Headless runs open no browser: a link is logged instead.
+    if (opt.headless)
+        engine::Application::SetOpenUrlHandler([](const std::string& url) {
+            std::fprintf(stderr, "ostra: headless, not opening %s\n", url.c_str());
+            return true;
+        });
+
     engine::EngineOptions eo;
     if (!opt.headless) eo.clock = std::make_unique<engine::SystemClock>();
     engine::Engine engine(std::move(eo));

@@ -2,6 +2,8 @@
 
 #include "engine/platform/FileSystem.h"
 
+#include <SDL.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -73,5 +75,24 @@ const std::string& assetsPath() {
 }
 
 void SetAssetsPath(const std::string& path) { AssetsCache() = path; }
+
+namespace {
+std::function<bool(const std::string&)>& OpenUrlHandler() {
+    static std::function<bool(const std::string&)> handler;
+    return handler;
+}
+}  // namespace
+
+bool OpenUrl(const std::string& url) {
+    if (url.rfind("https://", 0) != 0 || url.size() <= 8) return false;
+    for (unsigned char c : url)
+        if (c <= 32 || c >= 127) return false;  // no spaces, controls or raw non-ASCII in a link
+    if (auto& handler = OpenUrlHandler()) return handler(url);
+    return SDL_OpenURL(url.c_str()) == 0;
+}
+
+void SetOpenUrlHandler(std::function<bool(const std::string&)> handler) {
+    OpenUrlHandler() = std::move(handler);
+}
 
 }  // namespace engine::Application

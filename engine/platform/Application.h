@@ -1,6 +1,7 @@
 #pragma once
 // Where the game keeps its files, and what it knows of the device it runs on.
 
+#include <functional>
 #include <string>
 
 namespace engine::Application {
@@ -17,5 +18,11 @@ void ResetPersistentDataPath();
 /// executable or above it, else the source tree's.
 const std::string& assetsPath();
 void SetAssetsPath(const std::string& path);
+
+/// Opens an https link with the system's link handler (browser, store app), never through a
+/// shell; anything but https is refused. False when refused or the handler failed.
+bool OpenUrl(const std::string& url);
+/// Replaces the system's handler (tests and headless runs record links instead); null restores it.
+void SetOpenUrlHandler(std::function<bool(const std::string&)> handler);
 
 }  // namespace engine::Application

@@ -80,6 +80,12 @@ bool Delete(const std::string& path) {
     return !fs::exists(path, ec);
 }
 
+bool Rename(const std::string& from, const std::string& to) {
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    return !ec;
+}
+
 bool CreateDirectories(const std::string& path) {
     std::error_code ec;
     fs::create_directories(path, ec);

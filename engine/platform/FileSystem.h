@@ -16,6 +16,8 @@ bool Exists(const std::string& path);
 bool IsDirectory(const std::string& path);
 /// Removes a file; true when it is gone afterwards.
 bool Delete(const std::string& path);
+/// Moves a file to `to`, replacing a file there in one step; false (nothing moved) on failure.
+bool Rename(const std::string& from, const std::string& to);
 bool CreateDirectories(const std::string& path);
 /// Names (not paths) of the entries of a folder, sorted; empty when it cannot be read.
 std::vector<std::string> ListDirectory(const std::string& path);

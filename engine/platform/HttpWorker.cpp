@@ -1,14 +1,44 @@
 #include "engine/platform/HttpWorker.h"
 
 #include <curl/curl.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <mutex>
 
 namespace engine {
 namespace {
+
+// Extra certificate authorities (PEM) trusted besides the system store, for every transfer.
+std::mutex& AuthoritiesMutex() {
+    static std::mutex m;
+    return m;
+}
+std::vector<std::string>& Authorities() {
+    static std::vector<std::string> pems;
+    return pems;
+}
+
+// Adds the extra authorities to a transfer's TLS context; verification itself stays as set.
+CURLcode AddAuthorities(CURL*, void* sslCtx, void*) {
+    std::lock_guard lock(AuthoritiesMutex());
+    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslCtx));
+    for (const auto& pem : Authorities()) {
+        BIO* bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
+        if (!bio) return CURLE_SSL_CACERT_BADFILE;
+        X509* cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr);
+        BIO_free(bio);
+        if (!cert) return CURLE_SSL_CACERT_BADFILE;
+        X509_STORE_add_cert(store, cert);  // a duplicate is harmless
+        X509_free(cert);
+    }
+    return CURLE_OK;
+}
 
 void GlobalInit() {
     // curl_global_init is not thread-safe; the first client (on the main thread) does it once.
@@ -59,20 +89,36 @@ struct HttpWorker::Transfer {
     std::string statusLine;
     bool tooLarge = false;
     bool refused = false;  // rejected before any byte was sent
+    bool writeFailed = false;
+    bool created = false;  // this transfer made the file
+    bool kept = false;     // the saved file is the finished answer
+    std::FILE* file = nullptr;
+    int64_t received = 0;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
         if (easy) curl_easy_cleanup(easy);
         if (headerList) curl_slist_free_all(headerList);
+        // Aborted or failed: no partial file stays behind.
+        if (file) std::fclose(file);
+        if (created && !kept) std::remove(request.saveToFile.c_str());
     }
 
     static size_t OnBody(char* data, size_t size, size_t count, void* self) {
         auto* t = static_cast<Transfer*>(self);
         size_t n = size * count;
         if (t->request.maxResponseBytes > 0 &&
-            static_cast<int64_t>(t->response.body.size() + n) > t->request.maxResponseBytes) {
+            t->received + static_cast<int64_t>(n) > t->request.maxResponseBytes) {
             t->tooLarge = true;
             return 0;  // makes curl end the transfer with a write error
+        }
+        t->received += static_cast<int64_t>(n);
+        if (t->file) {
+            if (std::fwrite(data, 1, n, t->file) != n) {
+                t->writeFailed = true;
+                return 0;
+            }
+            return n;
         }
         t->response.body.append(data, n);
         return n;
@@ -111,6 +157,14 @@ struct HttpWorker::Transfer {
             std::string line = h.first + (h.second.empty() ? ";" : ": " + h.second);
             headerList = curl_slist_append(headerList, line.c_str());
         }
+        if (!request.saveToFile.empty()) {
+            file = std::fopen(request.saveToFile.c_str(), "wb");
+            if (!file) {
+                Refuse("cannot write " + request.saveToFile);
+                return false;
+            }
+            created = true;
+        }
         curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
@@ -119,6 +173,8 @@ struct HttpWorker::Transfer {
         curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(easy, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+        curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &AddAuthorities);
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);  // worker thread: no SIGALRM for resolving
         curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
         curl_easy_setopt(easy, CURLOPT_USERAGENT, "Ostra");
@@ -154,6 +210,8 @@ struct HttpWorker::Transfer {
             response.timedOut = code == CURLE_OPERATION_TIMEDOUT;
             if (tooLarge)
                 response.error = "answer larger than " + std::to_string(request.maxResponseBytes) + " bytes";
+            else if (writeFailed)
+                response.error = "cannot write " + request.saveToFile;
             else
                 response.error = errorBuffer[0] ? std::string(errorBuffer) : std::string(curl_easy_strerror(code));
             response.status = 0;
@@ -164,8 +222,34 @@ struct HttpWorker::Transfer {
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         response.status = static_cast<int>(status);
         if (!response.Succeeded()) response.error = statusLine.empty() ? "HTTP " + std::to_string(status) : statusLine;
+        if (file) {
+            bool closed = std::fclose(file) == 0;
+            file = nullptr;
+            if (!closed && response.Succeeded()) {
+                response.networkError = true;
+                response.error = "cannot write " + request.saveToFile;
+            }
+            kept = response.Succeeded();
+        }
     }
 };
+
+bool HttpWorker::TrustAuthority(const std::string& pem) {
+    BIO* bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
+    if (!bio) return false;
+    X509* cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr);
+    BIO_free(bio);
+    if (!cert) return false;
+    X509_free(cert);
+    std::lock_guard lock(AuthoritiesMutex());
+    Authorities().push_back(pem);
+    return true;
+}
+
+void HttpWorker::ForgetTrustedAuthorities() {
+    std::lock_guard lock(AuthoritiesMutex());
+    Authorities().clear();
+}
 
 HttpWorker::HttpWorker(Finished onFinished) : onFinished_(std::move(onFinished)) {
     GlobalInit();
@@ -223,6 +307,23 @@ HttpResponse HttpWorker::Perform(const HttpRequest& request) {
     return std::move(t.response);
 }
 
+namespace {
+// A fake transport's answer for a request that saves to a file: the body goes to the file.
+void SaveFakeBodyImpl(const std::string& path, HttpResponse& r) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    bool ok = f && std::fwrite(r.body.data(), 1, r.body.size(), f) == r.body.size();
+    if (f) ok = std::fclose(f) == 0 && ok;
+    r.body.clear();
+    if (!ok) {
+        std::remove(path.c_str());
+        r.networkError = true;
+        r.error = "cannot write " + path;
+    }
+}
+}  // namespace
+
+void HttpWorker::SaveFakeBody(const std::string& path, HttpResponse& r) { SaveFakeBodyImpl(path, r); }
+
 void HttpWorker::Wake() {
     if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
 }
@@ -276,6 +377,7 @@ void HttpWorker::Loop() {
                     r.networkError = true;
                     r.error = "transport failed";
                 }
+                if (!job.request.saveToFile.empty() && r.Succeeded()) SaveFakeBody(job.request.saveToFile, r);
                 Report(job.id, std::move(r));
             } else {
                 StartTransfer(std::move(job), live);

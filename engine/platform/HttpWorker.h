@@ -5,8 +5,9 @@
 // above (engine/net/Http). This layer knows nothing of the engine, its tasks or its log.
 //
 // Certificates and host names of https addresses are always checked against the system's trust
-// store; there is no switch to turn that off. Only http and https addresses are accepted, and
-// redirects may only lead to https. Header values with line breaks are refused.
+// store (plus any authority added with TrustAuthority); there is no switch to turn that off.
+// TLS 1.2 is the oldest version spoken. Only http and https addresses are accepted, and
+// redirects may only lead to https (at most 5). Header values with line breaks are refused.
 
 #include <cstdint>
 #include <deque>
@@ -39,6 +40,10 @@ struct HttpRequest {
     float timeoutSeconds = kDefaultTimeoutSeconds;
     /// An answer body larger than this is refused as an error.
     int64_t maxResponseBytes = 32 * 1024 * 1024;
+    /// When set, the body is written to this file as it arrives instead of into
+    /// HttpResponse::body (the cap counts the bytes as they are written). The file is created
+    /// or truncated; unless a 2xx answer arrived whole it is removed again.
+    std::string saveToFile;
 };
 
 /// What came back. `networkError` covers everything that kept an answer from arriving
@@ -84,6 +89,13 @@ public:
     /// Aborts a request; it will not be reported. Unknown or finished ids are ignored.
     void Cancel(int id);
 
+    /// Trusts one more certificate authority (a PEM certificate) for every later transfer, in
+    /// addition to the system store; checks stay on. For a private service's authority, or a
+    /// test's. False when the text is no certificate.
+    static bool TrustAuthority(const std::string& pem);
+    /// Drops every authority added with TrustAuthority.
+    static void ForgetTrustedAuthorities();
+
     /// Runs one request on the calling thread and blocks until it ends.
     static HttpResponse Perform(const HttpRequest& request);
     /// The limit a request's transfer gets, in milliseconds (see HttpRequest::timeoutSeconds).
@@ -98,6 +110,7 @@ private:
     struct Transfer;
 
     void Loop();
+    static void SaveFakeBody(const std::string& path, HttpResponse& r);
     void StartTransfer(Job job, std::vector<std::unique_ptr<Transfer>>& live);
     void Report(int id, HttpResponse response);
     void Wake();

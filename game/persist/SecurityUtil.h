@@ -25,6 +25,19 @@ public:
                            std::string& error);
     static bool TryDecrypt(const std::string& crypted, const std::string& keyString, std::string& out,
                            std::string& error);
+
+    /// Deciphers the salted passphrase format of the OpenSSL command line: Base64 of
+    /// "Salted__", an 8-byte salt and AES-256-CBC cipher text under a key and IV derived from
+    /// the passphrase. "" (after logging why) when it cannot be deciphered.
+    static std::string SyncTSDecrypt(const std::string& encrypted, const std::string& passphrase);
+    /// OpenSSL's EVP_BytesToKey with MD5 and one iteration: a 32-byte key and a 16-byte IV.
+    static void DeriveKeyAndIV(const std::string& passphrase, const std::string& salt, std::string& key,
+                               std::string& iv);
+    /// AES-256-CBC with PKCS#7; false when it does not decipher.
+    static bool DecryptStringFromBytesAes(const std::string& cipherText, const std::string& key,
+                                          const std::string& iv, std::string& out);
+    /// MD5 of the text's bytes as 32 lower-case hex digits.
+    static std::string CalcMD5(const std::string& str);
 };
 
 }  // namespace ostra

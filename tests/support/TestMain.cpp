@@ -19,6 +19,11 @@ const bool kHeadlessDrivers = [] {
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     return true;
 }();
+// Nor do they open links in a browser: a link a test opens is only refused or taken here.
+const bool kNoLinkHandler = [] {
+    engine::Application::SetOpenUrlHandler([](const std::string&) { return true; });
+    return true;
+}();
 }  // namespace
 
 TempDir::TempDir() {
