@@ -46,7 +46,8 @@ void BMFontBestFit::Refit() {
     if (!std::isfinite(fit)) return;
     if (minFontSize <= 0) minFontSize = 1;
     int maxSize = maxFontSize < minFontSize ? std::numeric_limits<int>::max() : maxFontSize;
-    double clamped = std::clamp(static_cast<double>(fit), static_cast<double>(minFontSize), static_cast<double>(maxSize));
+    double clamped =
+        std::clamp(static_cast<double>(fit), static_cast<double>(minFontSize), static_cast<double>(maxSize));
     int size = static_cast<int>(clamped);
     if (size == text->fontSize) return;
     fitting_ = true;

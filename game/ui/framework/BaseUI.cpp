@@ -121,7 +121,8 @@ engine::Task<void> BaseUI::PlayOnRealTime(std::string state) {
     animator->Play(state, 0, 0.0f);
     float length = animator->HasState(state) ? animator->GetCurrentAnimatorStateInfo(0).length : 0.0f;
     float wait = animator->speed == 0.0f ? 0.0f : length / animator->speed;
-    if (wait > 0.0f && wait < std::numeric_limits<float>::infinity()) co_await engine::Async::DelayRealtime(wait);
+    if (wait > 0.0f && wait < std::numeric_limits<float>::infinity())
+        co_await engine::Async::DelayRealtime(wait);
 }
 
 void BaseUI::InterruptClose() {

@@ -11,7 +11,9 @@
 namespace ostra {
 
 void TipUI::Reflect(engine::FieldTable<TipUI>& t) {
-    t.Field("ShowMsgText", &TipUI::ShowMsgText).Field("ShowPanel", &TipUI::ShowPanel).Field("showTime", &TipUI::showTime);
+    t.Field("ShowMsgText", &TipUI::ShowMsgText)
+        .Field("ShowPanel", &TipUI::ShowPanel)
+        .Field("showTime", &TipUI::showTime);
 }
 
 void TipUI::OnDisable() {

@@ -65,8 +65,8 @@ void UIBtnEffect::OnBeginDrag(engine::PointerEventData& eventData) {
 
 void UIBtnEffect::OnDrag(engine::PointerEventData& eventData) {
     if (dragTarget)
-        engine::ExecuteEvents::Execute<engine::IDragHandler>(dragTarget.Get(),
-                                                             [&](engine::IDragHandler& h) { h.OnDrag(eventData); });
+        engine::ExecuteEvents::Execute<engine::IDragHandler>(
+            dragTarget.Get(), [&](engine::IDragHandler& h) { h.OnDrag(eventData); });
 }
 
 void UIBtnEffect::OnEndDrag(engine::PointerEventData& eventData) {

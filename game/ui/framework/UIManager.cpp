@@ -56,7 +56,8 @@ BaseUI* UIManager::OpenUI(BaseEventParams* data) {
         ui->gameObject()->SetActive(true);
         ui->transform()->SetParent(ShowRoot(), false);
     } else {
-        auto it = std::find_if(uiStack.begin(), uiStack.end(), [&](const engine::Ref<BaseUI>& s) { return s->uiName == name; });
+        auto it = std::find_if(uiStack.begin(), uiStack.end(),
+                               [&](const engine::Ref<BaseUI>& s) { return s->uiName == name; });
         if (it != uiStack.end()) {
             ui = it->Get();
             uiStack.erase(it);
@@ -185,7 +186,8 @@ engine::Vector2 UIManager::GetTransformInUiPosition(engine::RectTransform* curre
     return TransformToCanvasLocalPosition(current, uicanvas.Get());
 }
 
-engine::Vector2 UIManager::TransformToCanvasLocalPosition(engine::RectTransform* current, engine::Canvas* canvas) {
+engine::Vector2 UIManager::TransformToCanvasLocalPosition(engine::RectTransform* current,
+                                                          engine::Canvas* canvas) {
     if (!current || !canvas) return {};
     auto* canvasRect = engine::RectTransform::Of(canvas->gameObject());
     // Screen overlays: world positions are window pixels, so the world point is the screen point.

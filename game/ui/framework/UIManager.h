@@ -56,7 +56,9 @@ public:
     /// The first open (or closing) screen of that name, bottom first; null when none.
     BaseUI* GetUIByName(const std::string& name) const override;
     engine::Vector2 GetTransformInUiPosition(engine::RectTransform* current) const;
-    static engine::Vector2 TransformToCanvasLocalPosition(engine::RectTransform* current, engine::Canvas* canvas);
+    /// `current`'s place in `canvas`'s rectangle, corrected by the difference of their pivots.
+    static engine::Vector2 TransformToCanvasLocalPosition(engine::RectTransform* current,
+                                                          engine::Canvas* canvas);
 
     // The session's view of the stack.
     BaseUI* Open(const std::string& uiName) override;

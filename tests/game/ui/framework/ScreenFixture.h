@@ -75,13 +75,15 @@ protected:
 class TestScreens {
 public:
     TestScreens() {
-        for (const char* name : {"A", "B", "C"}) dir.Write(std::string("UI/") + name + ".prefab.json", Plain(name));
+        for (const char* name : {"A", "B", "C"})
+            dir.Write(std::string("UI/") + name + ".prefab.json", Plain(name));
         dir.Write("UI/PopAnim.controller.json", R"({"states": [
             {"name": "Idle", "loop": true, "length": 1.0, "scale": [[0, 1], [1, 1]]},
             {"name": "Open", "length": 0.5, "scale": [[0, 0.5], [0.5, 1]]},
             {"name": "Close", "length": 0.5, "scale": [[0, 1], [0.5, 0.5]]}]})");
         dir.Write("UI/Pop.prefab.json", R"({"name": "Pop",
-          "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+          "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                          "sizeDelta": [0, 0]},
                          {"type": "Canvas"}, {"type": "ProbeUI", "IsPlaySound": false},
                          {"type": "Animator", "runtimeAnimatorController": "UI/PopAnim"}],
           "children": [{"name": "Ok",
@@ -93,7 +95,8 @@ public:
     }
     static std::string Plain(const std::string& name) {
         return R"({"name": ")" + name + R"(",
-          "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+          "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                          "sizeDelta": [0, 0]},
                          {"type": "Canvas"}, {"type": "ProbeUI", "IsPlaySound": false}]})";
     }
     TempDir dir;

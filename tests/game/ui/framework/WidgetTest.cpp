@@ -5,6 +5,8 @@
 
 #include "game/framework/AudioMng.h"
 #include "game/ui/framework/BMFontBestFit.h"
+#include "game/ui/framework/CheckFrame.h"
+#include "game/ui/framework/EffectSortLayer.h"
 #include "game/ui/framework/OrvButton.h"
 #include "game/ui/framework/SceneObjectExtension.h"
 #include "game/ui/framework/Switch.h"
@@ -13,6 +15,7 @@
 
 #include "engine/audio/AudioService.h"
 #include "engine/audio/NullAudioBackend.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 
@@ -226,6 +229,36 @@ TEST_F(WidgetTest, SetVisibleFadesWithoutDeactivating) {
     EXPECT_TRUE(go->activeSelf());
     SceneObjectExtension::SetVisible(go, true);
     EXPECT_EQ(go->GetComponent<engine::CanvasGroup>()->alpha, 1);
+}
+
+TEST_F(WidgetTest, EffectsFollowTheirScreensOrderAndShowAfterTheirDelay) {
+    engine::Canvas* screen = MakeCanvas("Screen", 300);
+    auto* effect = engine::GameObject::Create("Effect", screen->transform());
+    effect->AddComponent<engine::Canvas>();
+    auto* spark = engine::GameObject::Create("Spark", effect->transform())->AddComponent<engine::SpriteRenderer>();
+    auto* layer = effect->AddComponent<EffectSortLayer>();
+    layer->View = screen->gameObject();
+    layer->HightLayer = 5;
+    layer->DailyTime = 0.2f;
+    Frame();
+    EXPECT_EQ(spark->sortingOrder, 305);
+    EXPECT_FALSE(effect->activeSelf()) << "hidden until its delay has run";
+    Frames(15);
+    EXPECT_TRUE(effect->activeSelf());
+    screen->sortingOrder = 400;
+    Frame();
+    EXPECT_EQ(spark->sortingOrder, 405) << "follows the screen every frame";
+    EXPECT_EQ(effect->GetComponent<engine::Canvas>()->sortingOrder, 405);
+}
+
+TEST_F(WidgetTest, CheckFrameGoesOnItsSecondFrame) {
+    auto* go = engine::GameObject::Create("Probe");
+    go->AddComponent<CheckFrame>();
+    Frame();
+    EXPECT_NE(go->GetComponent<CheckFrame>(), nullptr);
+    Frame();
+    Frame();
+    EXPECT_EQ(go->GetComponent<CheckFrame>(), nullptr);
 }
 
 }  // namespace
