@@ -78,7 +78,6 @@ public:
     /// The root's animator, looked up on first use and set to run on real time; may be null.
     engine::Animator* GetAnimator();
     bool IsClosing() const { return isClosing_; }
-    bool canClickNow() const { return canClick; }
 
     bool IsPlaySound = true;
     bool IsShowBanner = true;

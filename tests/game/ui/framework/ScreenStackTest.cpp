@@ -246,4 +246,22 @@ TEST_F(ScreenStackTest, SubscriptionsFollowActivation) {
     EXPECT_EQ(a->registers, 2);
 }
 
+TEST_F(ScreenStackTest, UiPositionsAreTheWidgetsMiddleInTheMainCanvas) {
+    struct Case {
+        engine::Rect box;
+        engine::Vector2 pivot;
+    } cases[] = {{{100, 100, 200, 100}, {0, 0}}, {{100, 100, 200, 100}, {0.5f, 0.5f}}, {{400, 900, 60, 40}, {1, 1}}};
+    for (const auto& k : cases) {
+        engine::RectTransform* rt = Box(manager->uicanvas.Get(), "Widget", k.box);
+        rt->SetPivot(k.pivot);
+        rt->SetAnchoredPosition({k.box.x + k.box.width * k.pivot.x, k.box.y + k.box.height * k.pivot.y});
+        Frame();
+        engine::Vector2 p = manager->GetTransformInUiPosition(rt);
+        // The canvas's pivot is its middle, (360, 640) on the screen.
+        EXPECT_NEAR(p.x, k.box.x + k.box.width / 2 - 360, 0.01f);
+        EXPECT_NEAR(p.y, k.box.y + k.box.height / 2 - 640, 0.01f);
+        engine::DestroyImmediate(rt->gameObject());
+    }
+}
+
 }  // namespace
