@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace ostra {
 
@@ -82,7 +83,14 @@ BaseUI* UIManager::OpenUI(BaseEventParams* data) {
     PauseLowerUI();
     RefreshSortOrder();
     ui->InterruptClose();
-    ui->Init(request);
+    try {
+        ui->Init(request);
+    } catch (const std::exception& e) {
+        // The screen is open but its Init did not finish: the mask its last close raised must
+        // not stay over it, or every later tap on it is lost.
+        engine::Log::Error("UIManager OpenUI Fail: " + name + ": " + e.what());
+        ui->SetInteractable(true);
+    }
     ui->Open();
     return ui;
 }

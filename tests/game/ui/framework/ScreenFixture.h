@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 
+#include <stdexcept>
 #include <string>
 
 namespace ostra_test {
@@ -20,6 +21,7 @@ class ProbeUI : public ostra::BaseUI {
     OSTRA_COMPONENT(ProbeUI, ostra::BaseUI)
 public:
     void Init(ostra::BaseEventParams* data) override {
+        if (throwInInit) throw std::runtime_error("bad request");
         BaseUI::Init(data);
         ++inits;
         if (auto* r = dynamic_cast<ostra::UIOpenEventParams*>(data)) lastMsg = r->ShowMsg;
@@ -38,6 +40,7 @@ public:
     bool clickable() const { return canClick; }
     int inits = 0, afterOpens = 0, pauses = 0, resumes = 0, registers = 0, unregisters = 0;
     std::string lastMsg;
+    bool throwInInit = false;
 };
 
 class ScreenWorld : public UiWorld {

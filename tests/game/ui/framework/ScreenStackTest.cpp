@@ -264,4 +264,16 @@ TEST_F(ScreenStackTest, UiPositionsAreTheWidgetsMiddleInTheMainCanvas) {
     }
 }
 
+TEST_F(ScreenStackTest, AnOpenWhoseInitFailsStillLowersTheMask) {
+    auto* a = OpenProbe("A");
+    (void)a->Close();  // the close raised the mask; the next Init lowers it
+    ASSERT_TRUE(a->GetMuskObject()->activeSelf());
+    a->throwInInit = true;
+    engine::LogCapture log;
+    EXPECT_EQ(OpenProbe("A"), a) << "the screen is open all the same";
+    EXPECT_TRUE(log.Contains("UIManager OpenUI Fail: A: bad request"));
+    EXPECT_FALSE(a->GetMuskObject()->activeSelf());
+    EXPECT_EQ(Names(), (std::vector<std::string>{"A"}));
+}
+
 }  // namespace
