@@ -57,22 +57,33 @@ void UIBtnEffect::OnDisable() {
     if (downDealed) Restore();
 }
 
+engine::GameObject* UIBtnEffect::DragReceiver() const {
+    if (dragTarget) return dragTarget.Get();
+    engine::GameObject* parent = gameObject()->parentObject();
+    return parent ? engine::ExecuteEvents::GetEventHandler<engine::IDragHandler>(parent) : nullptr;
+}
+
 void UIBtnEffect::OnBeginDrag(engine::PointerEventData& eventData) {
-    if (dragTarget)
-        engine::ExecuteEvents::Execute<engine::IBeginDragHandler>(
-            dragTarget.Get(), [&](engine::IBeginDragHandler& h) { h.OnBeginDrag(eventData); });
+    // Being a drag handler, the button would keep the drag (and click at its end); the drag is
+    // handed to the scroll view instead, which also releases the button and cancels its click.
+    // Without a receiver the drag stays here and changes nothing, as on a plain button.
+    engine::GameObject* receiver = DragReceiver();
+    if (!receiver) return;
+    eventData.pointerDrag = receiver;
+    engine::ExecuteEvents::Execute<engine::IBeginDragHandler>(
+        receiver, [&](engine::IBeginDragHandler& h) { h.OnBeginDrag(eventData); });
 }
 
 void UIBtnEffect::OnDrag(engine::PointerEventData& eventData) {
-    if (dragTarget)
+    if (engine::GameObject* receiver = DragReceiver())
         engine::ExecuteEvents::Execute<engine::IDragHandler>(
-            dragTarget.Get(), [&](engine::IDragHandler& h) { h.OnDrag(eventData); });
+            receiver, [&](engine::IDragHandler& h) { h.OnDrag(eventData); });
 }
 
 void UIBtnEffect::OnEndDrag(engine::PointerEventData& eventData) {
-    if (dragTarget)
+    if (engine::GameObject* receiver = DragReceiver())
         engine::ExecuteEvents::Execute<engine::IEndDragHandler>(
-            dragTarget.Get(), [&](engine::IEndDragHandler& h) { h.OnEndDrag(eventData); });
+            receiver, [&](engine::IEndDragHandler& h) { h.OnEndDrag(eventData); });
 }
 
 }  // namespace ostra

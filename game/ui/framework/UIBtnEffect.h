@@ -1,6 +1,7 @@
 #pragma once
 // The press look of a button: pressed, it shrinks to scaleX x scaleY and shifts by offset;
-// released, it returns. A drag over it goes on to dragTarget (a scroll view it sits in). A
+// released, it returns. A drag begun on it goes to dragTarget, or else to the nearest parent
+// that handles drags (a scroll view it sits in), and then does not click. A
 // button that turns unusable while held returns to its rest scale and place at once.
 
 #include "engine/core/Math.h"
@@ -48,6 +49,8 @@ public:
 
 private:
     bool Refuses() const;
+    /// dragTarget, else the nearest parent that handles drags (a scroll view), else null.
+    engine::GameObject* DragReceiver() const;
     /// Rest scale and, after a press, the remembered place.
     void Restore();
 };

@@ -17,6 +17,8 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 
 #include <cmath>
@@ -259,6 +261,44 @@ TEST_F(WidgetTest, CheckFrameGoesOnItsSecondFrame) {
     Frame();
     Frame();
     EXPECT_EQ(go->GetComponent<CheckFrame>(), nullptr);
+}
+
+TEST_F(WidgetTest, APressedButtonInAScrollViewHandsItsDragToTheViewAndDoesNotClick) {
+    // A 400 x 400 vertical list at (100, 100); its button at screen y 250..350.
+    for (bool explicitTarget : {false, true}) {
+        auto* view = Box(canvas, "Scroll", {100, 100, 400, 400});
+        view->gameObject()->AddComponent<engine::Image>();
+        view->gameObject()->AddComponent<engine::RectMask2D>();
+        auto* scroll = view->gameObject()->AddComponent<engine::ScrollRect>();
+        scroll->horizontal = false;
+        scroll->inertia = false;
+        auto* content = engine::RectTransform::Of(engine::GameObject::Create("Content", view->transform()));
+        content->SetAnchors({0, 1}, {1, 1});
+        content->SetPivot({0.5f, 1});
+        content->SetSizeDelta({0, 1000});
+        scroll->content = content;
+        int clicks = 0;
+        engine::Button* button = MakeButton(content, "Button", {0, 0, 400, 100}, &clicks);
+        auto* brt = button->GetComponent<engine::RectTransform>();
+        brt->SetAnchors({0, 1}, {0, 1});
+        brt->SetPivot({0, 1});
+        brt->SetAnchoredPosition({0, -150});
+        auto* fx = button->gameObject()->AddComponent<UIBtnEffect>();
+        if (explicitTarget) fx->dragTarget = view->gameObject();
+        Frame();
+
+        Down({300, 300});
+        EXPECT_EQ(button->transform()->localScale().x, 0.94f) << explicitTarget;
+        MoveTo({300, 320});
+        MoveTo({300, 400});
+        EXPECT_FLOAT_EQ(content->anchoredPosition().y, 80) << explicitTarget;
+        Up({300, 400});
+        EXPECT_EQ(clicks, 0) << explicitTarget;
+        EXPECT_EQ(button->transform()->localScale().x, 1.0f) << "released by the drag";
+        Tap({300, 380});
+        EXPECT_EQ(clicks, 1) << "a tap still clicks";
+        engine::DestroyImmediate(view->gameObject());
+    }
 }
 
 }  // namespace
