@@ -237,7 +237,8 @@ TEST_F(WidgetTest, EffectsFollowTheirScreensOrderAndShowAfterTheirDelay) {
     engine::Canvas* screen = MakeCanvas("Screen", 300);
     auto* effect = engine::GameObject::Create("Effect", screen->transform());
     effect->AddComponent<engine::Canvas>();
-    auto* spark = engine::GameObject::Create("Spark", effect->transform())->AddComponent<engine::SpriteRenderer>();
+    auto* spark =
+        engine::GameObject::Create("Spark", effect->transform())->AddComponent<engine::SpriteRenderer>();
     auto* layer = effect->AddComponent<EffectSortLayer>();
     layer->View = screen->gameObject();
     layer->HightLayer = 5;
