@@ -18,12 +18,12 @@ build-debug: setup
 run: build-release
 	scripts/run $(RUN_ARGS)
 
-# The optimised build's own code (object heap, worker threads, no sanitizers) with the tests.
+# The optimised engine (object heap, worker threads, no sanitizers) under its tests.
 build-release-tests: setup
 	cmake --preset release-tests
 	cmake --build --preset release-tests -j $(JOBS)
 
-# Every test twice: in the sanitised debug build, then on the optimised code that ships.
+# Every test in the sanitised debug build, then the engine's tests again on the optimised code.
 test: build-debug build-release-tests
 	ctest --preset debug -j $(JOBS)
 	ctest --preset release-tests -j $(JOBS)
