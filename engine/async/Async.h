@@ -9,11 +9,20 @@
 //     co_await Async::DelayRealtime(0.5f);       // 0.5 s of real time
 //     co_await Async::WaitUntil([&] { return done; });
 //     co_await Async::BindTo(gameObject());      // stop quietly once this object is destroyed
+//
+// GCC 12 destroys a lambda temporary written inside a co_await operand twice (at the wrong
+// address once), which frees whatever its by-value captures own twice. A condition that
+// captures by reference only is safe in place; one that owns memory (a std::string, a vector, a
+// shared_ptr) is named first and the name passed, which WaitUntil enforces:
+//
+//     auto loaded = [this, path] { return cache.Has(path); };
+//     co_await Async::WaitUntil(loaded);
 
 #include "engine/async/Task.h"
 
 #include <coroutine>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -42,6 +51,16 @@ struct WaitAwaiter {
     void await_resume() { TakeResumeError(self); }
 };
 
+/// A condition WaitUntil takes as it is: a named one, a std::function, or a temporary with
+/// nothing to destroy (the compiler fault in the header comment makes any other temporary unsafe).
+template <class F>
+concept SafeUntilCondition = std::is_lvalue_reference_v<F> ||
+                             std::is_trivially_destructible_v<std::remove_cvref_t<F>> ||
+                             std::is_same_v<std::remove_cvref_t<F>, std::function<bool()>>;
+template <class F>
+concept UntilCondition = std::is_constructible_v<std::function<bool()>, F&&>;
+WaitAwaiter MakeUntil(std::function<bool()> condition);
+
 /// Ties the awaiting coroutine (and the chain awaiting it) to an object's life.
 struct BindAwaiter {
     const Object* object;
@@ -68,8 +87,17 @@ detail::WaitAwaiter Delay(float seconds);
 /// Resumes once `seconds` of real (unscaled) time have run; never inside the call.
 detail::WaitAwaiter DelayRealtime(float seconds);
 /// Checks `condition` at once, then once per frame; resumes at the first true. A condition
-/// that throws fails the wait with that exception.
-detail::WaitAwaiter WaitUntil(std::function<bool()> condition);
+/// that throws fails the wait with that exception; a null one holds at once.
+template <class F>
+    requires detail::UntilCondition<F> && detail::SafeUntilCondition<F>
+detail::WaitAwaiter WaitUntil(F&& condition) {
+    return detail::MakeUntil(std::function<bool()>(std::forward<F>(condition)));
+}
+/// Refused: a temporary condition that owns memory (a lambda capturing a string by value, say)
+/// is freed twice when written inside a co_await under GCC 12. Name it and pass the name.
+template <class F>
+    requires detail::UntilCondition<F> && (!detail::SafeUntilCondition<F>)
+detail::WaitAwaiter WaitUntil(F&&) = delete;
 /// Binds the running task to `object`: once it is destroyed, the task (and whoever awaits it)
 /// stops at its next resumption without running any more of its code. Binds add up; null is
 /// ignored; an object already dead stops the task here.

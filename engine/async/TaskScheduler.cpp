@@ -161,6 +161,11 @@ bool BindPromise(PromiseBase& p, const Object* obj) noexcept {
     return false;
 }
 
+WaitAwaiter MakeUntil(std::function<bool()> condition) {
+    if (!condition) condition = [] { return true; };
+    return {WaitKind::Until, 0, std::move(condition), nullptr};
+}
+
 std::shared_ptr<MainThreadQueue> CurrentMainThreadQueue() {
     TaskScheduler* s = TaskScheduler::Current();
     return s ? s->mainThreadQueue() : nullptr;
@@ -196,10 +201,6 @@ detail::WaitAwaiter NextFrame() { return {detail::WaitKind::NextFrame, 0, {}, nu
 detail::WaitAwaiter EndOfFrame() { return {detail::WaitKind::EndOfFrame, 0, {}, nullptr}; }
 detail::WaitAwaiter Delay(float seconds) { return {detail::WaitKind::ScaledDelay, seconds, {}, nullptr}; }
 detail::WaitAwaiter DelayRealtime(float seconds) { return {detail::WaitKind::RealDelay, seconds, {}, nullptr}; }
-detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
-    if (!condition) condition = [] { return true; };
-    return {detail::WaitKind::Until, 0, std::move(condition), nullptr};
-}
 
 Task<void> CompletedTask() {
     auto state = std::make_shared<detail::TaskState<void>>();

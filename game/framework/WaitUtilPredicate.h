@@ -19,7 +19,8 @@ public:
 
     /// Checks the predicate at once, then once per frame; resumes at the first true.
     auto operator co_await() && {
-        return engine::Async::WaitUntil([predicate = std::move(predicate_)] { return predicate && predicate(); });
+        auto holds = [predicate = std::move(predicate_)] { return predicate && predicate(); };
+        return engine::Async::WaitUntil(holds);
     }
 
 private:
