@@ -386,8 +386,10 @@ void HttpWorker::Loop() {
         // Refused transfers never reached curl; answer them now.
         for (size_t i = 0; i < live.size();) {
             if (live[i]->refused) {
-                Report(live[i]->id, std::move(live[i]->response));
+                HttpResponse response = std::move(live[i]->response);
+                const int id = live[i]->id;
                 live.erase(live.begin() + static_cast<std::ptrdiff_t>(i));
+                Report(id, std::move(response));
             } else {
                 ++i;
             }
@@ -401,8 +403,12 @@ void HttpWorker::Loop() {
             for (size_t i = 0; i < live.size(); ++i) {
                 if (live[i]->easy != msg->easy_handle) continue;
                 live[i]->Complete(msg->data.result);
-                Report(live[i]->id, std::move(live[i]->response));
+                // The transfer goes first, so that a failed one's partial file is gone before
+                // anyone hears of the failure.
+                HttpResponse response = std::move(live[i]->response);
+                const int id = live[i]->id;
                 remove(i);
+                Report(id, std::move(response));
                 break;
             }
         }
