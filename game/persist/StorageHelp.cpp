@@ -1,6 +1,7 @@
 #include "game/persist/StorageHelp.h"
 
 #include "engine/core/Config.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileSystem.h"
@@ -31,7 +32,12 @@ std::string StorageHelp::ToJsonText(const Storage& data) { return data.GetJObjec
 
 bool StorageHelp::FromJsonText(const std::string& text, Storage& fresh, std::string& error) {
     try {
-        RecordJson::Json j = RecordJson::Json::parse(text);
+        RecordJson::Json j;
+        engine::JsonText::Error parseError;
+        if (!engine::JsonText::Parse(text, j, parseError)) {
+            error = parseError.reason;
+            return false;
+        }
         if (j.is_null()) {
             error = "the record text is null";
             return false;
