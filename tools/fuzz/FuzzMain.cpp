@@ -4,7 +4,7 @@
 // the shipped assets, plus every input that ever broke a loader, kept as a reproducer) and then
 // feeds it mutated copies for a bounded time. A run fails on a crash or sanitizer report (the
 // process dies; the input is written first), an exception escaping a loader, a refusal without an
-// error line, or an input that takes longer than the slow limit.
+// error line, or an input that takes more processor time than the slow limit.
 //
 //   ostra_fuzz [--target NAME|all] [--seconds S] [--runs N] [--seed N] [--corpus DIR]
 //              [--crashes DIR] [--slow-ms MS]
@@ -43,6 +43,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -105,6 +106,14 @@ void WriteCurrentInput() {
     WriteCurrentInput();
     ::signal(sig, SIG_DFL);
     ::raise(sig);
+}
+
+// Processor time of this thread: the machine may be shared, and a loader's cost is what it
+// computes, not how long it waited for a core.
+double CpuMs() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 int64_t NowNs() { return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count(); }
@@ -364,7 +373,7 @@ bool RunOne(const Target& target, const std::string& input, const std::string& s
             const std::string& crashDir) {
     gCurrent = input;
     gStartedNs.store(NowNs());
-    const auto t0 = Clock::now();
+    const double t0 = CpuMs();
     Outcome outcome = Outcome::Refused;
     std::string problem;
     {
@@ -380,11 +389,11 @@ bool RunOne(const Target& target, const std::string& input, const std::string& s
             problem = "the input was refused without an error line";
     }
     gStartedNs.store(0);
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    const double ms = CpuMs() - t0;
     ++report.runs;
     if (outcome == Outcome::Accepted) ++report.accepted;
     report.slowestMs = std::max(report.slowestMs, ms);
-    if (problem.empty() && ms > slowMs) problem = "the input took " + std::to_string(static_cast<long>(ms)) + " ms";
+    if (problem.empty() && ms > slowMs) problem = "the input took " + std::to_string(static_cast<long>(ms)) + " ms of processor time";
     if (problem.empty()) return true;
     ++report.faults;
     const std::string file = engine::FileSystem::Combine(
@@ -412,7 +421,7 @@ int main(int argc, char** argv) {
     cli.add_option("--seed", seed, "seed of the mutations");
     cli.add_option("--corpus", corpus, "folder with one sub-folder of inputs per target");
     cli.add_option("--crashes", crashes, "where inputs that broke a loader are written");
-    cli.add_option("--slow-ms", slowMs, "an input that takes longer is a fault");
+    cli.add_option("--slow-ms", slowMs, "an input that takes more processor time is a fault");
     CLI11_PARSE(cli, argc, argv);
 
     ::setenv("SDL_VIDEODRIVER", "dummy", 0);

@@ -2,6 +2,9 @@
 // start, a damaged file, a save killed half-way, a full disk.
 #include "PersistFixture.h"
 
+#include "game/framework/DateTime.h"
+#include "game/framework/NTPLocalTimeData.h"
+
 #include <nlohmann/json.hpp>
 
 #include <dirent.h>
@@ -12,6 +15,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <random>
 #include <thread>
@@ -221,4 +225,60 @@ TEST_F(PersistTest, KillsDuringSavesLeaveTheOldOrTheNewFileWhole) {
     EXPECT_EQ(DataMng::Instance()->RoleSlotData.MoneyNum(), last);
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
     EXPECT_EQ(engine::FileSystem::ListDirectory(dataDir), std::vector<std::string>{"RoleSlotData.dat"});
+}
+
+// A damaged or hostile save read at every start must not stop the game from starting.
+TEST_F(PersistTest, HostileRecordTextIsRefusedWithOneLine) {
+    const std::string cases[] = {
+        R"({"moneyNum":)" + std::string(100000, '[') + std::string(100000, ']') + "}",
+        std::string(100000, '{'),
+        R"({"moneyNum":1e400})",
+        R"({"PlayerOwn":{"1":4294967297}})",
+        R"({"CurLevelId":-2147483649})",
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text.substr(0, 40));
+        WriteRecordFile("RoleSlotData", text);
+        DataMng::ResetInstance();
+        LogCapture log;
+        EXPECT_EQ(ostra::StorageHelp::ToJsonText(DataMng::Instance()->RoleSlotData), kDefaultRoster);
+        EXPECT_EQ(log.Count(LogLevel::Error), 1);
+        EXPECT_EQ(log.Count(LogLevel::Error, "DataMng Load Fail: "), 1);
+    }
+}
+
+// The clock's record is summed and turned into a date; values no clock can have are refused.
+TEST_F(PersistTest, ClockRecordValuesBeyondTheCalendarAreRefused) {
+    using ostra::NTPLocalTimeData;
+    const struct {
+        const char* text;
+        bool loads;
+    } cases[] = {
+        {R"({"LastTimestamp":1766000000,"LastUptime":3600,"LastOffset":-12})", true},
+        {R"({"LastTimestamp":253402300799,"LastUptime":253402300799,"LastOffset":-253402300799})", true},
+        {R"({"LastTimestamp":1766000000,"LastUptime":3600,"LastOffset":1000000000000})", false},
+        {R"({"LastTimestamp":-1,"LastUptime":3600,"LastOffset":0})", false},
+        {R"({"LastTimestamp":1766000000,"LastUptime":-5,"LastOffset":0})", false},
+        {R"({"LastTimestamp":-9223372036854775808,"LastUptime":9223372036854775807,"LastOffset":9223372036854775807})", false},
+        {R"({"LastTimestamp":253402300800})", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        WriteRecordFile("NTPLocalTimeData", c.text);
+        NTPLocalTimeData data;
+        LogCapture log;
+        ostra::StorageHelp::Load(data);
+        EXPECT_EQ(log.Count(LogLevel::Error, "DataMng Load Fail: "), c.loads ? 0 : 1);
+        if (!c.loads) {
+            EXPECT_EQ(data.LastTimestamp, 0);
+            EXPECT_EQ(data.LastOffset, 0);
+        }
+    }
+    // Whatever offset reaches the calendar, a date comes out at one of its ends.
+    const ostra::DateTime now = ostra::DateTime::UtcNow();
+    EXPECT_EQ(now.AddSeconds(-1e12).Ticks(), 0);
+    EXPECT_EQ(now.AddSeconds(1e12).Ticks(), ostra::DateTime::MaxTicks);
+    EXPECT_EQ(now.AddSeconds(-1e300).Ticks(), 0);
+    EXPECT_EQ(ostra::DateTime::MaxValue().AddTicks(INT64_MAX).Ticks(), ostra::DateTime::MaxTicks);
+    EXPECT_EQ(ostra::DateTime(0).AddTicks(INT64_MIN).Ticks(), 0);
 }
