@@ -67,6 +67,14 @@ int ThreadCount() {
 
 TEST_F(PersistTest, AFileThatCouldNotBeOpenedAtStartIsReadAgainAndMergedBeforeTheFirstSave) {
     const std::string good = R"({"PlayerOwn":{"1":3,"2":1,"4":2},"moneyNum":4242,"selectRoleId":2,"CurLevelId":6})";
+    // Once through the same steps first: the sanitizers' type checks read files the first time
+    // they meet a type, and no file can be opened below.
+    WriteRawFile("RoleSlotData", "damaged");
+    {
+        LogCapture log;
+        DataMng::Instance();
+    }
+    DataMng::ResetInstance();
     WriteRecordFile("RoleSlotData", good);
     {
         LogCapture log;
