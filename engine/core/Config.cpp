@@ -50,7 +50,8 @@ bool ReadText(const std::string& text, const std::string& path, std::map<std::st
     nlohmann::json j;
     JsonText::Error error;
     if (!JsonText::Parse(text, j, error)) {
-        Log::Error("Config: " + path + " is not a JSON object (" + error.reason + "); its settings are ignored");
+        Log::Error("Config: " + path + " is not a JSON object (" + error.reason +
+                   "); its settings are ignored");
         return false;
     }
     if (!j.is_object()) {
@@ -65,7 +66,8 @@ bool ReadText(const std::string& text, const std::string& path, std::map<std::st
 void Refuse(const std::string& key, const std::string& value, const char* wanted) {
     static std::set<std::string> said;
     if (said.insert(key + '\n' + value).second)
-        Log::Error("Config: setting " + key + " = \"" + value + "\" is not " + wanted + "; the default is used");
+        Log::Error("Config: setting " + key + " = \"" + value + "\" is not " + wanted +
+                   "; the default is used");
 }
 
 std::optional<std::string> Lookup(const std::string& key) {

@@ -55,7 +55,9 @@ bool CheckDepth(std::string_view text, Error& error) {
 }
 
 bool Parse(std::string_view text, nlohmann::json& out, Error& error) { return ParseAny(text, out, error); }
-bool Parse(std::string_view text, nlohmann::ordered_json& out, Error& error) { return ParseAny(text, out, error); }
+bool Parse(std::string_view text, nlohmann::ordered_json& out, Error& error) {
+    return ParseAny(text, out, error);
+}
 
 std::string Place(std::string_view text, size_t byte) {
     size_t line = 1, col = 1;

@@ -82,7 +82,9 @@ int RemoveTemporaries(const std::string& path) {
     return removed;
 }
 
-bool Rename(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
+bool Rename(const std::string& from, const std::string& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
 
 bool Exists(const std::string& path) {
     std::error_code ec;

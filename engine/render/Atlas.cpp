@@ -18,7 +18,8 @@ using nlohmann::json;
 // The image must be a plain name (or sub-path) inside the atlas's folder: the file is data, and
 // a data file must not point the loader elsewhere on the disk.
 bool SafeImageName(const std::string& name) {
-    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos || name.find('\0') != std::string::npos)
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos ||
+        name.find('\0') != std::string::npos)
         return false;
     size_t start = 0;
     while (true) {

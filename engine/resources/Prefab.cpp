@@ -59,7 +59,8 @@ bool IntegerOf(const json& j, int64_t lo, int64_t hi, int64_t& out) {
     if (j.is_number_float()) {
         const double d = j.get<double>();
         // hi as a double may round up (INT64_MAX becomes 2^63, itself out of range), hence "<".
-        if (!(std::floor(d) == d && d >= static_cast<double>(lo) && d < static_cast<double>(hi) + 1.0)) return false;
+        if (!(std::floor(d) == d && d >= static_cast<double>(lo) && d < static_cast<double>(hi) + 1.0))
+            return false;
         if (d >= 9223372036854775808.0) return false;
         out = static_cast<int64_t>(d);
         return out >= lo && out <= hi;
@@ -408,7 +409,8 @@ bool ResolveReferences(ReadContext& ctx, const std::vector<GameObject*>& roots, 
 bool ParseJson(const std::string& text, const std::string& file, json& out) {
     JsonText::Error error;
     if (JsonText::Parse(text, out, error)) return true;
-    Log::Error("Prefab: " + file + ": at " + JsonText::Place(text, error.byte) + ": malformed JSON (" + error.reason + ")");
+    Log::Error("Prefab: " + file + ": at " + JsonText::Place(text, error.byte) + ": malformed JSON (" +
+               error.reason + ")");
     return false;
 }
 

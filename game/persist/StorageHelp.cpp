@@ -88,7 +88,8 @@ bool StorageHelp::ReadFile(Storage& current, Storage& fresh, bool* present) {
         const std::string path = GetDataFilePath(current);
         UnreadFiles().erase(path);
         if (int n = engine::FileSystem::RemoveTemporaries(path); n > 0)
-            engine::Log::Info("DataMng: removed " + std::to_string(n) + " temporary file(s) of an interrupted save of " + name);
+            engine::Log::Info("DataMng: removed " + std::to_string(n) +
+                              " temporary file(s) of an interrupted save of " + name);
         if (engine::FileSystem::Exists(path)) {
             if (present) *present = true;
             current.BeforeLoad();
@@ -121,15 +122,18 @@ bool StorageHelp::LookAgain(Storage& data, const std::string& path, CopyFn copy,
     std::unique_ptr<Storage> merged = copy(data);
     if (ReadFile(data, *merged)) {
         assign(data, std::move(*merged));
-        engine::Log::Warning("DataMng: " + name + " could not be read at start but can now; its records are merged before saving");
+        engine::Log::Warning("DataMng: " + name +
+                             " could not be read at start but can now; its records are merged before saving");
         return true;
     }
     std::string kept;
     if (KeepAside(path, kept)) {
-        engine::Log::Error("DataMng: " + name + " could not be read; the file is kept as " + kept + " and replaced");
+        engine::Log::Error("DataMng: " + name + " could not be read; the file is kept as " + kept +
+                           " and replaced");
         return true;
     }
-    engine::Log::Error("DataMng Save Fail: " + path + " could not be read and cannot be kept aside; it is not replaced");
+    engine::Log::Error("DataMng Save Fail: " + path +
+                       " could not be read and cannot be kept aside; it is not replaced");
     return false;
 }
 
@@ -148,7 +152,8 @@ bool StorageHelp::SaveRecord(Storage& data) {
                     UnreadFiles()[path] = unread;  // the next save tries again
                     return false;
                 }
-                if (!SecurityUtil::TryEncrypt(ToJsonText(data), key, crypted, error)) throw std::runtime_error(error);
+                if (!SecurityUtil::TryEncrypt(ToJsonText(data), key, crypted, error))
+                    throw std::runtime_error(error);
             }
             // Temporary file + rename: a failed or interrupted write never damages the old file.
             if (engine::FileSystem::WriteAllText(path, crypted)) {

@@ -30,9 +30,14 @@ public:
         if (ReadFile(data, fresh, &present)) {
             data = std::move(fresh);
         } else if (present) {
-            HoldUnread(data, [](const Storage& current) -> std::unique_ptr<Storage> {
-                return std::make_unique<T>(static_cast<const T&>(current));
-            }, [](Storage& current, Storage&& merged) { static_cast<T&>(current) = std::move(static_cast<T&>(merged)); });
+            HoldUnread(
+                data,
+                [](const Storage& current) -> std::unique_ptr<Storage> {
+                    return std::make_unique<T>(static_cast<const T&>(current));
+                },
+                [](Storage& current, Storage&& merged) {
+                    static_cast<T&>(current) = std::move(static_cast<T&>(merged));
+                });
         }
     }
 

@@ -7,7 +7,7 @@
 // error line, or an input that takes more processor time than the slow limit.
 //
 //   ostra_fuzz [--target NAME|all] [--seconds S] [--runs N] [--seed N] [--corpus DIR]
-//              [--crashes DIR] [--slow-ms MS]
+//              [--crashes DIR] [--slow-ms MS] [--log]
 
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/Config.h"
@@ -116,7 +116,9 @@ double CpuMs() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-int64_t NowNs() { return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count(); }
+int64_t NowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+}
 
 // ---- targets ----
 template <class Table>
@@ -156,11 +158,13 @@ std::string KindOf(const std::string& seedName) { return seedName.substr(0, seed
 std::vector<Target> Targets() {
     std::vector<Target> t;
     t.push_back({"prefab", [](const std::string& in, const std::string&) {
-                     return engine::Prefab::ParseTemplate(in, "fuzz.prefab.json") ? Outcome::Accepted : Outcome::Refused;
+                     return engine::Prefab::ParseTemplate(in, "fuzz.prefab.json") ? Outcome::Accepted
+                                                                                  : Outcome::Refused;
                  }});
     t.push_back({"scene", [](const std::string& in, const std::string&) {
                      std::vector<std::unique_ptr<engine::GameObject>> roots;
-                     return engine::Prefab::ParseScene(in, "fuzz.scene.json", roots) ? Outcome::Accepted : Outcome::Refused;
+                     return engine::Prefab::ParseScene(in, "fuzz.scene.json", roots) ? Outcome::Accepted
+                                                                                     : Outcome::Refused;
                  }});
     t.push_back({"table", [](const std::string& in, const std::string& seed) {
                      auto table = TableNamed(KindOf(seed));
@@ -168,31 +172,34 @@ std::vector<Target> Targets() {
                          std::fprintf(stderr, "ostra_fuzz: corpus file %s names no table\n", seed.c_str());
                          std::exit(2);
                      }
-                     return table->LoadText(in, "fuzz/" + KindOf(seed) + ".json") ? Outcome::Accepted : Outcome::Refused;
+                     return table->LoadText(in, "fuzz/" + KindOf(seed) + ".json") ? Outcome::Accepted
+                                                                                  : Outcome::Refused;
                  }});
-    t.push_back({"record", [](const std::string& in, const std::string& seed) {
-                     auto record = RecordNamed(KindOf(seed));
-                     if (!record) {
-                         std::fprintf(stderr, "ostra_fuzz: corpus file %s names no record kind\n", seed.c_str());
-                         std::exit(2);
-                     }
-                     std::string error;
-                     if (!ostra::StorageHelp::FromJsonText(in, *record, error)) {
-                         // The loader turns this text into its one error line.
-                         if (!error.empty()) engine::Log::Error("DataMng Load Fail: " + error);
-                         return Outcome::Refused;
-                     }
-                     (void)ostra::StorageHelp::ToJsonText(*record);
-                     // A clock record that loaded must be usable by the clock without overflow.
-                     if (auto* clock = dynamic_cast<ostra::NTPLocalTimeData*>(record.get())) {
-                         const int64_t now = 1'766'000'000, uptime = 86'400;
-                         const int64_t offset = ostra::NTPLocalTime::calculateOffset(
-                             clock->LastTimestamp, now, clock->LastUptime, uptime, clock->LastOffset);
-                         (void)ostra::DateTime::UtcNow().AddSeconds(-static_cast<double>(static_cast<float>(offset)));
-                         (void)ostra::NTPLocalTime::calculateOffset(clock->LastTimestamp, now, 0, uptime, clock->LastOffset);
-                     }
-                     return Outcome::Accepted;
-                 }});
+    t.push_back(
+        {"record", [](const std::string& in, const std::string& seed) {
+             auto record = RecordNamed(KindOf(seed));
+             if (!record) {
+                 std::fprintf(stderr, "ostra_fuzz: corpus file %s names no record kind\n", seed.c_str());
+                 std::exit(2);
+             }
+             std::string error;
+             if (!ostra::StorageHelp::FromJsonText(in, *record, error)) {
+                 // The loader turns this text into its one error line.
+                 if (!error.empty()) engine::Log::Error("DataMng Load Fail: " + error);
+                 return Outcome::Refused;
+             }
+             (void)ostra::StorageHelp::ToJsonText(*record);
+             // A clock record that loaded must be usable by the clock without overflow.
+             if (auto* clock = dynamic_cast<ostra::NTPLocalTimeData*>(record.get())) {
+                 const int64_t now = 1'766'000'000, uptime = 86'400;
+                 const int64_t offset = ostra::NTPLocalTime::calculateOffset(
+                     clock->LastTimestamp, now, clock->LastUptime, uptime, clock->LastOffset);
+                 (void)ostra::DateTime::UtcNow().AddSeconds(-static_cast<double>(static_cast<float>(offset)));
+                 (void)ostra::NTPLocalTime::calculateOffset(clock->LastTimestamp, now, 0, uptime,
+                                                            clock->LastOffset);
+             }
+             return Outcome::Accepted;
+         }});
     t.push_back({"config", [](const std::string& in, const std::string&) {
                      engine::Config::Clear();
                      if (!engine::Config::LoadText(in, "fuzz/Config/fuzz.json")) return Outcome::Refused;
@@ -207,48 +214,97 @@ std::vector<Target> Targets() {
                      return Outcome::Accepted;
                  }});
     t.push_back({"atlas", [](const std::string& in, const std::string&) {
-                     auto image = std::make_unique<engine::Texture>(448, 560, std::vector<uint32_t>(448 * 560, 0xffffffffu));
+                     auto image = std::make_unique<engine::Texture>(
+                         448, 560, std::vector<uint32_t>(448 * 560, 0xffffffffu));
                      auto atlas = engine::Atlas::Parse(in, std::move(image), "fuzz.atlas.json");
                      if (!atlas) return Outcome::Refused;
                      (void)atlas->SpritesWithPrefix("Hero_");
                      return Outcome::Accepted;
                  }});
     t.push_back({"controller", [](const std::string& in, const std::string&) {
-                     return engine::AnimatorController::Parse(in, "fuzz.controller.json") ? Outcome::Accepted : Outcome::Refused;
+                     return engine::AnimatorController::Parse(in, "fuzz.controller.json") ? Outcome::Accepted
+                                                                                          : Outcome::Refused;
                  }});
-    t.push_back({"path", [](const std::string& in, const std::string&) {
-                     // A resource path as a data file would give it; the answer must stay inside
-                     // the assets root, so a NUL or a ".." step finds nothing.
-                     bool outside = in.find('\0') != std::string::npos || (!in.empty() && in.front() == '/');
-                     for (size_t start = 0; start <= in.size();) {
-                         size_t end = in.find('/', start);
-                         if (in.substr(start, end == std::string::npos ? std::string::npos : end - start) == "..") outside = true;
-                         if (end == std::string::npos) break;
-                         start = end + 1;
-                     }
-                     const bool exists = engine::Resources::Exists(in);
-                     const auto listed = engine::Resources::AssetPathsIn(in);
-                     engine::Object* loaded = in.rfind("Audio/", 0) == 0 ? nullptr : engine::Resources::Load(in);
-                     if (outside && (exists || !listed.empty() || loaded)) {
-                         std::fprintf(stderr, "ostra_fuzz: a path outside the assets root found something\n");
-                         WriteCurrentInput();
-                         std::abort();
-                     }
-                     return loaded ? Outcome::Accepted : Outcome::Refused;
-                 },
-                 false});
+    t.push_back(
+        {"path",
+         [](const std::string& in, const std::string&) {
+             // A resource path as a data file would give it; the answer must stay inside
+             // the assets root, so a NUL or a ".." step finds nothing.
+             bool outside = in.find('\0') != std::string::npos || (!in.empty() && in.front() == '/');
+             for (size_t start = 0; start <= in.size();) {
+                 size_t end = in.find('/', start);
+                 if (in.substr(start, end == std::string::npos ? std::string::npos : end - start) == "..")
+                     outside = true;
+                 if (end == std::string::npos) break;
+                 start = end + 1;
+             }
+             const bool exists = engine::Resources::Exists(in);
+             const auto listed = engine::Resources::AssetPathsIn(in);
+             engine::Object* loaded = in.rfind("Audio/", 0) == 0 ? nullptr : engine::Resources::Load(in);
+             if (outside && (exists || !listed.empty() || loaded)) {
+                 std::fprintf(stderr, "ostra_fuzz: a path outside the assets root found something\n");
+                 WriteCurrentInput();
+                 std::abort();
+             }
+             return loaded ? Outcome::Accepted : Outcome::Refused;
+         },
+         false});
     return t;
 }
 
 // ---- mutation ----
 const char* const kTokens[] = {
-    "1e400", "-1e400", "1e300", "-1e300", "4294967304", "4294967297", "2147483648", "-2147483649",
-    "9223372036854775808", "18446744073709551616", "-9223372036854775809", "1e39", "3.4e38", "0.5", "-0",
-    "1000000000000", "-1000000000000", "253402300800", "NaN", "null", "true", "false", "[]", "{}", "\"\"",
-    "\"\\u0000\"", "\"..\\u0000\"", "\"../..\"", "\"/etc\"", "\"a\\u0000b\"", "\"\\ud800\"", "{\"\\u0000\":1}",
-    "[1e400, 0]", ",", ":", "\"", "\\", "{", "}", "[", "]", "\"x\":", "0", "-1", "31", "32", "1.5", "1e-400",
+    "1e400",
+    "-1e400",
+    "1e300",
+    "-1e300",
+    "4294967304",
+    "4294967297",
+    "2147483648",
+    "-2147483649",
+    "9223372036854775808",
+    "18446744073709551616",
+    "-9223372036854775809",
+    "1e39",
+    "3.4e38",
+    "0.5",
+    "-0",
+    "1000000000000",
+    "-1000000000000",
+    "253402300800",
+    "NaN",
+    "null",
+    "true",
+    "false",
+    "[]",
+    "{}",
+    "\"\"",
+    "\"\\u0000\"",
+    "\"..\\u0000\"",
+    "\"../..\"",
+    "\"/etc\"",
+    "\"a\\u0000b\"",
+    "\"\\ud800\"",
+    "{\"\\u0000\":1}",
+    "[1e400, 0]",
+    ",",
+    ":",
+    "\"",
+    "\\",
+    "{",
+    "}",
+    "[",
+    "]",
+    "\"x\":",
+    "0",
+    "-1",
+    "31",
+    "32",
+    "1.5",
+    "1e-400",
 };
-const char kBytes[] = {'\0', '"', '\\', '[', ']', '{', '}', ',', ':', '-', '0', '9', 'e', '.', ' ', '\n', '\x7f', '\xff'};
+const char kBytes[] = {'\0', '"', '\\', '[', ']', '{', '}',  ',',    ':',
+                       '-',  '0', '9',  'e', '.', ' ', '\n', '\x7f', '\xff'};
 
 class Mutator {
 public:
@@ -288,7 +344,8 @@ private:
                 if (!s.empty()) s[Pos(s) % s.size()] = kBytes[Below(sizeof kBytes)];
                 break;
             case 2: {  // drop a span
-                size_t at = Pos(s), n = std::min<size_t>(1 + Below(Below(4) == 0 ? 256 : 8), s.size() - std::min(at, s.size()));
+                size_t at = Pos(s), n = std::min<size_t>(1 + Below(Below(4) == 0 ? 256 : 8),
+                                                         s.size() - std::min(at, s.size()));
                 s.erase(at, n);
                 break;
             }
@@ -315,7 +372,8 @@ private:
                     for (size_t i = 0; i < std::min<size_t>(depth, 20000); ++i) open += "{\"a\":";
                     depth = std::min<size_t>(depth, 20000);
                 }
-                std::string value = open + "1" + (Below(4) ? std::string(depth, open[0] == '[' ? ']' : '}') : std::string());
+                std::string value =
+                    open + "1" + (Below(4) ? std::string(depth, open[0] == '[' ? ']' : '}') : std::string());
                 auto [a, b] = NumberAt(s, Pos(s));
                 if (b > a)
                     s.replace(a, b - a, value);
@@ -333,13 +391,15 @@ private:
                 if (q == std::string::npos) break;
                 size_t e = s.find('"', q + 1);
                 if (e == std::string::npos) break;
-                static const char* const kStrings[] = {"\\u0000", "..\\u0000", "..", "../../..", "/etc/passwd", "a\\u0000",
-                                                       "\\u0000\\u0000", "x", "", "Default", "*", "Player"};
+                static const char* const kStrings[] = {
+                    "\\u0000",        "..\\u0000", "..", "../../..", "/etc/passwd", "a\\u0000",
+                    "\\u0000\\u0000", "x",         "",   "Default",  "*",           "Player"};
                 s.replace(q + 1, e - q - 1, kStrings[Below(std::size(kStrings))]);
                 break;
             }
             default: {  // a run of one character, long or short
-                s.insert(Pos(s), std::string(1 + Below(Below(8) == 0 ? 4096 : 16), kBytes[Below(sizeof kBytes)]));
+                s.insert(Pos(s),
+                         std::string(1 + Below(Below(8) == 0 ? 4096 : 16), kBytes[Below(sizeof kBytes)]));
                 break;
             }
         }
@@ -358,7 +418,8 @@ std::vector<Seed> ReadCorpus(const std::string& folder) {
     std::vector<Seed> seeds;
     for (const std::string& name : engine::FileSystem::ListDirectory(folder)) {
         std::string text;
-        if (engine::FileSystem::ReadAllText(engine::FileSystem::Combine(folder, name), text)) seeds.push_back({name, text});
+        if (engine::FileSystem::ReadAllText(engine::FileSystem::Combine(folder, name), text))
+            seeds.push_back({name, text});
     }
     return seeds;
 }
@@ -369,8 +430,8 @@ struct Report {
 };
 
 // Runs one input; answers false on a fault (already reported).
-bool RunOne(const Target& target, const std::string& input, const std::string& seedName, double slowMs, Report& report,
-            const std::string& crashDir) {
+bool RunOne(const Target& target, const std::string& input, const std::string& seedName, double slowMs,
+            Report& report, const std::string& crashDir) {
     gCurrent = input;
     gStartedNs.store(NowNs());
     const double t0 = CpuMs();
@@ -385,7 +446,8 @@ bool RunOne(const Target& target, const std::string& input, const std::string& s
         } catch (...) {
             problem = "an exception of unknown type escaped the loader";
         }
-        if (problem.empty() && target.refusalsLogged && outcome == Outcome::Refused && log.Count(engine::LogLevel::Error) == 0)
+        if (problem.empty() && target.refusalsLogged && outcome == Outcome::Refused &&
+            log.Count(engine::LogLevel::Error) == 0)
             problem = "the input was refused without an error line";
     }
     gStartedNs.store(0);
@@ -393,14 +455,16 @@ bool RunOne(const Target& target, const std::string& input, const std::string& s
     ++report.runs;
     if (outcome == Outcome::Accepted) ++report.accepted;
     report.slowestMs = std::max(report.slowestMs, ms);
-    if (problem.empty() && ms > slowMs) problem = "the input took " + std::to_string(static_cast<long>(ms)) + " ms of processor time";
+    if (problem.empty() && ms > slowMs)
+        problem = "the input took " + std::to_string(static_cast<long>(ms)) + " ms of processor time";
     if (problem.empty()) return true;
     ++report.faults;
     const std::string file = engine::FileSystem::Combine(
-        crashDir, std::string("fault-") + target.name + "-" + std::to_string(std::hash<std::string>{}(input) % 1000000007));
+        crashDir, std::string("fault-") + target.name + "-" +
+                      std::to_string(std::hash<std::string>{}(input) % 1000000007));
     engine::FileSystem::WriteAllText(file, input);
-    std::fprintf(stderr, "ostra_fuzz: %s (from %s): %s; input kept in %s\n", target.name, seedName.c_str(), problem.c_str(),
-                 file.c_str());
+    std::fprintf(stderr, "ostra_fuzz: %s (from %s): %s; input kept in %s\n", target.name, seedName.c_str(),
+                 problem.c_str(), file.c_str());
     return false;
 }
 
@@ -414,6 +478,7 @@ int main(int argc, char** argv) {
     std::string corpus = std::string(OSTRA_SOURCE_DIR) + "/tools/fuzz/corpus";
     std::string crashes = ".";
     double slowMs = 1000;
+    bool showLog = false;
     CLI::App cli{"Seeded mutation fuzzing of the file loaders"};
     cli.add_option("--target", targetName, "one target, or all");
     cli.add_option("--seconds", seconds, "time per target (after the corpus itself has run)");
@@ -422,11 +487,13 @@ int main(int argc, char** argv) {
     cli.add_option("--corpus", corpus, "folder with one sub-folder of inputs per target");
     cli.add_option("--crashes", crashes, "where inputs that broke a loader are written");
     cli.add_option("--slow-ms", slowMs, "an input that takes more processor time is a fault");
+    cli.add_flag("--log", showLog,
+                 "write the loaders' log lines to the console (to see why a seed is refused)");
     CLI11_PARSE(cli, argc, argv);
 
     ::setenv("SDL_VIDEODRIVER", "dummy", 0);
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-    engine::Log::SetConsoleEnabled(false);
+    engine::Log::SetConsoleEnabled(showLog);
     engine::FileSystem::CreateDirectories(crashes);
 #if defined(__SANITIZE_ADDRESS__)
     __sanitizer_set_death_callback(WriteCurrentInput);
@@ -468,7 +535,8 @@ int main(int argc, char** argv) {
         // (deep nesting) is run as it is but would only slow the mutated runs down.
         std::vector<Seed> bases;
         for (const Seed& s : seeds)
-            if (s.text.size() <= 4096 || (s.name.find("crash-") == std::string::npos && s.name.find("fault-") == std::string::npos))
+            if (s.text.size() <= 4096 ||
+                (s.name.find("crash-") == std::string::npos && s.name.find("fault-") == std::string::npos))
                 bases.push_back(s);
         std::vector<std::string> texts;
         for (const Seed& s : bases) texts.push_back(s.text);
@@ -485,8 +553,11 @@ int main(int argc, char** argv) {
             RunOne(target, mutator.Mutate(base.text, texts), base.name, slowMs, report, crashes);
             ++mutated;
         }
-        std::printf("%-10s corpus %3zu (%ld faults)  mutated inputs %8ld  accepted %7ld  faults %ld  slowest %.1f ms\n",
-                    target.name, seeds.size(), corpusFaults, mutated, report.accepted, report.faults, report.slowestMs);
+        std::printf(
+            "%-10s corpus %3zu (%ld faults)  mutated inputs %8ld  accepted %7ld  faults %ld  slowest %.1f "
+            "ms\n",
+            target.name, seeds.size(), corpusFaults, mutated, report.accepted, report.faults,
+            report.slowestMs);
         std::fflush(stdout);
         if (report.faults > 0) ++failed;
     }

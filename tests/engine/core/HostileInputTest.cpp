@@ -26,7 +26,8 @@ namespace {
 using namespace std::string_literals;
 
 std::string Nested(int depth, const std::string& inner = "1") {
-    return std::string(static_cast<size_t>(depth), '[') + inner + std::string(static_cast<size_t>(depth), ']');
+    return std::string(static_cast<size_t>(depth), '[') + inner +
+           std::string(static_cast<size_t>(depth), ']');
 }
 
 TEST(JsonText, OneNestingLimitCountsOnlyArraysAndObjectsOutsideStrings) {
@@ -64,28 +65,37 @@ TEST_F(HostileTemplates, EachFaultIsOneErrorLineAndNoObject) {
         std::string text;
         const char* reason;
     } cases[] = {
-        {"NUL as a vector member's key", R"({"name":"A","transform":{"position":{"\u0000":1}}})", "unexpected member \"\\u0000\""},
-        {"two-character vector key", R"({"name":"A","transform":{"position":{"xy":1}}})", "unexpected member \"xy\""},
+        {"NUL as a vector member's key", R"({"name":"A","transform":{"position":{"\u0000":1}}})",
+         "unexpected member \"\\u0000\""},
+        {"two-character vector key", R"({"name":"A","transform":{"position":{"xy":1}}})",
+         "unexpected member \"xy\""},
         {"number beyond a double", R"({"name":"A","transform":{"position":[1e400, 0]}})", "malformed JSON"},
         {"layer that would wrap to 8", R"({"name":"A","layer":4294967304})", "from 0 to 31"},
         {"layer as a huge float", R"({"name":"A","layer":1e300})", "from 0 to 31"},
-        {"sorting order beyond an int", R"({"name":"A","components":[{"type":"SpriteRenderer","sortingOrder":1e300}]})",
+        {"sorting order beyond an int",
+         R"({"name":"A","components":[{"type":"SpriteRenderer","sortingOrder":1e300}]})",
          "out of the 32-bit range"},
-        {"int field that would wrap to 1", R"({"name":"A","components":[{"type":"SpriteRenderer","sortingOrder":4294967297}]})",
+        {"int field that would wrap to 1",
+         R"({"name":"A","components":[{"type":"SpriteRenderer","sortingOrder":4294967297}]})",
          "out of the 32-bit range"},
-        {"int field below the range", R"({"name":"A","components":[{"type":"SpriteRenderer","sortingOrder":-2147483649}]})",
+        {"int field below the range",
+         R"({"name":"A","components":[{"type":"SpriteRenderer","sortingOrder":-2147483649}]})",
          "out of the 32-bit range"},
         {"scale beyond a float", R"({"name":"A","transform":{"scale":1e39}})", "out of the range of a float"},
-        {"position beyond a float", R"({"name":"A","transform":{"position":[3.5e38, 0]}})", "out of the range of a float"},
-        {"rotation beyond a float", R"({"name":"A","transform":{"rotation":-1e300}})", "out of the range of a float"},
+        {"position beyond a float", R"({"name":"A","transform":{"position":[3.5e38, 0]}})",
+         "out of the range of a float"},
+        {"rotation beyond a float", R"({"name":"A","transform":{"rotation":-1e300}})",
+         "out of the range of a float"},
         {"children nested deeper than the limit",
-         R"({"name":"A","children":)" + [] {
-             std::string s;
-             for (int i = 0; i < 5000; ++i) s += R"([{"children":)";
-             s += "[]";
-             for (int i = 0; i < 5000; ++i) s += "}]";
-             return s;
-         }() + "}",
+         R"({"name":"A","children":)" +
+             [] {
+                 std::string s;
+                 for (int i = 0; i < 5000; ++i) s += R"([{"children":)";
+                 s += "[]";
+                 for (int i = 0; i < 5000; ++i) s += "}]";
+                 return s;
+             }() +
+             "}",
          "deeper than 64 levels"},
     };
     for (const auto& c : cases) {
@@ -93,7 +103,8 @@ TEST_F(HostileTemplates, EachFaultIsOneErrorLineAndNoObject) {
         LogCapture log;
         EXPECT_EQ(Prefab::ParseTemplate(c.text, "X.prefab.json"), nullptr);
         ASSERT_EQ(log.Count(LogLevel::Error), 1);
-        EXPECT_NE(log.Lines(LogLevel::Error)[0].find(c.reason), std::string::npos) << log.Lines(LogLevel::Error)[0];
+        EXPECT_NE(log.Lines(LogLevel::Error)[0].find(c.reason), std::string::npos)
+            << log.Lines(LogLevel::Error)[0];
         EXPECT_NE(log.Lines(LogLevel::Error)[0].find("X.prefab.json"), std::string::npos);
     }
     // The edges of the ranges still read.
@@ -108,8 +119,8 @@ TEST_F(HostileTemplates, EachFaultIsOneErrorLineAndNoObject) {
 
 TEST_F(HostileTemplates, ScenesRefuseTheSameFaults) {
     for (const std::string& text : {R"({"roots":[{"name":"A","transform":{"position":[1e400, 0]}}]})"s,
-                                   R"({"roots":[{"name":"A","transform":{"position":{"\u0000":1}}}]})"s,
-                                   R"({"roots":)" + Nested(100000, "") + "}"}) {
+                                    R"({"roots":[{"name":"A","transform":{"position":{"\u0000":1}}}]})"s,
+                                    R"({"roots":)" + Nested(100000, "") + "}"}) {
         LogCapture log;
         std::vector<std::unique_ptr<GameObject>> roots;
         EXPECT_FALSE(Prefab::ParseScene(text, "Scenes/X.scene.json", roots));
@@ -121,7 +132,8 @@ TEST_F(HostileTemplates, ScenesRefuseTheSameFaults) {
 TEST(HostilePaths, ANulInAResourcePathFindsNothing) {
     EXPECT_TRUE(Resources::Exists("Data/RoleTemplate"));
     EXPECT_FALSE(Resources::AssetPathsIn("Data").empty());
-    for (const std::string& path : {"..\0"s, "Data/..\0"s, "Data/RoleTemplate\0.png"s, "Data\0/../.."s, "\0"s}) {
+    for (const std::string& path :
+         {"..\0"s, "Data/..\0"s, "Data/RoleTemplate\0.png"s, "Data\0/../.."s, "\0"s}) {
         SCOPED_TRACE(path.size());
         EXPECT_FALSE(Resources::Exists(path));
         EXPECT_EQ(Resources::Load(path), nullptr);
@@ -136,9 +148,10 @@ protected:
 
 TEST_F(HostileSettings, NumbersOutOfRangeAreErrorsAndGiveTheDefault) {
     LogCapture log;
-    ASSERT_TRUE(Config::LoadText(R"({"a": {"big": "4294967297", "low": "-2147483649", "max": 2147483647, "min": -2147483648,
-                                         "huge": 1e300, "tooFar": "1e400", "inf": "inf", "nan": "nan", "ok": "0.25"}})",
-                                 "Config/a.json"));
+    ASSERT_TRUE(Config::LoadText(
+        R"({"a": {"big": "4294967297", "low": "-2147483649", "max": 2147483647, "min": -2147483648,
+                  "huge": 1e300, "tooFar": "1e400", "inf": "inf", "nan": "nan", "ok": "0.25"}})",
+        "Config/a.json"));
     EXPECT_EQ(Config::GetInt("a.big", 7), 7) << "not 1";
     EXPECT_EQ(Config::GetInt("a.big", 7), 7);
     EXPECT_EQ(Config::GetInt("a.low", 7), 7);
@@ -179,7 +192,8 @@ TEST(HostileAssets, AtlasNumbersBeyondAFloatSkipTheFrameOrKeepTheCentre) {
         {"name": "far", "x": 1e300, "y": 0, "w": 4, "h": 4},
         {"name": "wide", "x": 0, "y": 0, "w": 1e39, "h": 4},
         {"name": "pivot", "x": 0, "y": 0, "w": 4, "h": 4, "pivot": [1e39, 0]}]})",
-                              std::make_unique<Texture>(16, 4, std::vector<uint32_t>(64, 0xffffffffu)), "t.atlas.json");
+                              std::make_unique<Texture>(16, 4, std::vector<uint32_t>(64, 0xffffffffu)),
+                              "t.atlas.json");
     ASSERT_NE(atlas, nullptr);
     EXPECT_EQ(atlas->GetSprite("far"), nullptr);
     EXPECT_EQ(atlas->GetSprite("wide"), nullptr);
@@ -192,9 +206,10 @@ TEST(HostileAssets, AtlasNumbersBeyondAFloatSkipTheFrameOrKeepTheCentre) {
 }
 
 TEST(HostileAssets, ControllerNumbersBeyondAFloatAreRefused) {
-    for (const std::string& text : {R"({"states":[{"name":"A","fps":1e300}]})"s, R"({"states":[{"name":"A","length":-1e39}]})"s,
-                                   R"({"states":[{"name":"A","scale":[[0, 1], [1e300, 2]]}]})"s,
-                                   R"({"states":[{"name":"A","fps":1e400}]})"s, "{\"states\":" + Nested(100000, "") + "}"}) {
+    for (const std::string& text :
+         {R"({"states":[{"name":"A","fps":1e300}]})"s, R"({"states":[{"name":"A","length":-1e39}]})"s,
+          R"({"states":[{"name":"A","scale":[[0, 1], [1e300, 2]]}]})"s,
+          R"({"states":[{"name":"A","fps":1e400}]})"s, "{\"states\":" + Nested(100000, "") + "}"}) {
         LogCapture log;
         EXPECT_EQ(AnimatorController::Parse(text, "x.controller.json"), nullptr) << text.substr(0, 60);
         EXPECT_EQ(log.Count(LogLevel::Error, "x.controller.json"), 1);

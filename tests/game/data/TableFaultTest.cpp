@@ -56,9 +56,11 @@ TEST(TableFault, EachFaultGivesOneLineNamingWhere) {
          {file, "record 0 (id 1)", "column \"prefabPath\"", "expected a string, found null"}},
         // Refused before any value is built: under the sanitizers building 300,000 levels of
         // arrays took a second and more, a few million over ten seconds and gigabytes.
-        {"deep nesting", R"({"records": [{"id": )" + std::string(300000, '[') + std::string(300000, ']') + "}]}",
+        {"deep nesting",
+         R"({"records": [{"id": )" + std::string(300000, '[') + std::string(300000, ']') + "}]}",
          {file, "malformed JSON", "nest deeper than 64 levels"}},
-        {"number beyond a double", R"({"records": [)" + Drop("4", "", "1e400") + "]}", {file, "malformed JSON", "1e400"}},
+        {"number beyond a double", R"({"records": [)" + Drop("4", "", "1e400") + "]}",
+         {file, "malformed JSON", "1e400"}},
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.what);

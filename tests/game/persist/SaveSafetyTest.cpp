@@ -26,7 +26,8 @@ using ostra::DataMng;
 
 namespace {
 
-const char* kDefaultRoster = R"({"PlayerOwn":{"1":1},"moneyNum":1000,"selectRoleId":1,"CurLevelId":0,"MoneyNum":1000})";
+const char* kDefaultRoster =
+    R"({"PlayerOwn":{"1":1},"moneyNum":1000,"selectRoleId":1,"CurLevelId":0,"MoneyNum":1000})";
 
 // While it lives no file can be opened: the soft limit on descriptors sits at the lowest free one.
 class NoFreeDescriptors {
@@ -66,7 +67,8 @@ int ThreadCount() {
 }  // namespace
 
 TEST_F(PersistTest, AFileThatCouldNotBeOpenedAtStartIsReadAgainAndMergedBeforeTheFirstSave) {
-    const std::string good = R"({"PlayerOwn":{"1":3,"2":1,"4":2},"moneyNum":4242,"selectRoleId":2,"CurLevelId":6})";
+    const std::string good =
+        R"({"PlayerOwn":{"1":3,"2":1,"4":2},"moneyNum":4242,"selectRoleId":2,"CurLevelId":6})";
     // Once through the same steps first: the sanitizers' type checks read files the first time
     // they meet a type, and no file can be opened below.
     WriteRawFile("RoleSlotData", "damaged");
@@ -93,8 +95,10 @@ TEST_F(PersistTest, AFileThatCouldNotBeOpenedAtStartIsReadAgainAndMergedBeforeTh
     EXPECT_EQ(rs.GetRoleStar(4), 2);
     EXPECT_EQ(rs.GetRoleStar(7), 1) << "what happened since start is kept beside the file's records";
     EXPECT_EQ(rs.CurLevelId, 6);
-    EXPECT_EQ(ReadRecordFile("RoleSlotData"),
-              R"({"PlayerOwn":{"1":3,"2":1,"4":2,"7":1},"moneyNum":4242,"selectRoleId":2,"CurLevelId":6,"MoneyNum":4242})");
+    EXPECT_EQ(
+        ReadRecordFile("RoleSlotData"),
+        R"({"PlayerOwn":{"1":3,"2":1,"4":2,"7":1},"moneyNum":4242,)"
+        R"("selectRoleId":2,"CurLevelId":6,"MoneyNum":4242})");
     EXPECT_EQ(engine::FileSystem::ListDirectory(dataDir), std::vector<std::string>{"RoleSlotData.dat"});
 
     // Looked at once: later saves write what is in memory.
@@ -125,7 +129,8 @@ TEST_F(PersistTest, AnUnreadableFileIsKeptAsBadBeforeItIsReplacedAndTheNewestFew
         std::string kept;
         ASSERT_TRUE(engine::FileSystem::ReadAllText(bad, kept));
         EXPECT_EQ(kept, damage);
-        EXPECT_EQ(ReadRecordFile("RoleSlotData"), R"({"PlayerOwn":{"1":1},"moneyNum":1010,"selectRoleId":1,"CurLevelId":0,"MoneyNum":1010})");
+        EXPECT_EQ(ReadRecordFile("RoleSlotData"),
+                  R"({"PlayerOwn":{"1":1},"moneyNum":1010,"selectRoleId":1,"CurLevelId":0,"MoneyNum":1010})");
     }
     // The newest three damaged files, newest first.
     std::string older;
@@ -134,20 +139,23 @@ TEST_F(PersistTest, AnUnreadableFileIsKeptAsBadBeforeItIsReplacedAndTheNewestFew
     ASSERT_TRUE(engine::FileSystem::ReadAllText(bad + ".2", older));
     EXPECT_EQ(older, "damaged save 2");
     EXPECT_EQ(engine::FileSystem::ListDirectory(dataDir),
-              (std::vector<std::string>{"RoleSlotData.dat", "RoleSlotData.dat.bad", "RoleSlotData.dat.bad.1", "RoleSlotData.dat.bad.2"}));
+              (std::vector<std::string>{"RoleSlotData.dat", "RoleSlotData.dat.bad", "RoleSlotData.dat.bad.1",
+                                        "RoleSlotData.dat.bad.2"}));
 }
 
 TEST_F(PersistTest, TemporaryFilesOfAnInterruptedSaveAreRemovedAtTheNextStart) {
     DataMng::Instance()->RoleSlotData.AddMoney(3);
     DataMng::ResetInstance();
-    for (const char* name : {"RoleSlotData.dat.tmp123456", "RoleSlotData.dat.tmp7", "OstraPlayerData.dat.tmp42",
-                             "RoleSlotData.dat.tmpX", "RoleSlotData.dat.tmp", "notes.tmp1"})
+    for (const char* name :
+         {"RoleSlotData.dat.tmp123456", "RoleSlotData.dat.tmp7", "OstraPlayerData.dat.tmp42",
+          "RoleSlotData.dat.tmpX", "RoleSlotData.dat.tmp", "notes.tmp1"})
         WritePlain(engine::FileSystem::Combine(dataDir, name), "half a save");
     LogCapture log;
     EXPECT_EQ(DataMng::Instance()->RoleSlotData.MoneyNum(), 1003);
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
     EXPECT_EQ(engine::FileSystem::ListDirectory(dataDir),
-              (std::vector<std::string>{"RoleSlotData.dat", "RoleSlotData.dat.tmp", "RoleSlotData.dat.tmpX", "notes.tmp1"}))
+              (std::vector<std::string>{"RoleSlotData.dat", "RoleSlotData.dat.tmp", "RoleSlotData.dat.tmpX",
+                                        "notes.tmp1"}))
         << "only names a save makes are taken for its temporaries";
 }
 
@@ -163,7 +171,8 @@ TEST_F(PersistTest, EveryTruncationAndOneByteDamageOfASaveGivesTheDefaultsAndOne
     std::vector<std::string> damaged;
     for (size_t n = 0; n < saved.size(); ++n) damaged.push_back(saved.substr(0, n));
     for (size_t i = 0; i < saved.size(); ++i)
-        for (char c : {static_cast<char>(saved[i] ^ 0x01), static_cast<char>(saved[i] ^ 0x20), 'A', '/', '=', '\0', '\n'}) {
+        for (char c : {static_cast<char>(saved[i] ^ 0x01), static_cast<char>(saved[i] ^ 0x20), 'A', '/', '=',
+                       '\0', '\n'}) {
             if (c == saved[i]) continue;
             std::string d = saved;
             d[i] = c;
@@ -176,7 +185,8 @@ TEST_F(PersistTest, EveryTruncationAndOneByteDamageOfASaveGivesTheDefaultsAndOne
         LogCapture log;
         const auto& loaded = DataMng::Instance()->RoleSlotData;
         const bool asDefaults = ostra::StorageHelp::ToJsonText(loaded) == kDefaultRoster;
-        const bool oneLine = log.Count(LogLevel::Error) == 1 && log.Count(LogLevel::Error, "DataMng Load Fail: ") == 1 &&
+        const bool oneLine = log.Count(LogLevel::Error) == 1 &&
+                             log.Count(LogLevel::Error, "DataMng Load Fail: ") == 1 &&
                              log.entries().size() == 1;
         EXPECT_TRUE(asDefaults && oneLine) << "case " << cases << " (" << d.size() << " bytes): " << d;
         ++cases;
@@ -267,7 +277,9 @@ TEST_F(PersistTest, ClockRecordValuesBeyondTheCalendarAreRefused) {
         {R"({"LastTimestamp":1766000000,"LastUptime":3600,"LastOffset":1000000000000})", false},
         {R"({"LastTimestamp":-1,"LastUptime":3600,"LastOffset":0})", false},
         {R"({"LastTimestamp":1766000000,"LastUptime":-5,"LastOffset":0})", false},
-        {R"({"LastTimestamp":-9223372036854775808,"LastUptime":9223372036854775807,"LastOffset":9223372036854775807})", false},
+        {R"({"LastTimestamp":-9223372036854775808,"LastUptime":9223372036854775807,)"
+         R"("LastOffset":9223372036854775807})",
+         false},
         {R"({"LastTimestamp":253402300800})", false},
     };
     for (const auto& c : cases) {
