@@ -64,6 +64,8 @@
 // A loader that asks for gigabytes is a fault too; the sanitizer stops the run past this.
 extern "C" const char* __asan_default_options() { return "hard_rss_limit_mb=2048:malloc_limit_mb=1024"; }
 #endif
+// An undefined-behaviour report ends in abort(), which the handler below turns into a kept input.
+extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1:abort_on_error=1"; }
 
 namespace {
 
@@ -102,7 +104,7 @@ void WriteCurrentInput() {
     [[maybe_unused]] ssize_t c = ::write(2, "\n", 1);
 }
 
-[[maybe_unused]] void OnFatalSignal(int sig) {
+void OnFatalSignal(int sig) {
     WriteCurrentInput();
     ::signal(sig, SIG_DFL);
     ::raise(sig);
@@ -497,6 +499,7 @@ int main(int argc, char** argv) {
     engine::FileSystem::CreateDirectories(crashes);
 #if defined(__SANITIZE_ADDRESS__)
     __sanitizer_set_death_callback(WriteCurrentInput);
+    ::signal(SIGABRT, OnFatalSignal);
 #else
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) ::signal(sig, OnFatalSignal);
 #endif
