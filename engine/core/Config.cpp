@@ -12,6 +12,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <map>
 #include <optional>
@@ -22,6 +23,7 @@ namespace {
 struct Store {
     std::map<std::string, std::string> files;
     std::map<std::string, std::string> overrides;
+    std::set<size_t> refused;  // hashes of the key and value of each refusal already logged
 };
 Store& S() {
     static Store s;
@@ -64,8 +66,7 @@ bool ReadText(const std::string& text, const std::string& path, std::map<std::st
 
 // A value that cannot be what its reader wants is said once per key and value, not at every read.
 void Refuse(const std::string& key, const std::string& value, const char* wanted) {
-    static std::set<std::string> said;
-    if (said.insert(key + '\n' + value).second)
+    if (S().refused.insert(std::hash<std::string>{}(key + '\n' + value)).second)
         Log::Error("Config: setting " + key + " = \"" + value + "\" is not " + wanted +
                    "; the default is used");
 }
@@ -113,6 +114,7 @@ bool SetFromArgument(const std::string& kv) {
 void Clear() {
     S().files.clear();
     S().overrides.clear();
+    S().refused.clear();
 }
 
 bool Has(const std::string& key) { return Lookup(key).has_value(); }
