@@ -2,7 +2,11 @@
 JOBS ?= $(shell nproc)
 RUN_ARGS ?=
 
-.PHONY: run test setup build-release build-debug build-release-tests bench assets clean
+FUZZ_SECONDS ?= 600
+FUZZ_SEED ?= 1
+FUZZ_TARGET ?= all
+
+.PHONY: run test setup build-release build-debug build-release-tests bench fuzz assets clean
 
 setup:
 	@scripts/setup
@@ -30,6 +34,12 @@ test: build-debug build-release-tests
 
 bench: build-release
 	@for b in build/release/bench/bench_*; do echo "== $$b"; $$b; done
+
+# The loaders' fuzzer for as long as asked, per target, under the sanitizers (`make test` runs
+# each target for a few seconds). Inputs that break a loader are written to build/fuzz-faults.
+fuzz: build-debug
+	OSTRA_ASSETS=$(CURDIR)/assets build/debug/tools/fuzz/ostra_fuzz --target $(FUZZ_TARGET) \
+		--seconds $(FUZZ_SECONDS) --seed $(FUZZ_SEED) --crashes build/fuzz-faults
 
 assets:
 	tools/make-assets

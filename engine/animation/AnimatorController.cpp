@@ -1,11 +1,13 @@
 #include "engine/animation/AnimatorController.h"
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileSystem.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace engine {
@@ -27,9 +29,11 @@ const json& Member(const json& j, const char* key, const std::string& where) {
 
 float Number(const json& j, const std::string& where) {
     if (!j.is_number()) throw BadController(where + " must be a number");
-    const float v = j.get<float>();
-    if (!std::isfinite(v)) throw BadController(where + " must be finite");
-    return v;
+    // Checked as a double: converting one beyond a float's range is undefined, not infinite.
+    const double v = j.get<double>();
+    if (!(std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max())))
+        throw BadController(where + " must be a finite number in the range of a float");
+    return static_cast<float>(v);
 }
 
 std::string Text(const json& j, const std::string& where) {
@@ -158,9 +162,10 @@ const bool registered = [] {
 }  // namespace
 
 std::unique_ptr<AnimatorController> AnimatorController::Parse(const std::string& jsonText, const std::string& fileForErrors) {
-    json root = json::parse(jsonText, nullptr, false);
-    if (root.is_discarded()) {
-        Log::Error("AnimatorController: " + fileForErrors + " is not valid JSON");
+    json root;
+    JsonText::Error error;
+    if (!JsonText::Parse(jsonText, root, error)) {
+        Log::Error("AnimatorController: " + fileForErrors + " is not valid JSON (" + error.reason + ")");
         return nullptr;
     }
     auto c = std::make_unique<AnimatorController>();

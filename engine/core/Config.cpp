@@ -1,5 +1,6 @@
 #include "engine/core/Config.h"
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileSystem.h"
 
@@ -7,15 +8,22 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <limits>
 #include <map>
 #include <optional>
+#include <set>
 
 namespace engine::Config {
 namespace {
 struct Store {
     std::map<std::string, std::string> files;
     std::map<std::string, std::string> overrides;
+    std::set<size_t> refused;  // hashes of the key and value of each refusal already logged
 };
 Store& S() {
     static Store s;
@@ -35,8 +43,33 @@ void Flatten(const nlohmann::json& j, const std::string& prefix, std::map<std::s
 
 std::string EnvName(const std::string& key) {
     std::string n = "OSTRA_";
+    n.reserve(n.size() + key.size());
     for (char c : key) n += (c == '.' || c == '-') ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return n;
+}
+
+// Parses one settings file into dotted keys; false (logged) when it is not a JSON object.
+bool ReadText(const std::string& text, const std::string& path, std::map<std::string, std::string>& values) {
+    nlohmann::json j;
+    JsonText::Error error;
+    if (!JsonText::Parse(text, j, error)) {
+        Log::Error("Config: " + path + " is not a JSON object (" + error.reason +
+                   "); its settings are ignored");
+        return false;
+    }
+    if (!j.is_object()) {
+        Log::Error("Config: " + path + " is not a JSON object; its settings are ignored");
+        return false;
+    }
+    Flatten(j, "", values);
+    return true;
+}
+
+// A value that cannot be what its reader wants is said once per key and value, not at every read.
+void Refuse(const std::string& key, const std::string& value, const char* wanted) {
+    if (S().refused.insert(std::hash<std::string>{}(key + '\n' + value)).second)
+        Log::Error("Config: setting " + key + " = \"" + value + "\" is not " + wanted +
+                   "; the default is used");
 }
 
 std::optional<std::string> Lookup(const std::string& key) {
@@ -58,14 +91,16 @@ void LoadFolder(const std::string& folder) {
             Log::Error("Config: cannot read " + path);
             continue;
         }
-        auto j = nlohmann::json::parse(text, nullptr, false);
-        if (j.is_discarded() || !j.is_object()) {
-            Log::Error("Config: " + path + " is not a JSON object; its settings are ignored");
-            continue;
-        }
-        Flatten(j, "", values);
+        ReadText(text, path, values);
     }
     S().files = std::move(values);
+}
+
+bool LoadText(const std::string& text, const std::string& file) {
+    std::map<std::string, std::string> values;
+    if (!ReadText(text, file, values)) return false;
+    for (auto& [k, v] : values) S().files[k] = std::move(v);
+    return true;
 }
 
 void Set(const std::string& key, const std::string& value) { S().overrides[key] = value; }
@@ -80,6 +115,7 @@ bool SetFromArgument(const std::string& kv) {
 void Clear() {
     S().files.clear();
     S().overrides.clear();
+    S().refused.clear();
 }
 
 bool Has(const std::string& key) { return Lookup(key).has_value(); }
@@ -93,16 +129,30 @@ int GetInt(const std::string& key, int fallback) {
     auto v = Lookup(key);
     if (!v) return fallback;
     char* end = nullptr;
-    long n = std::strtol(v->c_str(), &end, 10);
-    return (end && *end == '\0' && !v->empty()) ? static_cast<int>(n) : fallback;
+    errno = 0;
+    const long n = std::strtol(v->c_str(), &end, 10);
+    if (v->empty() || !end || *end != '\0' || end != v->c_str() + v->size()) return fallback;
+    // "4294967297" must not come out as 1.
+    if (errno == ERANGE || n < INT_MIN || n > INT_MAX) {
+        Refuse(key, *v, "a 32-bit integer");
+        return fallback;
+    }
+    return static_cast<int>(n);
 }
 
 float GetFloat(const std::string& key, float fallback) {
     auto v = Lookup(key);
     if (!v) return fallback;
     char* end = nullptr;
-    float f = std::strtof(v->c_str(), &end);
-    return (end && *end == '\0' && !v->empty()) ? f : fallback;
+    errno = 0;
+    const double d = std::strtod(v->c_str(), &end);
+    if (v->empty() || !end || *end != '\0' || end != v->c_str() + v->size()) return fallback;
+    // Infinity, NaN and numbers beyond a float's range are refused, not rounded to infinity.
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+        Refuse(key, *v, "a number in the range of a float");
+        return fallback;
+    }
+    return static_cast<float>(d);
 }
 
 bool GetBool(const std::string& key, bool fallback) {

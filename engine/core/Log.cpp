@@ -43,6 +43,9 @@ void SetConsoleLevel(LogLevel level) {
                         : level == LogLevel::Warning ? spdlog::level::warn
                                                      : spdlog::level::err);
 }
+void SetConsoleEnabled(bool enabled) {
+    Console().set_level(enabled ? spdlog::level::info : spdlog::level::off);
+}
 }  // namespace Log
 
 LogCapture::LogCapture() { Captures().push_back(this); }

@@ -16,6 +16,8 @@ void Error(std::string_view message);
 void Write(LogLevel level, std::string_view message);
 /// Lowest level written to the console (captures see everything).
 void SetConsoleLevel(LogLevel level);
+/// Turns console output off and on again (tools that read every line through captures).
+void SetConsoleEnabled(bool enabled);
 }  // namespace Log
 
 struct LogEntry {

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsLayers.h"
 
 #include "engine/core/Config.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileSystem.h"
@@ -39,8 +40,9 @@ std::map<std::string, std::string> ReadSettings() {
         Log::Error("Physics layers: cannot read " + file);
         return out;
     }
-    auto j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    nlohmann::json j;
+    JsonText::Error error;
+    if (!JsonText::Parse(text, j, error) || !j.is_object()) {
         Log::Error("Physics layers: " + file + " is not a JSON object; no layers are named");
         return out;
     }

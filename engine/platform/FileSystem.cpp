@@ -25,6 +25,9 @@ bool ReadAllText(const std::string& path, std::string& out) {
 }
 
 namespace {
+// A temporary file is the target's name, this mark and digits.
+constexpr const char* kTemporaryMark = ".tmp";
+
 bool WriteFully(int fd, const char* data, size_t size) {
     while (size > 0) {
         ssize_t n = ::write(fd, data, size);
@@ -44,7 +47,7 @@ bool WriteAllText(const std::string& path, const std::string& text) {
     fs::path target(path);
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
     static std::mt19937 names{std::random_device{}()};
-    std::string tmp = path + ".tmp" + std::to_string(names() % 1000000);
+    std::string tmp = path + kTemporaryMark + std::to_string(names() % 1000000);
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     bool ok = WriteFully(fd, text.data(), text.size()) && ::fsync(fd) == 0;
@@ -62,6 +65,21 @@ bool WriteAllText(const std::string& path, const std::string& text) {
         ::close(dfd);
     }
     return true;
+}
+
+int RemoveTemporaries(const std::string& path) {
+    fs::path target(path);
+    const std::string prefix = target.filename().string() + kTemporaryMark;
+    const std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
+    int removed = 0;
+    for (const std::string& name : ListDirectory(dir)) {
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        if (!std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                         [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        if (::unlink((fs::path(dir) / name).c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 bool Exists(const std::string& path) {

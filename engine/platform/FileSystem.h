@@ -12,6 +12,9 @@ bool ReadAllText(const std::string& path, std::string& out);
 /// renamed over the target, so a failure at any point leaves the previous contents intact.
 /// Creates missing parent folders. False when anything failed (the old file is then untouched).
 bool WriteAllText(const std::string& path, const std::string& text);
+/// Removes the temporary files that writes of `path` killed half-way left beside it; answers
+/// how many were removed.
+int RemoveTemporaries(const std::string& path);
 bool Exists(const std::string& path);
 bool IsDirectory(const std::string& path);
 /// Removes a file; true when it is gone afterwards.

@@ -1,11 +1,15 @@
 #include "engine/render/Atlas.h"
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 
 #include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -14,7 +18,9 @@ using nlohmann::json;
 // The image must be a plain name (or sub-path) inside the atlas's folder: the file is data, and
 // a data file must not point the loader elsewhere on the disk.
 bool SafeImageName(const std::string& name) {
-    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos) return false;
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos ||
+        name.find('\0') != std::string::npos)
+        return false;
     size_t start = 0;
     while (true) {
         size_t end = name.find('/', start);
@@ -25,11 +31,30 @@ bool SafeImageName(const std::string& name) {
     }
 }
 
+// A finite number in the range of a float; anything else is as good as absent.
+bool FloatOf(const json& j, float& out) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
 bool ReadNumber(const json& j, const char* key, float& out) {
     auto it = j.find(key);
-    if (it == j.end()) return false;
-    if (!it->is_number()) return false;
-    out = it->get<float>();
+    return it != j.end() && FloatOf(*it, out);
+}
+
+bool ParseObject(const std::string& text, const std::string& file, json& doc) {
+    JsonText::Error error;
+    if (!JsonText::Parse(text, doc, error)) {
+        Log::Error("Atlas: " + file + " is not a JSON object (" + error.reason + ")");
+        return false;
+    }
+    if (!doc.is_object()) {
+        Log::Error("Atlas: " + file + " is not a JSON object");
+        return false;
+    }
     return true;
 }
 }  // namespace
@@ -43,11 +68,8 @@ std::unique_ptr<Atlas> Atlas::LoadFile(const std::string& file) {
         Log::Error("Atlas: cannot read " + file);
         return nullptr;
     }
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        Log::Error("Atlas: " + file + " is not a JSON object");
-        return nullptr;
-    }
+    json doc;
+    if (!ParseObject(text, file, doc)) return nullptr;
     auto image = doc.find("image");
     if (image == doc.end() || !image->is_string()) {
         Log::Error("Atlas: " + file + " names no \"image\"");
@@ -70,11 +92,8 @@ std::unique_ptr<Atlas> Atlas::LoadFile(const std::string& file) {
 
 std::unique_ptr<Atlas> Atlas::Parse(const std::string& text, std::unique_ptr<Texture> image, const std::string& file) {
     if (!image) return nullptr;
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        Log::Error("Atlas: " + file + " is not a JSON object");
-        return nullptr;
-    }
+    json doc;
+    if (!ParseObject(text, file, doc)) return nullptr;
     float ppu = 64;
     if (doc.contains("pixelsPerUnit") && (!ReadNumber(doc, "pixelsPerUnit", ppu) || ppu <= 0)) {
         Log::Error("Atlas: " + file + ": \"pixelsPerUnit\" must be a positive number");
@@ -107,10 +126,11 @@ std::unique_ptr<Atlas> Atlas::Parse(const std::string& text, std::unique_ptr<Tex
         }
         Vector2 pivot{0.5f, 0.5f};
         if (auto p = f.find("pivot"); p != f.end()) {
-            if (!p->is_array() || p->size() != 2 || !(*p)[0].is_number() || !(*p)[1].is_number()) {
+            Vector2 read;
+            if (!p->is_array() || p->size() != 2 || !FloatOf((*p)[0], read.x) || !FloatOf((*p)[1], read.y)) {
                 Log::Error("Atlas: " + where + " (\"" + frameName + "\") has a bad pivot; the centre is used");
             } else {
-                pivot = {(*p)[0].get<float>(), (*p)[1].get<float>()};
+                pivot = read;
             }
         }
         float framePpu = ppu;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/FileSystem.h"
@@ -10,6 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace engine {
 
@@ -32,23 +35,66 @@ bool Expect(bool ok, const json& j, const char* wanted, ReadContext& ctx) {
     if (!ok) ctx.Fail(std::string("expected ") + wanted + ", found " + KindName(j));
     return ok;
 }
+// A number that fits a float; anything larger would be an undefined conversion.
+bool FloatOf(const json& j, float& out) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+// A whole number within [lo, hi], written as an integer or as a float with no fraction. Values
+// outside are refused rather than wrapped (4294967304 is not 8).
+bool IntegerOf(const json& j, int64_t lo, int64_t hi, int64_t& out) {
+    if (j.is_number_unsigned()) {
+        const uint64_t u = j.get<uint64_t>();
+        if (hi < 0 || u > static_cast<uint64_t>(hi)) return false;
+        out = static_cast<int64_t>(u);
+        return out >= lo;
+    }
+    if (j.is_number_integer()) {
+        out = j.get<int64_t>();
+        return out >= lo && out <= hi;
+    }
+    if (j.is_number_float()) {
+        const double d = j.get<double>();
+        // hi as a double may round up (INT64_MAX becomes 2^63, itself out of range), hence "<".
+        if (!(std::floor(d) == d && d >= static_cast<double>(lo) && d < static_cast<double>(hi) + 1.0))
+            return false;
+        if (d >= 9223372036854775808.0) return false;
+        out = static_cast<int64_t>(d);
+        return out >= lo && out <= hi;
+    }
+    return false;
+}
+bool ReadNumberAsFloat(const json& j, float& out, ReadContext& ctx) {
+    if (!Expect(j.is_number(), j, "a number", ctx)) return false;
+    if (!FloatOf(j, out)) {
+        ctx.Fail("the number " + j.dump() + " is out of the range of a float");
+        return false;
+    }
+    return true;
+}
 bool ReadFloats(const json& j, float* out, size_t minCount, size_t maxCount, const char* names, ReadContext& ctx) {
     if (j.is_array()) {
         if (j.size() < minCount || j.size() > maxCount || !std::all_of(j.begin(), j.end(), [](const json& e) { return e.is_number(); })) {
             ctx.Fail("expected " + std::to_string(minCount) + " to " + std::to_string(maxCount) + " numbers");
             return false;
         }
-        for (size_t i = 0; i < j.size(); ++i) out[i] = j[i].get<float>();
+        for (size_t i = 0; i < j.size(); ++i)
+            if (!ReadNumberAsFloat(j[i], out[i], ctx)) return false;
         return true;
     }
     if (j.is_object()) {
+        const std::string_view axes(names);
         for (auto it = j.begin(); it != j.end(); ++it) {
-            const char* p = std::strchr(names, it.key().size() == 1 ? it.key()[0] : '?');
-            if (!p || !it.value().is_number()) {
-                ctx.Fail("unexpected member \"" + it.key() + "\" in a vector or colour");
+            // A one-character key only; "\u0000" is one character too and names no axis.
+            const size_t axis = it.key().size() == 1 ? axes.find(it.key()[0]) : std::string_view::npos;
+            if (axis == std::string_view::npos || !it.value().is_number()) {
+                ctx.Fail("unexpected member " + json(it.key()).dump() + " in a vector or colour");
                 return false;
             }
-            out[p - names] = it.value().get<float>();
+            if (!ReadNumberAsFloat(it.value(), out[axis], ctx)) return false;
         }
         return true;
     }
@@ -65,19 +111,23 @@ bool ReadValue(const json& j, bool& v, ReadContext& ctx) {
 bool ReadValue(const json& j, int& v, ReadContext& ctx) {
     if (!Expect(j.is_number_integer() || (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()), j, "an integer", ctx))
         return false;
-    v = j.is_number_integer() ? j.get<int>() : static_cast<int>(j.get<double>());
+    int64_t n = 0;
+    if (!IntegerOf(j, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), n)) {
+        ctx.Fail("the integer " + j.dump() + " is out of the 32-bit range");
+        return false;
+    }
+    v = static_cast<int>(n);
     return true;
 }
 bool ReadValue(const json& j, int64_t& v, ReadContext& ctx) {
     if (!Expect(j.is_number_integer(), j, "an integer", ctx)) return false;
-    v = j.get<int64_t>();
+    if (!IntegerOf(j, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(), v)) {
+        ctx.Fail("the integer " + j.dump() + " is out of the 64-bit range");
+        return false;
+    }
     return true;
 }
-bool ReadValue(const json& j, float& v, ReadContext& ctx) {
-    if (!Expect(j.is_number(), j, "a number", ctx)) return false;
-    v = j.get<float>();
-    return true;
-}
+bool ReadValue(const json& j, float& v, ReadContext& ctx) { return ReadNumberAsFloat(j, v, ctx); }
 bool ReadValue(const json& j, double& v, ReadContext& ctx) {
     if (!Expect(j.is_number(), j, "a number", ctx)) return false;
     v = j.get<double>();
@@ -199,7 +249,7 @@ bool ReadTransform(const json& j, Transform* t, ReadContext& ctx) {
         } else if (it.key() == "rotation") {
             Vector3 e;
             if (it.value().is_number()) {
-                e.z = it.value().get<float>();
+                if (!detail::ReadValue(it.value(), e.z, ctx)) return false;
             } else if (!detail::ReadValue(it.value(), e, ctx)) {
                 return false;
             }
@@ -207,7 +257,8 @@ bool ReadTransform(const json& j, Transform* t, ReadContext& ctx) {
         } else if (it.key() == "scale") {
             Vector3 s{1, 1, 1};
             if (it.value().is_number()) {
-                float f = it.value().get<float>();
+                float f = 1;
+                if (!detail::ReadValue(it.value(), f, ctx)) return false;
                 s = {f, f, f};
             } else if (!detail::ReadValue(it.value(), s, ctx)) {
                 return false;
@@ -216,7 +267,7 @@ bool ReadTransform(const json& j, Transform* t, ReadContext& ctx) {
             }
             t->SetLocalScale(s);
         } else {
-            ctx.Fail("unknown transform member \"" + it.key() + "\"");
+            ctx.Fail("unknown transform member " + json(it.key()).dump());
             return false;
         }
     }
@@ -284,8 +335,10 @@ std::unique_ptr<GameObject> ReadObject(const json& j, ReadContext& ctx) {
             if (!v.is_string()) return ctx.Fail("\"tag\" must be a string"), nullptr;
             go->SetTag(v.get<std::string>());
         } else if (key == "layer") {
-            if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() > 31) return ctx.Fail("\"layer\" must be an integer from 0 to 31"), nullptr;
-            go->SetLayer(v.get<int>());
+            int64_t layer = -1;
+            if (!detail::IntegerOf(v, 0, 31, layer) || !v.is_number_integer())
+                return ctx.Fail("\"layer\" must be an integer from 0 to 31"), nullptr;
+            go->SetLayer(static_cast<int>(layer));
         } else if (key == "active") {
             if (!v.is_boolean()) return ctx.Fail("\"active\" must be true or false"), nullptr;
             go->SetActive(v.get<bool>());
@@ -353,27 +406,12 @@ bool ResolveReferences(ReadContext& ctx, const std::vector<GameObject*>& roots, 
     return true;
 }
 
-std::string ParseErrorPlace(const std::string& text, size_t byte) {
-    size_t line = 1, col = 1;
-    for (size_t i = 0; i < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            col = 1;
-        } else {
-            ++col;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(col);
-}
-
 bool ParseJson(const std::string& text, const std::string& file, json& out) {
-    try {
-        out = json::parse(text);
-        return true;
-    } catch (const json::parse_error& e) {
-        Log::Error("Prefab: " + file + ": at " + ParseErrorPlace(text, e.byte) + ": malformed JSON (" + e.what() + ")");
-        return false;
-    }
+    JsonText::Error error;
+    if (JsonText::Parse(text, out, error)) return true;
+    Log::Error("Prefab: " + file + ": at " + JsonText::Place(text, error.byte) + ": malformed JSON (" +
+               error.reason + ")");
+    return false;
 }
 
 }  // namespace

@@ -46,8 +46,9 @@ Registry& R() {
 }
 
 bool SafePath(const std::string& path) {
-    // Resource paths come from data files; keep them inside the assets root.
-    if (path.empty() || path.front() == '/') return false;
+    // Resource paths come from data files; keep them inside the assets root. A NUL would end
+    // the path early at the operating system ("..\0" would name the folder above the root).
+    if (path.empty() || path.front() == '/' || path.find('\0') != std::string::npos) return false;
     size_t start = 0;
     while (start <= path.size()) {
         size_t end = path.find('/', start);

@@ -28,7 +28,8 @@ void LayoutGroup::Reflect(FieldTable<LayoutGroup>& t) {
                 ctx.Fail(std::string("padding.") + names[i] + " must be a number");
                 return false;
             }
-            *sides[i] = it->get<int>();
+            // Range-checked like every int field: 1e300 or 4294967297 is an error, not a wrap.
+            if (!detail::ReadValue(*it, *sides[i], ctx)) return false;
         }
         static_cast<LayoutGroup&>(c).padding = p;
         return true;

@@ -82,10 +82,19 @@ int DateTime::Millisecond() const { return static_cast<int>(ticks_ / TicksPerMil
 
 DateTime DateTime::Date() const { return DateTime(ticks_ - ticks_ % TicksPerDay, kind_); }
 
-DateTime DateTime::AddTicks(int64_t ticks) const { return DateTime(ticks_ + ticks, kind_); }
+DateTime DateTime::AddTicks(int64_t ticks) const {
+    // Any step beyond the calendar's whole span lands on one of its ends; the sum cannot overflow.
+    if (ticks > MaxTicks) ticks = MaxTicks + 1;
+    if (ticks < -MaxTicks) ticks = -MaxTicks - 1;
+    return DateTime(ticks_ + ticks, kind_);
+}
 
 DateTime DateTime::AddMilliseconds(double milliseconds) const {
     const double rounded = milliseconds >= 0 ? std::floor(milliseconds + 0.5) : std::ceil(milliseconds - 0.5);
+    // Checked before converting: a larger (or NaN) double has no int64 value.
+    constexpr double kSpan = static_cast<double>(MaxTicks / TicksPerMillisecond + 1);
+    if (!(rounded < kSpan)) return AddTicks(rounded > 0 ? MaxTicks + 1 : 0);
+    if (!(rounded > -kSpan)) return AddTicks(-MaxTicks - 1);
     return AddTicks(static_cast<int64_t>(rounded) * TicksPerMillisecond);
 }
 

@@ -1,5 +1,6 @@
 #include "game/data/TableReader.h"
 
+#include "engine/core/JsonText.h"
 #include "game/base/OstraDebug.h"
 
 #include <nlohmann/json.hpp>
@@ -153,11 +154,8 @@ bool TableReader::Read(std::string_view text, const std::string& file, std::span
         return Fail(file, "", "the record layout does not start with the int column \"id\"");
 
     json root;
-    try {
-        root = json::parse(text.begin(), text.end());
-    } catch (const json::exception& e) {
-        return Fail(file, "", std::string("malformed JSON: ") + e.what());
-    }
+    if (engine::JsonText::Error error; !engine::JsonText::Parse(text, root, error))
+        return Fail(file, "", "malformed JSON: " + error.reason);
     if (!root.is_object()) return Fail(file, "", "expected an object {\"records\": [...]}, found " + std::string(JsonKindName(root)));
     for (const auto& [key, value] : root.items())
         if (key != "records") return Fail(file, "", "unknown member \"" + key + "\" (only \"records\" is allowed)");

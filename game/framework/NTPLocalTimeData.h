@@ -10,6 +10,10 @@ namespace ostra {
 
 class NTPLocalTimeData : public Storage {
 public:
+    /// Largest magnitude a stored time stamp, uptime or offset may have: the seconds from 1970 to
+    /// the end of year 9999. A file beyond it is refused, so the clock's sums cannot overflow.
+    static constexpr int64_t kMaxSeconds = 253'402'300'799;
+
     int64_t LastTimestamp = 0;
     int64_t LastUptime = 0;
     int64_t LastOffset = 0;

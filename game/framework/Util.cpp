@@ -1,6 +1,7 @@
 #include "game/framework/Util.h"
 
 #include "engine/core/Config.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Device.h"
@@ -105,8 +106,9 @@ engine::Task<std::optional<std::string>> Util::GetCountryCode() {
         engine::Log::Error("GetCountryCode Network Error: " + r.error);
         co_return std::nullopt;
     }
-    auto body = nlohmann::json::parse(r.body, nullptr, false);
-    if (body.is_discarded() || !body.is_object()) {
+    nlohmann::json body;
+    engine::JsonText::Error error;
+    if (!engine::JsonText::Parse(r.body, body, error) || !body.is_object()) {
         // An answer we cannot read is as useless as none; say so rather than answer "".
         engine::Log::Error("GetCountryCode Network Error: the answer is not a JSON object");
         co_return std::nullopt;

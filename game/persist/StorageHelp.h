@@ -4,6 +4,7 @@
 
 #include "game/persist/Storage.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -20,11 +21,24 @@ public:
     static std::string GetDataFilePath(const Storage& data);
 
     /// Replaces `data` by the record read from its file. A missing file leaves `data` as it is,
-    /// silently; an unreadable one is logged and also leaves `data` as it is.
+    /// silently; an unreadable one is logged and also leaves `data` as it is, and the first save
+    /// of that record looks at the file again before replacing it (see SaveRecord).
     template <class T>
     static void Load(T& data) {
         T fresh;
-        if (ReadFile(data, fresh)) data = std::move(fresh);
+        bool present = false;
+        if (ReadFile(data, fresh, &present)) {
+            data = std::move(fresh);
+        } else if (present) {
+            HoldUnread(
+                data,
+                [](const Storage& current) -> std::unique_ptr<Storage> {
+                    return std::make_unique<T>(static_cast<const T&>(current));
+                },
+                [](Storage& current, Storage&& merged) {
+                    static_cast<T&>(current) = std::move(static_cast<T&>(merged));
+                });
+        }
     }
 
     /// Writes the record to its file. The write is atomic: when it fails (logged), the previous
@@ -34,6 +48,10 @@ public:
         return SaveRecord(data);
     }
 
+    /// How many files that could not be read are kept beside their record ("<file>.bad" the
+    /// newest, then "<file>.bad.1", ...).
+    static constexpr int kKeptUnreadable = 3;
+
     /// The record's JSON text: no spaces, members in file order.
     static std::string ToJsonText(const Storage& data);
     /// Reads JSON text into `fresh` (a default-constructed record of the same kind). False with
@@ -41,10 +59,21 @@ public:
     static bool FromJsonText(const std::string& text, Storage& fresh, std::string& error);
 
     /// Load's work for any kind: true when `fresh` now holds the file's record. Keeps
-    /// Storage::LoadingName set to the kind's name for the duration.
-    static bool ReadFile(Storage& current, Storage& fresh);
-    /// Save's work for any kind.
+    /// Storage::LoadingName set to the kind's name for the duration. `present` (when given) says
+    /// whether there was a file to read. Temporary files of saves killed half-way are removed.
+    static bool ReadFile(Storage& current, Storage& fresh, bool* present = nullptr);
+    /// Save's work for any kind. When the record's file was there at its load but could not be
+    /// read (no free file descriptor, an I/O error, damage), it is read again first: if it loads
+    /// now, its members are read over the record in memory as loading reads them over the
+    /// defaults, and the merged record is written; if not, the file is kept beside as
+    /// "<file>.bad" (logged) and then replaced. A file that cannot be kept aside is not replaced.
     static bool SaveRecord(Storage& data);
+
+private:
+    using CopyFn = std::unique_ptr<Storage> (*)(const Storage&);
+    using AssignFn = void (*)(Storage&, Storage&&);
+    static void HoldUnread(const Storage& data, CopyFn copy, AssignFn assign);
+    static bool LookAgain(Storage& data, const std::string& path, CopyFn copy, AssignFn assign);
 };
 
 }  // namespace ostra

@@ -1,5 +1,6 @@
 #include "game/platform/DesktopTapSdk.h"
 
+#include "engine/core/JsonText.h"
 #include "engine/async/Async.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
@@ -50,8 +51,9 @@ std::string DesktopTapSdk::ProfilePath() {
 std::string DesktopTapSdk::LocalId() {
     std::string text;
     if (engine::FileSystem::ReadAllText(ProfilePath(), text)) {
-        auto j = nlohmann::json::parse(text, nullptr, false);
-        if (j.is_object() && j.contains("openid") && j["openid"].is_string() && IsLocalId(j["openid"]))
+        nlohmann::json j;
+        engine::JsonText::Error error;
+        if (engine::JsonText::Parse(text, j, error) && j.is_object() && j.contains("openid") && j["openid"].is_string() && IsLocalId(j["openid"]))
             return j["openid"].get<std::string>();
         engine::Log::Warning("DesktopTapSdk: the local profile file is damaged; making a new id");
     }

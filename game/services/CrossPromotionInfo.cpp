@@ -1,5 +1,6 @@
 #include "game/services/CrossPromotionInfo.h"
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -132,8 +133,9 @@ bool CrossPromotionInfo::IsAmazonId(const std::string& id) {
 
 std::optional<nlohmann::json> CrossPromotionInfo::ParseAnswer(const std::string& text) {
     if (!DepthWithin(text, kMaxJsonDepth)) return std::nullopt;
-    auto j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded()) return std::nullopt;
+    nlohmann::json j;
+    engine::JsonText::Error error;
+    if (!engine::JsonText::Parse(text, j, error)) return std::nullopt;
     return j;
 }
 

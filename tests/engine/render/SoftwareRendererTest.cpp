@@ -4,8 +4,12 @@
 #include "support/EngineFixture.h"
 #include "support/GoldenImage.h"
 
+#include "engine/platform/FileSystem.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/render/Texture.h"
+
+#include <signal.h>
+#include <sys/resource.h>
 
 using namespace engine;
 
@@ -74,6 +78,26 @@ TEST(SoftwareQuads, ScreenshotIsAReadablePng) {
     LogCapture log;
     EXPECT_FALSE(sw->SaveScreenshot(dir.path() + "/no/such/folder/shot.png"));
     EXPECT_TRUE(log.Contains("shot.png"));
+
+    // A full disk (the file size limit stands in for one; it holds for root too) is a failure,
+    // and the screenshot written before stays whole.
+    sw->BeginFrame(Color::black());
+    sw->FillRect(Rect(0, 0, 6, 3), Color::white());
+    sw->EndFrame();
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit tiny = old;
+    tiny.rlim_cur = 16;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    const bool saved = sw->SaveScreenshot(file);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    ::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(log.Count(LogLevel::Error, "cannot write " + file), 1);
+    ASSERT_TRUE(ostra_test::ReadPng(file, back));
+    EXPECT_EQ(back.argb[0], 0xffff0000u) << "the earlier screenshot";
+    EXPECT_EQ(engine::FileSystem::ListDirectory(dir.path()), std::vector<std::string>{"shot.png"});
 }
 
 // Device copies of textures must survive either side dying first.

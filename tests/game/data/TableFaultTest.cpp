@@ -54,6 +54,13 @@ TEST(TableFault, EachFaultGivesOneLineNamingWhere) {
          {file, "record 0,", "column \"id\"", "expected an integer"}},
         {"null for a string", R"({"records": [{"id": 1, "prefabPath": null, "type": 1, "value": 1, "nearGet": 0}]})",
          {file, "record 0 (id 1)", "column \"prefabPath\"", "expected a string, found null"}},
+        // Refused before any value is built: under the sanitizers building 300,000 levels of
+        // arrays took a second and more, a few million over ten seconds and gigabytes.
+        {"deep nesting",
+         R"({"records": [{"id": )" + std::string(300000, '[') + std::string(300000, ']') + "}]}",
+         {file, "malformed JSON", "nest deeper than 64 levels"}},
+        {"number beyond a double", R"({"records": [)" + Drop("4", "", "1e400") + "]}",
+         {file, "malformed JSON", "1e400"}},
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -317,6 +317,7 @@ TEST_F(PersistTest, SaveIntoAnImpossibleFolderIsLoggedNotThrown) {
     settings.SetSoundMute(true);
     EXPECT_TRUE(settings.soundMute);
     EXPECT_EQ(log.Count(LogLevel::Error, "DataMng Save Fail: "), 1);
+    EXPECT_FALSE(settings.Save()) << "the caller learns of it too";
 }
 
 TEST_F(PersistTest, IsLoadingHoldsOnlyWhileTheRecordsOwnFileIsRead) {
