@@ -99,7 +99,8 @@ public:
     void Awake() override {
         gem = Prefab::ParseTemplate(R"({"name": "Gem", "components": [
             {"type": "SpriteRenderer", "sprite": "Textures/Items/ExpGemSmall", "sortingOrder": 1},
-            {"type": "Expire", "lifetime": 2.5}]})", "demo gem");
+            {"type": "Expire", "lifetime": 2.5}]})",
+                                    "demo gem");
     }
     void Update() override {
         timer += Time::deltaTime();
@@ -107,13 +108,15 @@ public:
             timer -= interval;
             Vector3 at{Random::Range(-4.5f, 4.5f), Random::Range(-6.0f, 3.0f), 0};
             GameObject* g = Instantiate(gem.get(), at, Quaternion::identity());
-            if (auto* sr = g->GetComponent<SpriteRenderer>()) Tween::DOFade(sr, 0.0f, 2.4f).SetEase(Ease::InQuad);
+            if (auto* sr = g->GetComponent<SpriteRenderer>())
+                Tween::DOFade(sr, 0.0f, 2.4f).SetEase(Ease::InQuad);
             ++g_stats.spawned;
         }
     }
 };
 
-GameObject* SpriteObject(const char* name, const char* atlas, const char* frame, Vector3 at, int order, Transform* parent = nullptr) {
+GameObject* SpriteObject(const char* name, const char* atlas, const char* frame, Vector3 at, int order,
+                         Transform* parent = nullptr) {
     GameObject* go = GameObject::Create(name, parent);
     go->transform()->SetLocalPosition(at);
     auto* sr = go->AddComponent<SpriteRenderer>();
@@ -131,7 +134,8 @@ RectTransform* UiObject(const char* name, Transform* parent, Vector2 anchor, Vec
     return rt;
 }
 
-Text* Label(const char* name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size, const std::string& text, int fontSize, Color color) {
+Text* Label(const char* name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size,
+            const std::string& text, int fontSize, Color color) {
     auto* t = UiObject(name, parent, anchor, pos, size)->gameObject()->AddComponent<Text>();
     t->text = text;
     t->fontSize = fontSize;
@@ -186,7 +190,8 @@ void BuildWorld() {
         bool coin = i % 2 == 0;
         GameObject* item = SpriteObject(coin ? "Coin" : "Gem", "Items", coin ? "Coin" : "ExpGemLarge",
                                         {-3.0f + 1.5f * static_cast<float>(i), 2.2f, 0}, 2);
-        Tween::DOMove(item->transform(), {-3.0f + 1.5f * static_cast<float>(i), 2.6f, 0}, 0.6f + 0.1f * static_cast<float>(i))
+        Tween::DOMove(item->transform(), {-3.0f + 1.5f * static_cast<float>(i), 2.6f, 0},
+                      0.6f + 0.1f * static_cast<float>(i))
             .SetEase(Ease::InOutQuad)
             .SetLoops(-1, LoopType::Yoyo)
             .SetLink(item);
@@ -201,26 +206,35 @@ void BuildUi() {
     canvasObj->AddComponent<CanvasScaler>()->matchWidthOrHeight = 1;
     Transform* root = canvasObj->transform();
 
-    auto* panel = UiObject("Panel", root, {0.5f, 1}, {0, -130}, {640, 200})->gameObject()->AddComponent<Image>();
+    auto* panel =
+        UiObject("Panel", root, {0.5f, 1}, {0, -130}, {640, 200})->gameObject()->AddComponent<Image>();
     panel->sprite = FrameOf("UI", "Panel");
     panel->type = Image::Type::Sliced;
     Transform* pt = panel->transform();
     Label("Title", pt, {0.5f, 0.5f}, {0, 40}, {600, 60}, "Ostra · 奥斯特拉", 44, Color::white());
-    Label("Subtitle", pt, {0.5f, 0.5f}, {0, -20}, {600, 40}, "英雄幸存者 — a horde-survival demo", 26, Color(1, 0.9f, 0.55f, 1));
-    Label("Hint", pt, {0.5f, 0.5f}, {0, -60}, {600, 36}, "引擎演示：精灵、界面、声音 / sprites, UI, sound", 20, Color(0.8f, 0.9f, 1, 1));
+    Label("Subtitle", pt, {0.5f, 0.5f}, {0, -20}, {600, 40}, "英雄幸存者 — a horde-survival demo", 26,
+          Color(1, 0.9f, 0.55f, 1));
+    Label("Hint", pt, {0.5f, 0.5f}, {0, -60}, {600, 36}, "引擎演示：精灵、界面、声音 / sprites, UI, sound",
+          20, Color(0.8f, 0.9f, 1, 1));
 
     // A health bar whose fill breathes.
-    auto* frame = UiObject("BarFrame", root, {0.5f, 0}, {0, 280}, {480, 44})->gameObject()->AddComponent<Image>();
+    auto* frame =
+        UiObject("BarFrame", root, {0.5f, 0}, {0, 280}, {480, 44})->gameObject()->AddComponent<Image>();
     frame->sprite = FrameOf("UI", "BarFrame");
     frame->type = Image::Type::Sliced;
     frame->raycastTarget = false;
-    auto* fill = UiObject("BarFill", frame->transform(), {0.5f, 0.5f}, {0, 0}, {456, 26})->gameObject()->AddComponent<Image>();
+    auto* fill = UiObject("BarFill", frame->transform(), {0.5f, 0.5f}, {0, 0}, {456, 26})
+                     ->gameObject()
+                     ->AddComponent<Image>();
     fill->sprite = FrameOf("UI", "BarFillRed");
     fill->type = Image::Type::Filled;
     fill->fillMethod = Image::FillMethod::Horizontal;
     fill->fillAmount = 0.75f;
     fill->raycastTarget = false;
-    Tween::DOFillAmount(fill, 0.2f, 2.0f).SetEase(Ease::InOutCubic).SetLoops(-1, LoopType::Yoyo).SetLink(fill);
+    Tween::DOFillAmount(fill, 0.2f, 2.0f)
+        .SetEase(Ease::InOutCubic)
+        .SetLoops(-1, LoopType::Yoyo)
+        .SetLink(fill);
     Label("BarText", frame->transform(), {0.5f, 0.5f}, {0, 0}, {456, 40}, "生命 HP", 22, Color::white());
 
     // The button plays a sound and counts.
@@ -229,7 +243,8 @@ void BuildUi() {
     img->sprite = FrameOf("UI", "Button");
     img->type = Image::Type::Sliced;
     auto* button = btnRt->gameObject()->AddComponent<Button>();
-    Text* caption = Label("Caption", btnRt->transform(), {0.5f, 0.5f}, {0, 4}, {300, 60}, "点我 Tap me", 32, Color::white());
+    Text* caption = Label("Caption", btnRt->transform(), {0.5f, 0.5f}, {0, 4}, {300, 60}, "点我 Tap me", 32,
+                          Color::white());
     auto* sfx = btnRt->gameObject()->AddComponent<AudioSource>();
     sfx->clip = Resources::Load<AudioClip>("Audio/Sound/GetCoin");
     Ref<Text> captionRef(caption);

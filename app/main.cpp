@@ -56,18 +56,22 @@ bool BattleRequested(const Options& opt) { return opt.stage > 0 || opt.endless; 
 
 int RunHeadless(engine::Engine& engine, const Options& opt) {
     const float dt = 1.0f / 60.0f;
-    int frames = opt.frames > 0 ? opt.frames : (opt.seconds > 0 ? static_cast<int>(opt.seconds / dt + 0.5) : 600);
+    int frames =
+        opt.frames > 0 ? opt.frames : (opt.seconds > 0 ? static_cast<int>(opt.seconds / dt + 0.5) : 600);
     // Drawn through the software renderer, so the run ends with a picture of what a player sees.
     auto& render = engine::RenderService::Current();
     render.Attach(engine::SoftwareRenderer::Create(720, 1280));
-    auto& script = static_cast<engine::ScriptedInput&>(engine::Input::Service().AddSource(std::make_unique<engine::ScriptedInput>()));
+    auto& script = static_cast<engine::ScriptedInput&>(
+        engine::Input::Service().AddSource(std::make_unique<engine::ScriptedInput>()));
     // Tap the demo's button twice along the way, as a player would.
     for (int at : {frames / 3, 2 * frames / 3}) {
         script.At(at, [](engine::InputFeed& f) {
-            f.Pointer({engine::PointerEvent::Kind::Down, -1, {ostra_app::demoButtonX(), ostra_app::demoButtonY()}});
+            f.Pointer(
+                {engine::PointerEvent::Kind::Down, -1, {ostra_app::demoButtonX(), ostra_app::demoButtonY()}});
         });
         script.At(at + 2, [](engine::InputFeed& f) {
-            f.Pointer({engine::PointerEvent::Kind::Up, -1, {ostra_app::demoButtonX(), ostra_app::demoButtonY()}});
+            f.Pointer(
+                {engine::PointerEvent::Kind::Up, -1, {ostra_app::demoButtonX(), ostra_app::demoButtonY()}});
         });
     }
     double total = 0, worst = 0;
@@ -78,9 +82,10 @@ int RunHeadless(engine::Engine& engine, const Options& opt) {
         total += ms;
         worst = std::max(worst, ms);
     }
-    std::string shot = opt.screenshot.empty()
-                           ? engine::FileSystem::Combine(engine::Application::persistentDataPath(), "screenshots/demo.png")
-                           : opt.screenshot;
+    std::string shot =
+        opt.screenshot.empty()
+            ? engine::FileSystem::Combine(engine::Application::persistentDataPath(), "screenshots/demo.png")
+            : opt.screenshot;
     engine::FileSystem::CreateDirectories(std::filesystem::path(shot).parent_path().string());
     auto* sw = static_cast<engine::SoftwareRenderer*>(render.renderer());
     bool saved = sw->SaveScreenshot(shot);
@@ -88,8 +93,8 @@ int RunHeadless(engine::Engine& engine, const Options& opt) {
     const auto& stats = ostra_app::demoStats();
     auto* audio = engine::AudioService::Current().nullBackend();
     std::printf("Ostra headless demo: %d frames, %.1f s of game time\n", frames, engine.time().time);
-    std::printf("  objects now: %zu (gems spawned %d, expired %d), sprites drawn last frame: %d\n", engine.scene().objectCount(),
-                stats.spawned, stats.expired, render.lastDrawnRenderers());
+    std::printf("  objects now: %zu (gems spawned %d, expired %d), sprites drawn last frame: %d\n",
+                engine.scene().objectCount(), stats.spawned, stats.expired, render.lastDrawnRenderers());
     std::printf("  button clicks: %d, click sounds started: %d, music started: %d\n", stats.clicks,
                 audio ? audio->StartCount("GetCoin") : 0, audio ? audio->StartCount("BGM3") : 0);
     std::printf("  frame time (software rendering): mean %.3f ms, worst %.3f ms\n", total / frames, worst);

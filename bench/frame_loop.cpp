@@ -23,7 +23,9 @@ class Inert : public Component {
 public:
     float value = 0;
     Ref<GameObject> target;
-    static void Reflect(FieldTable<Inert>& t) { t.Field("value", &Inert::value).Field("target", &Inert::target); }
+    static void Reflect(FieldTable<Inert>& t) {
+        t.Field("value", &Inert::value).Field("target", &Inert::target);
+    }
 };
 
 void BM_FrameLoop(benchmark::State& state) {

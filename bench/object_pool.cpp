@@ -21,7 +21,6 @@
 #include <new>
 #include <vector>
 
-
 using namespace engine;
 
 // A monster-like component: it moves every frame and hears hand-out and put-back.
@@ -76,12 +75,19 @@ void BM_PoolSpawnDespawn(benchmark::State& state) {
         }
     }
     ostra::ObjectPool* pool = pooler->GetPoolForTemplate(tmpl->GetInstanceID());
-    state.counters["allocs/op"] = benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(state.iterations()));
+    state.counters["allocs/op"] =
+        benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(state.iterations()));
     state.counters["copies"] = static_cast<double>(pool->Items.size());
     state.counters["expands"] = pool->Expands;
 }
 // Spare copies beyond the 5,000 in use: 1 (the pool at its high-water mark), 500 and 5,000.
-BENCHMARK(BM_PoolSpawnDespawn)->Arg(1)->Arg(500)->Arg(5000)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_PoolSpawnDespawn)
+    ->Arg(1)
+    ->Arg(500)
+    ->Arg(5000)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kNanosecond);
 
 void BM_InstantiateDestroy(benchmark::State& state) {
     Engine engine;
@@ -90,7 +96,8 @@ void BM_InstantiateDestroy(benchmark::State& state) {
     RandomSource rng(7);
     std::vector<GameObject*> inUse;
     inUse.reserve(kInUse);
-    for (int i = 0; i < kInUse; ++i) inUse.push_back(Instantiate(tmpl.get(), Place(rng), Quaternion::identity(), parent->transform()));
+    for (int i = 0; i < kInUse; ++i)
+        inUse.push_back(Instantiate(tmpl.get(), Place(rng), Quaternion::identity(), parent->transform()));
     engine.RunFrame(1.0f / 60);
     long long allocs = 0;
     long long count = 0;
@@ -107,7 +114,8 @@ void BM_InstantiateDestroy(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    state.counters["allocs/op"] = benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(state.iterations()));
+    state.counters["allocs/op"] =
+        benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_InstantiateDestroy)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kNanosecond);
 

@@ -44,7 +44,6 @@
 #include <new>
 #include <vector>
 
-
 using namespace engine;
 
 namespace {
@@ -165,7 +164,8 @@ public:
     }
 
 private:
-    GameObject* MakeTrigger(const char* name, float radius, int layer, bool live, Transform* parent = nullptr) {
+    GameObject* MakeTrigger(const char* name, float radius, int layer, bool live,
+                            Transform* parent = nullptr) {
         GameObject* go = GameObject::Create(name, parent);
         go->SetLayer(layer);
         if (!live) go->SetActive(false);
@@ -226,7 +226,8 @@ using Clock = std::chrono::steady_clock;
 
 void BM_TriggerStep_World(benchmark::State& state) {
     const bool measured = state.range(0) == kMonsters && state.range(2) == kConverging;
-    Battle battle(true, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), Crowd(state.range(2)));
+    Battle battle(true, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                  Crowd(state.range(2)));
     PhysicsWorld& world = battle.engine().Service<PhysicsWorld>();
     for (int i = 0; i < kWarmupSteps; ++i) {
         battle.Move();
@@ -289,7 +290,8 @@ BENCHMARK(BM_TriggerStep_World)
 class BruteForce {
 public:
     explicit BruteForce(Battle& battle) {
-        for (Collider2D* c : FindObjectsOfType<Collider2D>(true)) colliders_.push_back(static_cast<CircleCollider2D*>(c));
+        for (Collider2D* c : FindObjectsOfType<Collider2D>(true))
+            colliders_.push_back(static_cast<CircleCollider2D*>(c));
         size_t n = colliders_.size();
         x_.resize(n);
         y_.resize(n);
@@ -340,7 +342,8 @@ public:
         for (uint64_t k : entered_) Send(k, 0);
         for (uint64_t k : current_) Send(k, 1);
         for (uint64_t k : exited_) Send(k, 2);
-        callbackMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - c0).count();
+        callbackMs_ =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - c0).count();
         previous_.swap(current_);
         return previous_.size();
     }
@@ -380,7 +383,8 @@ public:
 
 void BM_TriggerStep_BruteForce(benchmark::State& state) {
     const bool measured = state.range(0) == kMonsters && state.range(2) == kConverging;
-    Battle battle(false, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), Crowd(state.range(2)));
+    Battle battle(false, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                  Crowd(state.range(2)));
     BruteForce brute(battle);
     for (int i = 0; i < 5; ++i) {
         battle.Move();
@@ -420,7 +424,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (g_worldMedian > 0 && g_bruteMedian > 0)
-        std::printf("median step: world %.3f ms, brute force %.3f ms, brute force / world = %.1fx\n", g_worldMedian,
-                    g_bruteMedian, g_bruteMedian / g_worldMedian);
+        std::printf("median step: world %.3f ms, brute force %.3f ms, brute force / world = %.1fx\n",
+                    g_worldMedian, g_bruteMedian, g_bruteMedian / g_worldMedian);
     return 0;
 }

@@ -54,7 +54,8 @@ std::unique_ptr<Atlas> MakeAtlas() {
             }
     return Atlas::Parse(R"({"image": "bench.png", "frames": [
         {"name": "m_0", "x": 0, "y": 0, "w": 64, "h": 64}, {"name": "m_1", "x": 64, "y": 0, "w": 64, "h": 64},
-        {"name": "m_2", "x": 128, "y": 0, "w": 64, "h": 64}, {"name": "m_3", "x": 192, "y": 0, "w": 64, "h": 64}]})",
+        {"name": "m_2", "x": 128, "y": 0, "w": 64, "h": 64}, {"name": "m_3", "x": 192, "y": 0, "w": 64,
+        "h": 64}]})",
                         std::make_unique<Texture>(n * 4, n, std::move(px)), "bench.atlas.json");
 }
 
@@ -102,8 +103,11 @@ void RunFrames(benchmark::State& state, World& w) {
     long before = ostra_bench::AllocationCount(), sdlBefore = g_sdlAllocations.load();
     for (auto _ : state) w.engine.RunFrame(1.0f / 60);
     const double frames = static_cast<double>(state.iterations());
-    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(ostra_bench::AllocationCount() - before) / frames);
-    if (g_sdlCounted) state.counters["sdl allocs/frame"] = benchmark::Counter(static_cast<double>(g_sdlAllocations.load() - sdlBefore) / frames);
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(ostra_bench::AllocationCount() - before) / frames);
+    if (g_sdlCounted)
+        state.counters["sdl allocs/frame"] =
+            benchmark::Counter(static_cast<double>(g_sdlAllocations.load() - sdlBefore) / frames);
 }
 
 void BM_SoftwareFrame_2000Sprites_200Texts(benchmark::State& state) {

@@ -22,7 +22,8 @@ constexpr float kFrame = 1.0f / 60;
 void BM_TweensPerFrame(benchmark::State& state) {
     Engine engine;
     const int n = static_cast<int>(state.range(0));
-    for (int i = 0; i < n; ++i) Tween::DOMove(GameObject::Create("t")->transform(), {1, 2, 0}, 1)->SetLoops(-1);
+    for (int i = 0; i < n; ++i)
+        Tween::DOMove(GameObject::Create("t")->transform(), {1, 2, 0}, 1)->SetLoops(-1);
     engine.RunFrame(kFrame);
     for (auto _ : state) engine.RunFrame(kFrame);
     state.SetItemsProcessed(state.iterations() * n);
@@ -60,7 +61,8 @@ void BM_AnimatorsPerFrame(benchmark::State& state) {
         "transitions": [{"from": "Idle", "to": "Walk", "when": {"move": true}}]})",
                                                 "bench");
     const int n = static_cast<int>(state.range(0));
-    for (int i = 0; i < n; ++i) GameObject::Create("a")->AddComponent<Animator>()->runtimeAnimatorController = controller.get();
+    for (int i = 0; i < n; ++i)
+        GameObject::Create("a")->AddComponent<Animator>()->runtimeAnimatorController = controller.get();
     engine.RunFrame(kFrame);
     for (auto _ : state) engine.RunFrame(kFrame);
     state.SetItemsProcessed(state.iterations() * n);

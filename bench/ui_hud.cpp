@@ -172,8 +172,8 @@ struct Hud {
         RectTransform* labels = Element(root, "Labels", {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
         for (int i = 0; elements < 300; ++i) {
             Text* t = TextIn(labels->transform(), "Damage", {80, 30}, std::to_string(100 + i * 13), 20);
-            t->rectTransform()->SetAnchoredPosition({static_cast<float>((i * 97) % 600 - 300),
-                                                      static_cast<float>((i * 61) % 900 - 450)});
+            t->rectTransform()->SetAnchoredPosition(
+                {static_cast<float>((i * 97) % 600 - 300), static_cast<float>((i * 61) % 900 - 450)});
         }
         // Warm up: components start, texts are laid out, lists reach their sizes.
         for (int i = 0; i < 3; ++i) engine.RunFrame(1.0f / 60);

@@ -18,7 +18,8 @@ Sprite* AnimationClip::FrameSprite(size_t index) const {
         resolved_[index] = true;
         const std::string path = atlas.empty() ? frames[index] : atlas + "/" + frames[index];
         sprites_[index] = Sprite::Find(path);
-        if (!sprites_[index]) Log::Warning("Animator: clip \"" + name + "\" has no sprite at \"" + path + "\"");
+        if (!sprites_[index])
+            Log::Warning("Animator: clip \"" + name + "\" has no sprite at \"" + path + "\"");
     }
     return sprites_[index];
 }

@@ -14,7 +14,9 @@
 namespace engine {
 
 void Animator::Reflect(FieldTable<Animator>& t) {
-    t.Field("runtimeAnimatorController", &Animator::runtimeAnimatorController).Field("speed", &Animator::speed).Field("unscaledTime", &Animator::unscaledTime);
+    t.Field("runtimeAnimatorController", &Animator::runtimeAnimatorController)
+        .Field("speed", &Animator::speed)
+        .Field("unscaledTime", &Animator::unscaledTime);
 }
 
 void Animator::OnEnable() {
@@ -48,7 +50,8 @@ void Animator::SetBool(std::string_view name, bool value) {
     if (p < 0) {
         if (std::find(warned_.begin(), warned_.end(), name) == warned_.end()) {
             warned_.emplace_back(name);
-            Log::Warning("Animator on \"" + gameObject()->name() + "\": no parameter \"" + std::string(name) + "\"");
+            Log::Warning("Animator on \"" + gameObject()->name() + "\": no parameter \"" + std::string(name) +
+                         "\"");
         }
         return;
     }
@@ -60,20 +63,24 @@ bool Animator::GetBool(std::string_view name) const {
     return p >= 0 && params_[static_cast<size_t>(p)] != 0;
 }
 
-bool Animator::HasState(std::string_view stateName) const { return Bind() && bound_->FindState(stateName) >= 0; }
+bool Animator::HasState(std::string_view stateName) const {
+    return Bind() && bound_->FindState(stateName) >= 0;
+}
 
 void Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
     if (layer > 0) Log::Warning("Animator: only layer 0 exists; playing there");
     const int s = Bind() ? bound_->FindState(stateName) : -1;
     if (s < 0) {
-        Log::Warning("Animator on \"" + gameObject()->name() + "\": no state \"" + std::string(stateName) + "\"");
+        Log::Warning("Animator on \"" + gameObject()->name() + "\": no state \"" + std::string(stateName) +
+                     "\"");
         return;
     }
     if (std::isinf(normalizedTime) && normalizedTime < 0) {
         if (s == state_) return;  // already playing: it goes on where it is
         normalizedTime = 0;
     }
-    const float len = bound_->animationClips[static_cast<size_t>(bound_->states[static_cast<size_t>(s)].clip)].length;
+    const float len =
+        bound_->animationClips[static_cast<size_t>(bound_->states[static_cast<size_t>(s)].clip)].length;
     Enter(s, std::isfinite(normalizedTime) ? normalizedTime * len : 0);
     WritePose();
 }

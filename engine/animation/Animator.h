@@ -47,7 +47,8 @@ public:
     /// Jumps to `stateName` (layer -1 or 0: the only layer). With a normalizedTime, the state
     /// starts there (0: from its start, also when it is already playing); without one, a state
     /// not playing starts from its start and the current state just goes on.
-    void Play(std::string_view stateName, int layer = -1, float normalizedTime = -std::numeric_limits<float>::infinity());
+    void Play(std::string_view stateName, int layer = -1,
+              float normalizedTime = -std::numeric_limits<float>::infinity());
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
     bool HasState(std::string_view stateName) const;
     /// Advances the current state by `seconds` (times `speed`), takes a due transition and

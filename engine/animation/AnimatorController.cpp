@@ -49,7 +49,8 @@ AnimationCurve ReadCurve(const json& j, const std::string& where) {
         const json& k = j[i];
         if (!k.is_array() || k.size() != 2) throw BadController(at + " must be [time, value]");
         Keyframe key{Number(k[0], at + " time"), Number(k[1], at + " value")};
-        if (!keys.empty() && key.time < keys.back().time) throw BadController(at + ": keys must be in time order");
+        if (!keys.empty() && key.time < keys.back().time)
+            throw BadController(at + ": keys must be in time order");
         keys.push_back(key);
     }
     return AnimationCurve(std::move(keys));
@@ -70,7 +71,8 @@ AnimationClip ReadClip(const json& s, const std::string& name, const std::string
     if (s.contains("frames")) {
         const json& f = s["frames"];
         if (!f.is_array()) throw BadController(where + ".frames must be a list of sprite names");
-        for (size_t i = 0; i < f.size(); ++i) clip.frames.push_back(Text(f[i], where + ".frames[" + std::to_string(i) + "]"));
+        for (size_t i = 0; i < f.size(); ++i)
+            clip.frames.push_back(Text(f[i], where + ".frames[" + std::to_string(i) + "]"));
     }
     if (s.contains("scale")) clip.scale = ReadCurve(s["scale"], where + ".scale");
     if (s.contains("alpha")) clip.alpha = ReadCurve(s["alpha"], where + ".alpha");
@@ -91,7 +93,8 @@ void Read(const json& root, AnimatorController& c) {
         const json& p = root["parameters"];
         if (!p.is_object()) throw BadController("\"parameters\" must map names to true or false");
         for (auto it = p.begin(); it != p.end(); ++it) {
-            if (!it.value().is_boolean()) throw BadController("parameter \"" + it.key() + "\" must be true or false");
+            if (!it.value().is_boolean())
+                throw BadController("parameter \"" + it.key() + "\" must be true or false");
             c.parameters.push_back({it.key(), it.value().get<bool>()});
         }
     }
@@ -124,14 +127,17 @@ void Read(const json& root, AnimatorController& c) {
             const std::string to = Text(Member(t, "to", where), where + ".to");
             tr.from = from == "*" ? -1 : c.FindState(from);
             tr.to = c.FindState(to);
-            if ((from != "*" && tr.from < 0) || tr.to < 0) throw BadController(where + " names a state that does not exist");
+            if ((from != "*" && tr.from < 0) || tr.to < 0)
+                throw BadController(where + " names a state that does not exist");
             if (t.contains("when")) {
                 const json& w = t["when"];
                 if (!w.is_object()) throw BadController(where + ".when must map parameters to true or false");
                 for (auto it = w.begin(); it != w.end(); ++it) {
                     const int p = c.FindParameter(it.key());
-                    if (p < 0) throw BadController(where + " uses the unknown parameter \"" + it.key() + "\"");
-                    if (!it.value().is_boolean()) throw BadController(where + ".when." + it.key() + " must be true or false");
+                    if (p < 0)
+                        throw BadController(where + " uses the unknown parameter \"" + it.key() + "\"");
+                    if (!it.value().is_boolean())
+                        throw BadController(where + ".when." + it.key() + " must be true or false");
                     tr.conditions.push_back({p, it.value().get<bool>()});
                 }
             }
@@ -139,29 +145,33 @@ void Read(const json& root, AnimatorController& c) {
                 tr.exitTime = Number(t["exitTime"], where + ".exitTime");
                 if (tr.exitTime < 0) throw BadController(where + ".exitTime must not be negative");
             }
-            if (tr.conditions.empty() && tr.exitTime < 0) throw BadController(where + " needs a condition or an exit time");
+            if (tr.conditions.empty() && tr.exitTime < 0)
+                throw BadController(where + " needs a condition or an exit time");
             c.transitions.push_back(std::move(tr));
         }
     }
 }
 
 const bool registered = [] {
-    Resources::RegisterLoader(".controller.json", 50, [](const std::string& file, const std::string& path) -> std::unique_ptr<Object> {
-        std::string text;
-        if (!FileSystem::ReadAllText(file, text)) {
-            Log::Error("AnimatorController: cannot read " + file);
-            return nullptr;
-        }
-        auto c = AnimatorController::Parse(text, file);
-        if (c) c->SetName(path.substr(path.rfind('/') + 1));
-        return c;
-    });
+    Resources::RegisterLoader(
+        ".controller.json", 50,
+        [](const std::string& file, const std::string& path) -> std::unique_ptr<Object> {
+            std::string text;
+            if (!FileSystem::ReadAllText(file, text)) {
+                Log::Error("AnimatorController: cannot read " + file);
+                return nullptr;
+            }
+            auto c = AnimatorController::Parse(text, file);
+            if (c) c->SetName(path.substr(path.rfind('/') + 1));
+            return c;
+        });
     return true;
 }();
 
 }  // namespace
 
-std::unique_ptr<AnimatorController> AnimatorController::Parse(const std::string& jsonText, const std::string& fileForErrors) {
+std::unique_ptr<AnimatorController> AnimatorController::Parse(const std::string& jsonText,
+                                                              const std::string& fileForErrors) {
     json root;
     JsonText::Error error;
     if (!JsonText::Parse(jsonText, root, error)) {

@@ -7,8 +7,10 @@
 //    "defaultState": "Idle",                       (optional; the first state otherwise)
 //    "states": [
 //      {"name": "Idle", "loop": true, "fps": 8, "atlas": "Textures/Heroes", "frames": ["idle_0", "idle_1"]},
-//      {"name": "Walk", "loop": true, "fps": 12, "frames": ["Textures/Heroes/walk_0", "Textures/Heroes/walk_1"]},
-//      {"name": "Open", "length": 0.3, "scale": [[0, 0.6], [0.2, 1.05], [0.3, 1]], "alpha": [[0, 0], [0.15, 1]]}],
+//      {"name": "Walk", "loop": true, "fps": 12, "frames": ["Textures/Heroes/walk_0",
+//      "Textures/Heroes/walk_1"]},
+//      {"name": "Open", "length": 0.3, "scale": [[0, 0.6], [0.2, 1.05], [0.3, 1]], "alpha": [[0, 0], [0.15,
+//      1]]}],
 //    "transitions": [
 //      {"from": "Idle", "to": "Walk", "when": {"move": true}},
 //      {"from": "Walk", "to": "Idle", "when": {"move": false}},
@@ -55,7 +57,8 @@ struct AnimatorState {
 class AnimatorController : public Asset {
 public:
     /// Reads a controller; null, with one logged error naming `fileForErrors`, when unusable.
-    static std::unique_ptr<AnimatorController> Parse(const std::string& jsonText, const std::string& fileForErrors);
+    static std::unique_ptr<AnimatorController> Parse(const std::string& jsonText,
+                                                     const std::string& fileForErrors);
 
     /// The state or parameter of that name, or -1.
     int FindState(std::string_view name) const;

@@ -12,7 +12,8 @@ constexpr int kAnimatorOrder = 100;
 }  // namespace
 
 AnimatorSystem::AnimatorSystem(Engine& engine) : engine_(engine) {
-    hook_ = engine_.AddHook(FramePhase::Animation, [this] { Update(); }, kAnimatorOrder);
+    hook_ = engine_.AddHook(
+        FramePhase::Animation, [this] { Update(); }, kAnimatorOrder);
 }
 
 AnimatorSystem::~AnimatorSystem() { engine_.RemoveHook(hook_); }
@@ -23,7 +24,8 @@ AnimatorSystem* AnimatorSystem::Current() {
 }
 
 void AnimatorSystem::Add(Animator* animator) {
-    if (std::find(animators_.begin(), animators_.end(), animator) == animators_.end()) animators_.push_back(animator);
+    if (std::find(animators_.begin(), animators_.end(), animator) == animators_.end())
+        animators_.push_back(animator);
 }
 
 void AnimatorSystem::Remove(Animator* animator) {
@@ -36,7 +38,8 @@ void AnimatorSystem::Remove(Animator* animator) {
 }
 
 int AnimatorSystem::count() const {
-    return static_cast<int>(std::count_if(animators_.begin(), animators_.end(), [](const Animator* a) { return a != nullptr; }));
+    return static_cast<int>(
+        std::count_if(animators_.begin(), animators_.end(), [](const Animator* a) { return a != nullptr; }));
 }
 
 void AnimatorSystem::Update() {

@@ -54,11 +54,11 @@ struct WaitAwaiter {
 /// A condition WaitUntil takes as it is: a named one, a std::function, or a temporary with
 /// nothing to destroy (the compiler fault in the header comment makes any other temporary unsafe).
 template <class F>
-concept SafeUntilCondition = std::is_lvalue_reference_v<F> ||
-                             std::is_trivially_destructible_v<std::remove_cvref_t<F>> ||
-                             std::is_same_v<std::remove_cvref_t<F>, std::function<bool()>>;
+concept SafeUntilCondition =
+    std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>> ||
+    std::is_same_v<std::remove_cvref_t<F>, std::function<bool()>>;
 template <class F>
-concept UntilCondition = std::is_constructible_v<std::function<bool()>, F&&>;
+concept UntilCondition = std::is_constructible_v<std::function<bool()>, F &&>;
 WaitAwaiter MakeUntil(std::function<bool()> condition);
 
 /// Ties the awaiting coroutine (and the chain awaiting it) to an object's life.
@@ -89,15 +89,15 @@ detail::WaitAwaiter DelayRealtime(float seconds);
 /// Checks `condition` at once, then once per frame; resumes at the first true. A condition
 /// that throws fails the wait with that exception; a null one holds at once.
 template <class F>
-    requires detail::UntilCondition<F> && detail::SafeUntilCondition<F>
-detail::WaitAwaiter WaitUntil(F&& condition) {
+requires detail::UntilCondition<F> && detail::SafeUntilCondition<F> detail::WaitAwaiter WaitUntil(
+    F&& condition) {
     return detail::MakeUntil(std::function<bool()>(std::forward<F>(condition)));
 }
 /// Refused: a temporary condition that owns memory (a lambda capturing a string by value, say)
 /// is freed twice when written inside a co_await under GCC 12. Name it and pass the name.
 template <class F>
-    requires detail::UntilCondition<F> && (!detail::SafeUntilCondition<F>)
-detail::WaitAwaiter WaitUntil(F&&) = delete;
+requires detail::UntilCondition<F> &&(!detail::SafeUntilCondition<F>)detail::WaitAwaiter
+    WaitUntil(F&&) = delete;
 /// Binds the running task to `object`: once it is destroyed, the task (and whoever awaits it)
 /// stops at its next resumption without running any more of its code. Binds add up; null is
 /// ignored; an object already dead stops the task here.

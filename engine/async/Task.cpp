@@ -35,7 +35,8 @@ bool ChainIdle(PromiseBase* p) {
 }  // namespace
 
 TaskStateBase::~TaskStateBase() {
-    if (status == Status::Faulted && !observed) Log::Error("Task failed and nobody awaited it: " + Describe(exception));
+    if (status == Status::Faulted && !observed)
+        Log::Error("Task failed and nobody awaited it: " + Describe(exception));
 }
 
 void TaskStateBase::RethrowIfFaulted() {
@@ -113,7 +114,8 @@ bool AwaitState(PromiseBase& p, const std::shared_ptr<TaskStateBase>& state) noe
         return true;
     }
     if (state->awaiter || state == p.state) {
-        p.resumeError = std::make_exception_ptr(std::logic_error(state->awaiter ? "a task is awaited by one coroutine at a time" : "a task cannot await itself"));
+        p.resumeError = std::make_exception_ptr(std::logic_error(
+            state->awaiter ? "a task is awaited by one coroutine at a time" : "a task cannot await itself"));
         return false;
     }
     state->awaiter = &p;

@@ -128,10 +128,8 @@ struct Promise final : PromiseBase {
     }
     Task<T> get_return_object();
     template <class U>
-        requires std::is_convertible_v<U&&, T>
-    void return_value(U&& v) {
-        static_cast<TaskState<T>&>(*state).value.emplace(std::forward<U>(v));
-    }
+    requires std::is_convertible_v<U&&, T>
+    void return_value(U&& v) { static_cast<TaskState<T>&>(*state).value.emplace(std::forward<U>(v)); }
 };
 
 template <>
@@ -147,7 +145,8 @@ struct Promise<void> final : PromiseBase {
 
 template <class P>
 PromiseBase& PromiseOf(std::coroutine_handle<P> h) {
-    static_assert(std::is_base_of_v<PromiseBase, P>, "engine awaitables are awaited from engine::Task coroutines");
+    static_assert(std::is_base_of_v<PromiseBase, P>,
+                  "engine awaitables are awaited from engine::Task coroutines");
     return h.promise();
 }
 
@@ -157,7 +156,8 @@ struct TaskAwaiter {
     PromiseBase* self = nullptr;
 
     bool await_ready() const noexcept {
-        return !state || state->status == TaskStateBase::Status::Succeeded || state->status == TaskStateBase::Status::Faulted;
+        return !state || state->status == TaskStateBase::Status::Succeeded ||
+               state->status == TaskStateBase::Status::Faulted;
     }
     template <class P>
     bool await_suspend(std::coroutine_handle<P> h) noexcept {

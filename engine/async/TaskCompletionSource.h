@@ -22,7 +22,8 @@ namespace detail {
 /// The queue of the current engine's scheduler, or null without an engine.
 std::shared_ptr<MainThreadQueue> CurrentMainThreadQueue();
 /// Records the outcome (already stored in `state`) and schedules the awaiter's resumption.
-void CompleteState(const std::shared_ptr<TaskStateBase>& state, TaskStateBase::Status status, const std::shared_ptr<MainThreadQueue>& queue);
+void CompleteState(const std::shared_ptr<TaskStateBase>& state, TaskStateBase::Status status,
+                   const std::shared_ptr<MainThreadQueue>& queue);
 }  // namespace detail
 
 template <class T = void>
@@ -38,17 +39,14 @@ public:
 
     /// Completes with a value. False when already completed (or claimed by another Set).
     template <class U = T>
-        requires(!std::is_void_v<T>)
-    bool TrySetResult(U&& value) const {
+    requires(!std::is_void_v<T>) bool TrySetResult(U&& value) const {
         if (!Claim()) return false;
         return Deliver([value = T(std::forward<U>(value))](detail::TaskState<T>& s) mutable {
             s.value.emplace(std::move(value));
             return detail::TaskStateBase::Status::Succeeded;
         });
     }
-    bool TrySetResult() const
-        requires std::is_void_v<T>
-    {
+    bool TrySetResult() const requires std::is_void_v<T> {
         if (!Claim()) return false;
         return Deliver([](detail::TaskState<T>&) { return detail::TaskStateBase::Status::Succeeded; });
     }
@@ -83,7 +81,8 @@ private:
             return true;
         }
         // The state is only ever touched on the main thread; the worker just hands it over.
-        return queue->Post([shared = shared_, fill = std::forward<F>(fill)]() mutable { CompleteHere(*shared, fill); });
+        return queue->Post(
+            [shared = shared_, fill = std::forward<F>(fill)]() mutable { CompleteHere(*shared, fill); });
     }
 
     template <class F>

@@ -16,8 +16,10 @@ constexpr double kDueSlack = 1e-6;
 }  // namespace
 
 TaskScheduler::TaskScheduler(Engine& engine) : engine_(engine), queue_(std::make_shared<MainThreadQueue>()) {
-    coroutineHook_ = engine_.AddHook(FramePhase::Coroutines, [this] { RunCoroutines(); }, 0);
-    endOfFrameHook_ = engine_.AddHook(FramePhase::EndOfFrame, [this] { RunEndOfFrame(); }, 0);
+    coroutineHook_ = engine_.AddHook(
+        FramePhase::Coroutines, [this] { RunCoroutines(); }, 0);
+    endOfFrameHook_ = engine_.AddHook(
+        FramePhase::EndOfFrame, [this] { RunEndOfFrame(); }, 0);
 }
 
 TaskScheduler::~TaskScheduler() {
@@ -36,10 +38,12 @@ TaskScheduler* TaskScheduler::Current() {
 
 int TaskScheduler::waitingCount() const {
     auto alive = [](const Entry& e) { return e.promise != nullptr; };
-    return static_cast<int>(std::count_if(waits_.begin(), waits_.end(), alive) + std::count_if(endOfFrame_.begin(), endOfFrame_.end(), alive));
+    return static_cast<int>(std::count_if(waits_.begin(), waits_.end(), alive) +
+                            std::count_if(endOfFrame_.begin(), endOfFrame_.end(), alive));
 }
 
-bool TaskScheduler::Suspend(detail::PromiseBase& p, detail::WaitKind kind, double seconds, std::function<bool()> condition) {
+bool TaskScheduler::Suspend(detail::PromiseBase& p, detail::WaitKind kind, double seconds,
+                            std::function<bool()> condition) {
     const TimeState& t = engine_.time();
     if (!(seconds > 0)) seconds = 0;  // negative and NaN delays wait the least a delay can
     Entry e{&p, nextId_++, kind, t.frameCount, 0, std::move(condition)};
@@ -84,14 +88,10 @@ bool TaskScheduler::Due(size_t index, int frame) {
     const TimeState& t = engine_.time();
     switch (e.kind) {
         case detail::WaitKind::NextFrame:
-        case detail::WaitKind::EndOfFrame:
-            return true;
-        case detail::WaitKind::ScaledDelay:
-            return t.time + kDueSlack >= e.due;
-        case detail::WaitKind::RealDelay:
-            return t.unscaledTime + kDueSlack >= e.due;
-        case detail::WaitKind::Until:
-            break;
+        case detail::WaitKind::EndOfFrame: return true;
+        case detail::WaitKind::ScaledDelay: return t.time + kDueSlack >= e.due;
+        case detail::WaitKind::RealDelay: return t.unscaledTime + kDueSlack >= e.due;
+        case detail::WaitKind::Until: break;
     }
     // A condition may read the object the task is bound to: a stopped chain is not asked.
     if (detail::ChainStopped(e.promise)) return true;
@@ -183,7 +183,8 @@ void ResumeAwaiter(const std::shared_ptr<TaskStateBase>& state) {
 }
 }  // namespace
 
-void CompleteState(const std::shared_ptr<TaskStateBase>& state, TaskStateBase::Status status, const std::shared_ptr<MainThreadQueue>& queue) {
+void CompleteState(const std::shared_ptr<TaskStateBase>& state, TaskStateBase::Status status,
+                   const std::shared_ptr<MainThreadQueue>& queue) {
     state->status = status;
     if (!state->awaiter) return;
     // Awaiters resume in the Coroutines phase: at once when we are in it, else at the next drain.
@@ -200,7 +201,9 @@ namespace Async {
 detail::WaitAwaiter NextFrame() { return {detail::WaitKind::NextFrame, 0, {}, nullptr}; }
 detail::WaitAwaiter EndOfFrame() { return {detail::WaitKind::EndOfFrame, 0, {}, nullptr}; }
 detail::WaitAwaiter Delay(float seconds) { return {detail::WaitKind::ScaledDelay, seconds, {}, nullptr}; }
-detail::WaitAwaiter DelayRealtime(float seconds) { return {detail::WaitKind::RealDelay, seconds, {}, nullptr}; }
+detail::WaitAwaiter DelayRealtime(float seconds) {
+    return {detail::WaitKind::RealDelay, seconds, {}, nullptr};
+}
 
 Task<void> CompletedTask() {
     auto state = std::make_shared<detail::TaskState<void>>();

@@ -41,7 +41,8 @@ public:
 
     // The awaitables' side (see Async.h).
     /// Suspends `p` until the wait is over; false (with p.resumeError set) when it cannot.
-    bool Suspend(detail::PromiseBase& p, detail::WaitKind kind, double seconds, std::function<bool()> condition);
+    bool Suspend(detail::PromiseBase& p, detail::WaitKind kind, double seconds,
+                 std::function<bool()> condition);
     /// Drops the wait entry `id` (its coroutine is being destroyed).
     void Forget(uint64_t id);
     void Track(detail::PromiseBase* p);

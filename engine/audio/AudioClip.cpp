@@ -15,9 +15,13 @@ bool HasPrefix(const std::string& bytes, const char* magic, size_t at = 0) {
     return bytes.size() >= at + n && bytes.compare(at, n, magic) == 0;
 }
 
-uint32_t ReadU32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
+uint32_t ReadU32(const unsigned char* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
 
-uint64_t ReadU64(const unsigned char* p) { return ReadU32(p) | (static_cast<uint64_t>(ReadU32(p + 4)) << 32); }
+uint64_t ReadU64(const unsigned char* p) {
+    return ReadU32(p) | (static_cast<uint64_t>(ReadU32(p + 4)) << 32);
+}
 
 struct Decoded {
     int frequency = 0;
@@ -122,7 +126,8 @@ const bool registered = [] {
 
 }  // namespace
 
-std::unique_ptr<AudioClip> AudioClip::FromMemory(std::string bytes, std::string name, std::string_view source) {
+std::unique_ptr<AudioClip> AudioClip::FromMemory(std::string bytes, std::string name,
+                                                 std::string_view source) {
     (void)registered;
     Decoded d;
     std::string why;

@@ -18,10 +18,13 @@ public:
 
     /// Reads a clip from the bytes of a WAV or OGG file; null (after an error naming `source`)
     /// when they are not a sound we can play. `name` becomes the clip's name.
-    static std::unique_ptr<AudioClip> FromMemory(std::string bytes, std::string name, std::string_view source);
+    static std::unique_ptr<AudioClip> FromMemory(std::string bytes, std::string name,
+                                                 std::string_view source);
 
     /// Seconds of sound, from the decoded sample count.
-    float length() const { return frequency_ > 0 ? static_cast<float>(static_cast<double>(samples_) / frequency_) : 0.0f; }
+    float length() const {
+        return frequency_ > 0 ? static_cast<float>(static_cast<double>(samples_) / frequency_) : 0.0f;
+    }
     /// Sample frames per second.
     int frequency() const { return frequency_; }
     /// Interleaved channels (1 mono, 2 stereo).

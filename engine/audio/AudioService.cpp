@@ -27,7 +27,8 @@ AudioDeviceOptions AudioDeviceOptions::FromConfig() {
 }
 
 AudioService::AudioService(Engine& engine) : engine_(engine), backend_(std::make_unique<NullAudioBackend>()) {
-    hook_ = engine_.AddHook(FramePhase::Animation, [this] { Advance(); }, kAdvanceOrder);
+    hook_ = engine_.AddHook(
+        FramePhase::Animation, [this] { Advance(); }, kAdvanceOrder);
 }
 
 AudioService::~AudioService() {
@@ -52,7 +53,9 @@ void AudioService::CloseDevice() {
 
 std::string_view AudioService::backendName() const { return backend_->name(); }
 
-NullAudioBackend* AudioService::nullBackend() const { return deviceOpen_ ? nullptr : static_cast<NullAudioBackend*>(backend_.get()); }
+NullAudioBackend* AudioService::nullBackend() const {
+    return deviceOpen_ ? nullptr : static_cast<NullAudioBackend*>(backend_.get());
+}
 
 void AudioService::SwitchBackend(std::unique_ptr<AudioBackend> backend, bool device) {
     for (AudioSource* s : sources_) StopVoice(*s);
@@ -130,7 +133,8 @@ void AudioService::StartVoice(AudioSource& s) {
     s.time = std::min(s.time, s.voiceLength_);
     s.lastTime_ = s.time;
     s.appliedGain_ = GainOf(s);
-    s.voice_ = s.clip ? backend_->Start(VoiceStart{s.clip, s.time, s.loop, s.appliedGain_, s.GetInstanceID()}) : 0;
+    s.voice_ =
+        s.clip ? backend_->Start(VoiceStart{s.clip, s.time, s.loop, s.appliedGain_, s.GetInstanceID()}) : 0;
 }
 
 void AudioService::StopVoice(AudioSource& s) {

@@ -60,7 +60,9 @@ struct MixerAudioBackend::Impl {
         ForgetUnloadedClips();
         SDL_RWops* rw = SDL_RWFromConstMem(clip.encoded().data(), static_cast<int>(clip.encoded().size()));
         Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-        if (!chunk) Log::Error("Audio: cannot decode clip \"" + clip.name() + "\" (" + Mix_GetError() + "); it plays silently");
+        if (!chunk)
+            Log::Error("Audio: cannot decode clip \"" + clip.name() + "\" (" + Mix_GetError() +
+                       "); it plays silently");
         decoded[clip.GetInstanceID()] = Decoded{Ref<AudioClip>(const_cast<AudioClip*>(&clip)), chunk};
         return chunk;
     }
@@ -69,7 +71,8 @@ struct MixerAudioBackend::Impl {
     void ForgetUnloadedClips() {
         for (auto it = decoded.begin(); it != decoded.end();) {
             Mix_Chunk* chunk = it->second.chunk;
-            bool inUse = std::any_of(channels.begin(), channels.end(), [&](const Channel& c) { return c.busy && c.base == chunk; });
+            bool inUse = std::any_of(channels.begin(), channels.end(),
+                                     [&](const Channel& c) { return c.busy && c.base == chunk; });
             if (!it->second.clip && !inUse) {
                 if (chunk) Mix_FreeChunk(chunk);
                 it = decoded.erase(it);
@@ -92,7 +95,8 @@ struct MixerAudioBackend::Impl {
 
     Channel* ChannelOf(int voice) {
         const int ch = voice - 1;
-        return ch >= 0 && ch < static_cast<int>(channels.size()) && channels[ch].busy ? &channels[ch] : nullptr;
+        return ch >= 0 && ch < static_cast<int>(channels.size()) && channels[ch].busy ? &channels[ch]
+                                                                                      : nullptr;
     }
 };
 
@@ -101,7 +105,8 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(const AudioDeviceOpti
         Log::Warning("Audio: the sound device is already in use by another engine; this one plays silently");
         return nullptr;
     }
-    if (!options.driver.empty()) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, options.driver.c_str(), SDL_HINT_OVERRIDE);
+    if (!options.driver.empty())
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, options.driver.c_str(), SDL_HINT_OVERRIDE);
     const bool sdlAudio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (!options.driver.empty()) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     if (!sdlAudio) {
@@ -110,7 +115,8 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(const AudioDeviceOpti
     }
     Mix_Init(MIX_INIT_OGG);  // without it only OGG clips fail, and each says so when decoded
     if (Mix_OpenAudio(options.frequency, AUDIO_S16SYS, 2, options.bufferFrames) != 0) {
-        Log::Warning(std::string("Audio: cannot open the sound device (") + Mix_GetError() + "); playing silently");
+        Log::Warning(std::string("Audio: cannot open the sound device (") + Mix_GetError() +
+                     "); playing silently");
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
@@ -123,7 +129,8 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(const AudioDeviceOpti
     impl->frameBytes = std::max(1, SDL_AUDIO_BITSIZE(format) / 8 * channels);
     impl->channels.resize(std::max(1, Mix_AllocateChannels(std::max(1, options.initialChannels))));
     const char* driver = SDL_GetCurrentAudioDriver();
-    Log::Info("Audio: SDL_mixer on " + std::string(driver ? driver : "?") + " at " + std::to_string(impl->frequency) + " Hz");
+    Log::Info("Audio: SDL_mixer on " + std::string(driver ? driver : "?") + " at " +
+              std::to_string(impl->frequency) + " Hz");
     return std::unique_ptr<MixerAudioBackend>(new MixerAudioBackend(std::move(impl)));
 }
 
@@ -144,7 +151,8 @@ int MixerAudioBackend::Start(const VoiceStart& v) {
     c.base = chunk;
     Mix_Chunk* play = chunk;
     const Uint32 frames = chunk->alen / impl_->frameBytes;
-    const auto at = static_cast<Uint32>(std::clamp(std::floor(static_cast<double>(v.offset) * impl_->frequency), 0.0, static_cast<double>(frames)));
+    const auto at = static_cast<Uint32>(std::clamp(
+        std::floor(static_cast<double>(v.offset) * impl_->frequency), 0.0, static_cast<double>(frames)));
     if (at > 0 && at < frames) {
         const Uint32 cut = at * impl_->frameBytes;
         if (v.loop) {
@@ -168,7 +176,8 @@ int MixerAudioBackend::Start(const VoiceStart& v) {
 }
 
 void MixerAudioBackend::SetGain(int voice, float gain) {
-    if (impl_->ChannelOf(voice)) Mix_Volume(voice - 1, static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    if (impl_->ChannelOf(voice))
+        Mix_Volume(voice - 1, static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
 }
 
 void MixerAudioBackend::Pause(int voice) {

@@ -68,7 +68,8 @@ void NullAudioBackend::Record(Action action, int voice, float gain) {
 
 void NullAudioBackend::Push(Event e) {
     // Dropping the older half at once keeps each call amortised O(1).
-    if (events_.size() >= 2 * kKeptEvents) events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(kKeptEvents));
+    if (events_.size() >= 2 * kKeptEvents)
+        events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(kKeptEvents));
     events_.push_back(std::move(e));
 }
 

@@ -21,9 +21,9 @@ public:
         int voice;
         std::string clip;  // the clip's name
         int sourceId;
-        float offset;  // Start only
-        bool loop;     // Start only
-        float gain;    // Start and Gain
+        float offset;     // Start only
+        bool loop;        // Start only
+        float gain;       // Start and Gain
         double realtime;  // the engine's real time when it happened
     };
 

@@ -15,7 +15,9 @@ Component* StampType(Component* c, const TypeInfo& type) {
 }
 }  // namespace detail
 
-const TypeInfo& Component::StaticType() { return detail::RegisterComponentType<Component, Component>("Component"); }
+const TypeInfo& Component::StaticType() {
+    return detail::RegisterComponentType<Component, Component>("Component");
+}
 
 void Component::Reflect(FieldTable<Component>& t) { t.Field("enabled", &Component::enabled_); }
 
@@ -29,7 +31,9 @@ void Component::SetName(std::string n) {
 }
 const std::string& Component::tag() const { return gameObject_->tag(); }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_ && gameObject_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && gameObject_ && gameObject_->activeInHierarchy();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;

@@ -160,7 +160,8 @@ H* InterfaceCast(Component* c) {
         H* h = dynamic_cast<H*>(c);
         if (!index) return h;  // a component made outside its type's factory
         if (h)
-            known = static_cast<int32_t>(reinterpret_cast<const char*>(h) - reinterpret_cast<const char*>(c)) + 1;
+            known =
+                static_cast<int32_t>(reinterpret_cast<const char*>(h) - reinterpret_cast<const char*>(c)) + 1;
         else
             known = kNoInterface;
         offsets[index].store(known, std::memory_order_relaxed);

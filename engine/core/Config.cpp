@@ -44,7 +44,8 @@ void Flatten(const nlohmann::json& j, const std::string& prefix, std::map<std::s
 std::string EnvName(const std::string& key) {
     std::string n = "OSTRA_";
     n.reserve(n.size() + key.size());
-    for (char c : key) n += (c == '.' || c == '-') ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char c : key)
+        n += (c == '.' || c == '-') ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return n;
 }
 

@@ -21,7 +21,8 @@ Engine*& CurrentSlot() {
 }  // namespace
 
 Engine::Engine(EngineOptions options)
-    : clock_(options.clock ? std::move(options.clock) : std::make_unique<ManualClock>()), scene_(std::make_unique<Scene>(*this)) {
+    : clock_(options.clock ? std::move(options.clock) : std::make_unique<ManualClock>()),
+      scene_(std::make_unique<Scene>(*this)) {
     previous_ = CurrentSlot();
     CurrentSlot() = this;
     startClock_ = lastFrameClock_ = clock_->Now();
@@ -134,7 +135,8 @@ void Engine::Frame(float dt) {
         DoLoadScene(pendingScene_);
     }
     scene_->Compact();
-    hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const Hook& h) { return !h.fn; }), hooks_.end());
+    hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const Hook& h) { return !h.fn; }),
+                 hooks_.end());
     inFrame_ = false;
 }
 

@@ -63,7 +63,9 @@ public:
     const TimeState& time() const { return time_; }
     Scene& scene() { return *scene_; }
     Clock& clock() { return *clock_; }
-    ManualClock* manualClock() { return clock_->isManual() ? static_cast<ManualClock*>(clock_.get()) : nullptr; }
+    ManualClock* manualClock() {
+        return clock_->isManual() ? static_cast<ManualClock*>(clock_.get()) : nullptr;
+    }
 
     /// Adds a callback run in `phase` every frame (FixedStep: every fixed step), lowest order
     /// first; returns an id for RemoveHook.

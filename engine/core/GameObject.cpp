@@ -91,7 +91,8 @@ struct ObjectOps {
         return dst;
     }
 
-    static GameObject* Instantiate(const GameObject* original, Transform* parent, const Vector3* pos, const Quaternion* rot) {
+    static GameObject* Instantiate(const GameObject* original, Transform* parent, const Vector3* pos,
+                                   const Quaternion* rot) {
         if (!original) {
             Log::Error("Instantiate: the object to copy is null");
             return nullptr;
@@ -210,7 +211,8 @@ struct ObjectOps {
         if (auto* go = dynamic_cast<GameObject*>(obj)) {
             if (go->destroyQueued_ || go->destroying_) return;
             if (!go->scene_ || !engine) {
-                Log::Error("Destroy: \"" + go->name() + "\" is a template or outside the scene; it is not destroyed");
+                Log::Error("Destroy: \"" + go->name() +
+                           "\" is a template or outside the scene; it is not destroyed");
                 return;
             }
             go->destroyQueued_ = true;
@@ -386,7 +388,8 @@ void GameObject::SetSceneRecursive(Scene* scene) {
 
 Component* GameObject::AddComponent(const TypeInfo& type) {
     if (!type.create) {
-        Log::Error("AddComponent: \"" + type.name + "\" is abstract and cannot be added to \"" + name() + "\"");
+        Log::Error("AddComponent: \"" + type.name + "\" is abstract and cannot be added to \"" + name() +
+                   "\"");
         return nullptr;
     }
     if (type.IsA(Transform::StaticType())) {
@@ -410,7 +413,8 @@ Component* GameObject::GetComponent(const TypeInfo& type) const {
     return nullptr;
 }
 
-bool GameObject::VisitTreeImpl(bool includeInactive, const void* ctx, bool (*fn)(const void*, const GameObject&)) const {
+bool GameObject::VisitTreeImpl(bool includeInactive, const void* ctx,
+                               bool (*fn)(const void*, const GameObject&)) const {
     if (!includeInactive && !activeInHierarchy_) return false;
     if (fn(ctx, *this)) return true;
     for (Transform* c : transform_->children_)
@@ -468,7 +472,8 @@ GameObject* Instantiate(const GameObject* original, Transform* parent) {
     return ObjectOps::Instantiate(original, parent, nullptr, nullptr);
 }
 
-GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation, Transform* parent) {
+GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation,
+                        Transform* parent) {
     DeferFreeScope scope;
     return ObjectOps::Instantiate(original, parent, &position, &rotation);
 }

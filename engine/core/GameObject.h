@@ -130,7 +130,8 @@ private:
     // Visits this object and its descendants until `visit` returns true.
     template <class F>
     bool VisitTree(bool includeInactive, F&& visit) const;
-    bool VisitTreeImpl(bool includeInactive, const void* ctx, bool (*fn)(const void*, const GameObject&)) const;
+    bool VisitTreeImpl(bool includeInactive, const void* ctx,
+                       bool (*fn)(const void*, const GameObject&)) const;
     void RefreshActive(bool parentActive);
     // Awake (once) and OnEnable for a component of an object that is active in the scene.
     void WakeComponent(Component* c);
@@ -155,8 +156,9 @@ private:
 template <class F>
 bool GameObject::VisitTree(bool includeInactive, F&& visit) const {
     using Fn = std::remove_reference_t<F>;
-    return VisitTreeImpl(includeInactive, &visit,
-                         [](const void* ctx, const GameObject& g) { return (*static_cast<Fn*>(const_cast<void*>(ctx)))(g); });
+    return VisitTreeImpl(includeInactive, &visit, [](const void* ctx, const GameObject& g) {
+        return (*static_cast<Fn*>(const_cast<void*>(ctx)))(g);
+    });
 }
 
 }  // namespace engine

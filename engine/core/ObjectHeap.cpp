@@ -179,7 +179,8 @@ BlockHeap* ObjectHeap() {
 }
 
 void* AllocateObject(std::size_t size) {
-    if (BlockHeap* heap = ObjectHeap(); heap && size <= BlockHeap::kLargestObject) return heap->AllocateObject(size);
+    if (BlockHeap* heap = ObjectHeap(); heap && size <= BlockHeap::kLargestObject)
+        return heap->AllocateObject(size);
     return ::operator new(size);
 }
 

@@ -15,11 +15,11 @@ namespace engine {
 /// inside the copied tree point to the copies; others are kept. The copy's root is named
 /// "NAME(Clone)". Awake and OnEnable run at once when the copy is active.
 GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr);
-GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
+GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation,
+                        Transform* parent = nullptr);
 /// Copies the component's object and returns the copy's matching component.
 template <class T>
-    requires std::is_base_of_v<Component, T>
-T* Instantiate(const T* original, Transform* parent = nullptr);
+requires std::is_base_of_v<Component, T> T* Instantiate(const T* original, Transform* parent = nullptr);
 
 /// Destroys an object (with its children) or a component at the end of the frame.
 void Destroy(Object* obj);
@@ -55,8 +55,7 @@ Component* InstantiateComponentCopy(const Component* original, Transform* parent
 }  // namespace detail
 
 template <class T>
-    requires std::is_base_of_v<Component, T>
-T* Instantiate(const T* original, Transform* parent) {
+requires std::is_base_of_v<Component, T> T* Instantiate(const T* original, Transform* parent) {
     return static_cast<T*>(detail::InstantiateComponentCopy(original, parent));
 }
 

@@ -33,7 +33,10 @@ public:
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
     operator T*() const { return Get(); }  // NOLINT: reads like a pointer
-    void Reset() { slot_ = 0; generation_ = 0; }
+    void Reset() {
+        slot_ = 0;
+        generation_ = 0;
+    }
 
     friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.Get() == nullptr; }

@@ -15,7 +15,8 @@ void ReadContext::Fail(const std::string& reason) {
     error_ = file_ + ": at " + (where.empty() ? std::string("/") : where) + ": " + reason;
 }
 
-void ReadContext::DeferReference(std::string path, const TypeInfo* type, std::function<void(Object*)> assign) {
+void ReadContext::DeferReference(std::string path, const TypeInfo* type,
+                                 std::function<void(Object*)> assign) {
     deferred_.push_back({std::move(path), type, std::move(assign), where});
 }
 
@@ -65,7 +66,8 @@ void Add(TypeInfo* type) {
     }
     auto [it, inserted] = Types().emplace(type->name, type);
     if (!inserted && it->second != type)
-        Log::Error("TypeRegistry: two component types are both named \"" + type->name + "\"; prefabs get the first");
+        Log::Error("TypeRegistry: two component types are both named \"" + type->name +
+                   "\"; prefabs get the first");
 }
 }  // namespace TypeRegistry
 

@@ -157,11 +157,13 @@ bool ReadValue(const nlohmann::json& j, Vector2& v, ReadContext& ctx);
 bool ReadValue(const nlohmann::json& j, Vector3& v, ReadContext& ctx);
 bool ReadValue(const nlohmann::json& j, Color& v, ReadContext& ctx);
 /// A reference value: "Path/In/Tree", {"path": ".."} or null. Calls assign later.
-bool ReadReference(const nlohmann::json& j, const TypeInfo* type, std::function<void(Object*)> assign, ReadContext& ctx);
+bool ReadReference(const nlohmann::json& j, const TypeInfo* type, std::function<void(Object*)> assign,
+                   ReadContext& ctx);
 /// An asset value: "Resource/Path" or {"asset": "Resource/Path"}; "" or null for none.
 bool ReadAssetPath(const nlohmann::json& j, std::string& path, bool& isNull, ReadContext& ctx);
 /// Calls `each` for every element of a JSON array, with ctx.where pointing at it.
-bool ReadArray(const nlohmann::json& j, ReadContext& ctx, const std::function<bool(const nlohmann::json&, size_t)>& each);
+bool ReadArray(const nlohmann::json& j, ReadContext& ctx,
+               const std::function<bool(const nlohmann::json&, size_t)>& each);
 Object* LoadAssetObject(const std::string& path);
 bool IsObjectRefValue(const nlohmann::json& j);
 
@@ -174,7 +176,7 @@ const TypeInfo* RefTypeOf() {
 }
 
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 bool ReadValue(const nlohmann::json& j, E& v, ReadContext& ctx) {
     int i = 0;
     if (!ReadValue(j, i, ctx)) return false;
@@ -197,11 +199,12 @@ bool ReadValue(const nlohmann::json& j, Ref<T>& v, ReadContext& ctx) {
         return true;
     }
     Ref<T>* field = &v;
-    return ReadReference(j, RefTypeOf<T>(), [field](Object* o) { *field = Ref<T>(static_cast<T*>(o)); }, ctx);
+    return ReadReference(
+        j, RefTypeOf<T>(), [field](Object* o) { *field = Ref<T>(static_cast<T*>(o)); }, ctx);
 }
 
 template <class T>
-    requires std::is_base_of_v<Asset, T>
+requires std::is_base_of_v<Asset, T>
 bool ReadValue(const nlohmann::json& j, T*& v, ReadContext& ctx) {
     std::string path;
     bool isNull = false;
@@ -212,7 +215,9 @@ bool ReadValue(const nlohmann::json& j, T*& v, ReadContext& ctx) {
     }
     // A kind with a lookup of its own (atlas frames named "Atlas/frame") offers it as a static
     // Find(path); any other is the first asset of its type at the path.
-    if constexpr (requires { { T::Find(path) } -> std::convertible_to<T*>; }) {
+    if constexpr (requires {
+                      { T::Find(path) } -> std::convertible_to<T*>;
+                  }) {
         v = T::Find(path);
     } else {
         T* found = nullptr;
@@ -231,7 +236,11 @@ bool ReadValue(const nlohmann::json& j, std::vector<T>& v, ReadContext& ctx) {
     std::vector<T> items;
     // Elements are read in place: deferred references keep pointers into the final vector.
     size_t n = 0;
-    if (!ReadArray(j, ctx, [&](const nlohmann::json&, size_t) { ++n; return true; })) return false;
+    if (!ReadArray(j, ctx, [&](const nlohmann::json&, size_t) {
+            ++n;
+            return true;
+        }))
+        return false;
     v.clear();
     v.resize(n);
     return ReadArray(j, ctx, [&](const nlohmann::json& e, size_t i) { return ReadValue(e, v[i], ctx); });
@@ -271,7 +280,9 @@ public:
             detail::CopyValue(static_cast<T&>(dst).*member, static_cast<const T&>(src).*member, remap);
         };
         if constexpr (std::is_arithmetic_v<V> || std::is_enum_v<V>) {
-            f.getNumber = [member](const Component& c) { return static_cast<double>(static_cast<const T&>(c).*member); };
+            f.getNumber = [member](const Component& c) {
+                return static_cast<double>(static_cast<const T&>(c).*member);
+            };
             f.setNumber = [member](Component& c, double v) {
                 if constexpr (std::is_same_v<V, bool>)
                     static_cast<T&>(c).*member = v != 0;
@@ -331,7 +342,7 @@ TypeInfo* MakeComponentType(const char* name) {
     }
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
         t->create = []() -> Component* { return StampType(new T(), T::StaticType()); };
-    if constexpr (requires(FieldTable<T>& ft) { T::Reflect(ft); }) {
+    if constexpr (requires(FieldTable<T> & ft) { T::Reflect(ft); }) {
         FieldTable<T> table(*t);
         T::Reflect(table);
     }
@@ -347,14 +358,14 @@ TypeInfo* MakeComponentType(const char* name) {
 }  // namespace engine
 
 /// Declares a component type: its registration, its type name and its base.
-#define OSTRA_COMPONENT(Type, Base)                                                        \
-public:                                                                                    \
-    using Super = Base;                                                                    \
-    using OstraRegisteredType = Type;                                                      \
-    static const ::engine::TypeInfo& StaticType() {                                        \
-        return ::engine::detail::RegisterComponentType<Type, Base>(#Type);                 \
-    }                                                                                      \
-    const ::engine::TypeInfo& GetType() const override { return StaticType(); }            \
-    inline static const ::engine::TypeInfo& ostraTypeRegistration_ = StaticType();         \
-                                                                                           \
+#define OSTRA_COMPONENT(Type, Base)                                                \
+public:                                                                            \
+    using Super = Base;                                                            \
+    using OstraRegisteredType = Type;                                              \
+    static const ::engine::TypeInfo& StaticType() {                                \
+        return ::engine::detail::RegisterComponentType<Type, Base>(#Type);         \
+    }                                                                              \
+    const ::engine::TypeInfo& GetType() const override { return StaticType(); }    \
+    inline static const ::engine::TypeInfo& ostraTypeRegistration_ = StaticType(); \
+                                                                                   \
 private:

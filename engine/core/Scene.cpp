@@ -42,7 +42,8 @@ void Scene::AddRoot(GameObject* go) {
 }
 
 void Scene::RemoveRoot(GameObject* go) {
-    if (go->rootIndex_ >= 0 && static_cast<size_t>(go->rootIndex_) < roots_.size() && roots_[go->rootIndex_] == go) {
+    if (go->rootIndex_ >= 0 && static_cast<size_t>(go->rootIndex_) < roots_.size() &&
+        roots_[go->rootIndex_] == go) {
         roots_[go->rootIndex_] = nullptr;
         holes_ = true;
     }

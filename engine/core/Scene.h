@@ -58,7 +58,7 @@ private:
 
     Engine& engine_;
     std::string name_ = "Main";
-    std::vector<GameObject*> roots_;  // owned; null holes until compaction
+    std::vector<GameObject*> roots_;    // owned; null holes until compaction
     std::vector<Component*> lists_[3];  // update, late update, fixed update; null holes
     std::vector<Ref<Component>> startQueue_, startBatch_;
     std::vector<Ref<Object>> destroyQueue_, destroyBatch_;

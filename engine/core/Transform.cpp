@@ -67,7 +67,9 @@ Quaternion Transform::rotation() const {
     return worldRotation_;
 }
 
-void Transform::SetRotation(Quaternion q) { SetLocalRotation(parent_ ? parent_->rotation().Inverse() * q : q); }
+void Transform::SetRotation(Quaternion q) {
+    SetLocalRotation(parent_ ? parent_->rotation().Inverse() * q : q);
+}
 
 Vector3 Transform::lossyScale() const {
     Vector3 s = localScale_;
@@ -82,7 +84,9 @@ void Transform::Translate(Vector3 delta, Space relativeTo) {
         SetPosition(position() + rotation() * delta);
 }
 
-void Transform::RotateZ(float degrees) { SetLocalRotation(localRotation_ * Quaternion::AngleAxis(degrees, {0, 0, 1})); }
+void Transform::RotateZ(float degrees) {
+    SetLocalRotation(localRotation_ * Quaternion::AngleAxis(degrees, {0, 0, 1}));
+}
 
 void Transform::SetLocalsFromWorld(const Matrix4x3& oldWorld, Quaternion oldRotation, Vector3 oldScale) {
     if (parent_) {
@@ -119,8 +123,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     parent_ = newParent;
     Scene* scene = newParent ? newParent->gameObject()->scene_ : go->scene_;
-    if (newParent) newParent->children_.push_back(this);
-    else if (scene) scene->AddRoot(go);
+    if (newParent)
+        newParent->children_.push_back(this);
+    else if (scene)
+        scene->AddRoot(go);
     if (scene != go->scene_) go->SetSceneRecursive(scene);
 
     if (worldPositionStays) SetLocalsFromWorld(oldWorld, oldRotation, oldScale);

@@ -6,7 +6,8 @@
 namespace engine {
 
 InputService::InputService(Engine& engine) : engine_(engine) {
-    hook_ = engine_.AddHook(FramePhase::Input, [this] { PollSources(); }, 0);
+    hook_ = engine_.AddHook(
+        FramePhase::Input, [this] { PollSources(); }, 0);
 }
 
 InputService::~InputService() { engine_.RemoveHook(hook_); }
@@ -50,7 +51,9 @@ void InputService::Pointer(const PointerEvent& e) {
 
 void InputService::Text(const std::string& utf8) { text_ += utf8; }
 
-void InputService::GamepadAxisValue(GamepadAxis axis, float value) { axes_[static_cast<int>(axis)] = std::clamp(value, -1.0f, 1.0f); }
+void InputService::GamepadAxisValue(GamepadAxis axis, float value) {
+    axes_[static_cast<int>(axis)] = std::clamp(value, -1.0f, 1.0f);
+}
 
 void InputService::GamepadButtonState(GamepadButton button, bool down) {
     size_t i = static_cast<size_t>(button);

@@ -101,11 +101,21 @@ public:
     void At(int frame, Action action);
     /// Runs `action` in the next frame.
     void Next(Action action);
-    void Press(KeyCode key) { Next([key](InputFeed& f) { f.KeyDown(key); }); }
-    void Release(KeyCode key) { Next([key](InputFeed& f) { f.KeyUp(key); }); }
-    void PointerDown(Vector2 pos, int id = -1) { Next([=](InputFeed& f) { f.Pointer({PointerEvent::Kind::Down, id, pos}); }); }
-    void PointerMove(Vector2 pos, int id = -1) { Next([=](InputFeed& f) { f.Pointer({PointerEvent::Kind::Move, id, pos}); }); }
-    void PointerUp(Vector2 pos, int id = -1) { Next([=](InputFeed& f) { f.Pointer({PointerEvent::Kind::Up, id, pos}); }); }
+    void Press(KeyCode key) {
+        Next([key](InputFeed& f) { f.KeyDown(key); });
+    }
+    void Release(KeyCode key) {
+        Next([key](InputFeed& f) { f.KeyUp(key); });
+    }
+    void PointerDown(Vector2 pos, int id = -1) {
+        Next([=](InputFeed& f) { f.Pointer({PointerEvent::Kind::Down, id, pos}); });
+    }
+    void PointerMove(Vector2 pos, int id = -1) {
+        Next([=](InputFeed& f) { f.Pointer({PointerEvent::Kind::Move, id, pos}); });
+    }
+    void PointerUp(Vector2 pos, int id = -1) {
+        Next([=](InputFeed& f) { f.Pointer({PointerEvent::Kind::Up, id, pos}); });
+    }
     bool empty() const { return timed_.empty() && next_.empty(); }
     void Poll(InputFeed& feed) override;
 
@@ -128,7 +138,9 @@ inline float GetGamepadAxis(GamepadAxis a) { return Service().gamepadAxis(a); }
 inline bool GetGamepadButton(GamepadButton b) { return Service().gamepadButton(b); }
 inline bool GetGamepadButtonDown(GamepadButton b) { return Service().gamepadButtonDown(b); }
 /// One-shot vibration; a gamepad rumble on desktop. False when nothing can vibrate.
-inline bool Vibrate(float seconds = 0.2f, float strength = 0.6f) { return Service().Rumble(strength, seconds); }
+inline bool Vibrate(float seconds = 0.2f, float strength = 0.6f) {
+    return Service().Rumble(strength, seconds);
+}
 }  // namespace Input
 
 }  // namespace engine

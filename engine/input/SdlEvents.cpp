@@ -17,11 +17,14 @@ std::vector<std::pair<int, std::function<void(const void*)>>>& WindowListeners()
 
 KeyCode FromSdl(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
-    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
-    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+    if (k >= SDLK_0 && k <= SDLK_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
     switch (k) {
         case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_RETURN: case SDLK_KP_ENTER: return KeyCode::Return;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return KeyCode::Return;
         case SDLK_ESCAPE: return KeyCode::Escape;
         case SDLK_BACKSPACE: return KeyCode::Backspace;
         case SDLK_TAB: return KeyCode::Tab;
@@ -118,9 +121,12 @@ void SdlInputSource::Poll(InputFeed& feed) {
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;  // the finger events report it
-                Vector2 p{static_cast<float>(e.button.x), WindowHeight(e.button.windowID) - static_cast<float>(e.button.y)};
+                Vector2 p{static_cast<float>(e.button.x),
+                          WindowHeight(e.button.windowID) - static_cast<float>(e.button.y)};
                 if (e.button.button == SDL_BUTTON_LEFT) {
-                    feed.Pointer({e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Down : PointerEvent::Kind::Up, -1, p});
+                    feed.Pointer(
+                        {e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Down : PointerEvent::Kind::Up,
+                         -1, p});
                 } else {
                     KeyCode k = e.button.button == SDL_BUTTON_RIGHT ? KeyCode::Mouse1 : KeyCode::Mouse2;
                     if (e.type == SDL_MOUSEBUTTONDOWN)
@@ -132,7 +138,8 @@ void SdlInputSource::Poll(InputFeed& feed) {
             }
             case SDL_MOUSEMOTION: {
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                Vector2 p{static_cast<float>(e.motion.x), WindowHeight(e.motion.windowID) - static_cast<float>(e.motion.y)};
+                Vector2 p{static_cast<float>(e.motion.x),
+                          WindowHeight(e.motion.windowID) - static_cast<float>(e.motion.y)};
                 feed.Pointer({PointerEvent::Kind::Move, -1, p});
                 break;
             }
@@ -141,16 +148,20 @@ void SdlInputSource::Poll(InputFeed& feed) {
             case SDL_FINGERMOTION: {
                 // Finger coordinates are 0..1 over the window with y down.
                 int w = 0, h = 0;
-                if (SDL_Window* win = SDL_GetMouseFocus() ? SDL_GetMouseFocus() : SDL_GetKeyboardFocus()) SDL_GetWindowSize(win, &w, &h);
+                if (SDL_Window* win = SDL_GetMouseFocus() ? SDL_GetMouseFocus() : SDL_GetKeyboardFocus())
+                    SDL_GetWindowSize(win, &w, &h);
                 Vector2 p{e.tfinger.x * static_cast<float>(w), (1.0f - e.tfinger.y) * static_cast<float>(h)};
-                auto kind = e.type == SDL_FINGERDOWN ? PointerEvent::Kind::Down : e.type == SDL_FINGERUP ? PointerEvent::Kind::Up : PointerEvent::Kind::Move;
+                auto kind = e.type == SDL_FINGERDOWN ? PointerEvent::Kind::Down
+                            : e.type == SDL_FINGERUP ? PointerEvent::Kind::Up
+                                                     : PointerEvent::Kind::Move;
                 feed.Pointer({kind, static_cast<int>(e.tfinger.fingerId & 0x7fffffff), p});
                 break;
             }
             case SDL_CONTROLLERDEVICEADDED:
                 if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
                     impl_->controllers.push_back(c);
-                    Log::Info(std::string("Input: gamepad connected: ") + (SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "?"));
+                    Log::Info(std::string("Input: gamepad connected: ") +
+                              (SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "?"));
                 }
                 break;
             case SDL_CONTROLLERDEVICEREMOVED: {
@@ -182,7 +193,8 @@ void SdlInputSource::Poll(InputFeed& feed) {
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP: {
                 GamepadButton b;
-                if (FromSdl(e.cbutton.button, b)) feed.GamepadButtonState(b, e.type == SDL_CONTROLLERBUTTONDOWN);
+                if (FromSdl(e.cbutton.button, b))
+                    feed.GamepadButtonState(b, e.type == SDL_CONTROLLERBUTTONDOWN);
                 break;
             }
             default: break;

@@ -2,7 +2,9 @@
 
 namespace engine {
 
-void CircleCollider2D::Reflect(FieldTable<CircleCollider2D>& t) { t.Field("radius", &CircleCollider2D::radius); }
+void CircleCollider2D::Reflect(FieldTable<CircleCollider2D>& t) {
+    t.Field("radius", &CircleCollider2D::radius);
+}
 
 ColliderShape CircleCollider2D::Shape() const {
     ColliderShape s;

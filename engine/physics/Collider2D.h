@@ -20,8 +20,8 @@ struct TriggerRecords;
 struct ColliderShape {
     enum class Kind { Box, Circle };
     Kind kind = Kind::Circle;
-    Vector2 size{};     // Box: full width and height
-    float radius = 0;   // Circle
+    Vector2 size{};    // Box: full width and height
+    float radius = 0;  // Circle
     bool operator==(const ColliderShape&) const = default;
 };
 

@@ -11,7 +11,9 @@ struct LayerMask {
     int value = 0;
 
     /// True when `layer` is in the mask.
-    bool Contains(int layer) const { return layer >= 0 && layer < 32 && ((static_cast<unsigned>(value) >> layer) & 1u); }
+    bool Contains(int layer) const {
+        return layer >= 0 && layer < 32 && ((static_cast<unsigned>(value) >> layer) & 1u);
+    }
 
     /// The layer with this name, or -1.
     static int NameToLayer(std::string_view name);

@@ -18,7 +18,8 @@ std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vector2 point, float radius
     return w ? w->OverlapCircleAll(point, radius, layerMask) : std::vector<Collider2D*>{};
 }
 
-int Physics2D::OverlapCircleNonAlloc(Vector2 point, float radius, std::vector<Collider2D*>& results, int layerMask) {
+int Physics2D::OverlapCircleNonAlloc(Vector2 point, float radius, std::vector<Collider2D*>& results,
+                                     int layerMask) {
     results.clear();
     PhysicsWorld* w = PhysicsWorld::Current();
     return w ? w->OverlapCircle(point, radius, results, layerMask) : 0;

@@ -23,7 +23,8 @@ public:
     /// Colliders on the layers of `layerMask` whose shapes overlap the circle.
     static std::vector<Collider2D*> OverlapCircleAll(Vector2 point, float radius, int layerMask = AllLayers);
     /// As OverlapCircleAll, into `results` (cleared first, storage kept); returns the count.
-    static int OverlapCircleNonAlloc(Vector2 point, float radius, std::vector<Collider2D*>& results, int layerMask = AllLayers);
+    static int OverlapCircleNonAlloc(Vector2 point, float radius, std::vector<Collider2D*>& results,
+                                     int layerMask = AllLayers);
     /// Brings every collider's slot up to its transform now.
     static void SyncTransforms();
     /// Whether queries first bring colliders up to their transforms (true by default).

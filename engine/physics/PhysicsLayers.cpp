@@ -30,7 +30,8 @@ std::string_view Trim(std::string_view s) {
 std::map<std::string, std::string> ReadSettings() {
     std::map<std::string, std::string> out;
     for (const std::string& key : Config::Keys())
-        if (StartsWith(key, kLayersPrefix) || StartsWith(key, kIgnorePrefix)) out[key] = Config::GetString(key);
+        if (StartsWith(key, kLayersPrefix) || StartsWith(key, kIgnorePrefix))
+            out[key] = Config::GetString(key);
     if (!out.empty()) return out;
 
     std::string file = FileSystem::Combine(Application::assetsPath(), "Config/physics.json");
@@ -80,8 +81,8 @@ void PhysicsLayers::LoadFromSettings() {
         std::string name(Trim(value));
         int other = NameToLayer(name);
         if (!name.empty() && other >= 0 && other != layer) {
-            Log::Warning("Physics layers: the name \"" + name + "\" is already layer " + std::to_string(other) +
-                         "; layer " + std::to_string(layer) + " stays unnamed");
+            Log::Warning("Physics layers: the name \"" + name + "\" is already layer " +
+                         std::to_string(other) + "; layer " + std::to_string(layer) + " stays unnamed");
             continue;
         }
         names_[layer] = std::move(name);
@@ -103,7 +104,8 @@ void PhysicsLayers::LoadFromSettings() {
             if (item.empty()) continue;
             int b = NameToLayer(item);
             if (b < 0) {
-                Log::Warning("Physics layers: \"" + key + "\" lists \"" + std::string(item) + "\", which names no layer");
+                Log::Warning("Physics layers: \"" + key + "\" lists \"" + std::string(item) +
+                             "\", which names no layer");
                 continue;
             }
             SetIgnore(a, b, true);

@@ -12,8 +12,9 @@
 // A collider that is disabled, deactivated or destroyed leaves at once and each side of each of
 // its pairs that heard Enter gets Exit while both objects still exist. In a big world steps 1 to
 // 3 are shared among the engine's worker threads (WorkerPool), which only read engine objects;
-// every callback runs on the calling thread. Each stage has its own file over shared records (TriggerRecords.h); Box2D
-// (its trees, shapes and overlap test) stays inside this module's .cpp files and those records.
+// every callback runs on the calling thread. Each stage has its own file over shared records
+// (TriggerRecords.h); Box2D (its trees, shapes and overlap test) stays inside this module's .cpp files and
+// those records.
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
@@ -29,14 +30,14 @@ class Collider2D;
 
 /// Where the last step's time went, in milliseconds, and how much pair finding it did.
 struct PhysicsStepProfile {
-    float sync = 0;       // poses, shapes and layers into the slots
-    float pairs = 0;      // finding this step's touching pairs: grids and overlap tests
-    float merge = 0;      // comparing them with the last step's
-    float reports = 0;    // the callbacks
-    int candidates = 0;   // pairs whose bounds met in a grid search, so their shapes were tested
-    int touching = 0;     // of which: shapes overlapping
-    int entered = 0;      // touching pairs that are new this step
-    int exited = 0;       // pairs of the last step that no longer touch
+    float sync = 0;      // poses, shapes and layers into the slots
+    float pairs = 0;     // finding this step's touching pairs: grids and overlap tests
+    float merge = 0;     // comparing them with the last step's
+    float reports = 0;   // the callbacks
+    int candidates = 0;  // pairs whose bounds met in a grid search, so their shapes were tested
+    int touching = 0;    // of which: shapes overlapping
+    int entered = 0;     // touching pairs that are new this step
+    int exited = 0;      // pairs of the last step that no longer touch
 };
 
 class PhysicsWorld final : public EngineService {

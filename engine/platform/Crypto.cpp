@@ -69,13 +69,15 @@ bool Run(bool encrypt, std::string_view input, std::string_view key, std::string
         error = OpenSslError("cannot create cipher context");
         return false;
     }
-    if (EVP_CipherInit_ex(ctx.get(), CipherForKey(key.size()), nullptr, Bytes(key), Bytes(iv), encrypt ? 1 : 0) != 1) {
+    if (EVP_CipherInit_ex(ctx.get(), CipherForKey(key.size()), nullptr, Bytes(key), Bytes(iv),
+                          encrypt ? 1 : 0) != 1) {
         error = OpenSslError("cannot initialise AES");
         return false;
     }
     std::vector<unsigned char> buf(input.size() + kBlock);
     int written = 0;
-    if (EVP_CipherUpdate(ctx.get(), buf.data(), &written, Bytes(input), static_cast<int>(input.size())) != 1) {
+    if (EVP_CipherUpdate(ctx.get(), buf.data(), &written, Bytes(input), static_cast<int>(input.size())) !=
+        1) {
         error = OpenSslError(encrypt ? "AES encryption failed" : "AES decryption failed");
         return false;
     }
@@ -109,7 +111,8 @@ bool AesCbcDecrypt(std::string_view cipher, std::string_view key, std::string_vi
                    std::string& error) {
     if (!CheckParameters(key, iv, cipher.size(), error)) return false;
     if (cipher.empty() || cipher.size() % kBlock != 0) {
-        error = "AES cipher text length " + std::to_string(cipher.size()) + " is not a positive multiple of 16";
+        error =
+            "AES cipher text length " + std::to_string(cipher.size()) + " is not a positive multiple of 16";
         return false;
     }
     return Run(false, cipher, key, iv, out, error);
@@ -123,7 +126,8 @@ std::string Base64Encode(std::string_view bytes) {
     std::size_t pos = 0, at = 0;
     while (pos < bytes.size()) {
         std::size_t n = std::min(kSlice, bytes.size() - pos);
-        int w = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(&out[at]), Bytes(bytes) + pos, static_cast<int>(n));
+        int w = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(&out[at]), Bytes(bytes) + pos,
+                                static_cast<int>(n));
         at += static_cast<std::size_t>(w);
         pos += n;
     }

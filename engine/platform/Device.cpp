@@ -28,7 +28,8 @@ std::string ReadMachineId() {
     for (const char* file : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
         std::string text;
         if (!FileSystem::ReadAllText(file, text)) continue;
-        text.erase(std::remove_if(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); }), text.end());
+        text.erase(std::remove_if(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); }),
+                   text.end());
         if (!text.empty()) return text;
     }
     return {};

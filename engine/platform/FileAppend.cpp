@@ -12,7 +12,8 @@ namespace engine::FileAppend {
 bool AppendLine(const std::string& path, std::string_view line) {
     if (line.find('\n') != std::string_view::npos || line.find('\r') != std::string_view::npos) return false;
     auto slash = path.find_last_of('/');
-    if (slash != std::string::npos && slash > 0 && !FileSystem::CreateDirectories(path.substr(0, slash))) return false;
+    if (slash != std::string::npos && slash > 0 && !FileSystem::CreateDirectories(path.substr(0, slash)))
+        return false;
     int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     std::string record;

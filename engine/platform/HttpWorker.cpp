@@ -48,7 +48,8 @@ void GlobalInit() {
 
 bool EqualsIgnoreCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -213,7 +214,8 @@ struct HttpWorker::Transfer {
             else if (writeFailed)
                 response.error = "cannot write " + request.saveToFile;
             else
-                response.error = errorBuffer[0] ? std::string(errorBuffer) : std::string(curl_easy_strerror(code));
+                response.error =
+                    errorBuffer[0] ? std::string(errorBuffer) : std::string(curl_easy_strerror(code));
             response.status = 0;
             response.body.clear();
             return;
@@ -221,7 +223,8 @@ struct HttpWorker::Transfer {
         long status = 0;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         response.status = static_cast<int>(status);
-        if (!response.Succeeded()) response.error = statusLine.empty() ? "HTTP " + std::to_string(status) : statusLine;
+        if (!response.Succeeded())
+            response.error = statusLine.empty() ? "HTTP " + std::to_string(status) : statusLine;
         if (file) {
             bool closed = std::fclose(file) == 0;
             file = nullptr;

@@ -114,8 +114,8 @@ std::vector<std::string> Udp::Resolve(const std::string& host, std::string& erro
     return out;
 }
 
-UdpAnswer Udp::Exchange(const std::string& host, uint16_t port, const std::vector<uint8_t>& request, int timeoutMs,
-                        size_t maxAnswer, int cancelFd) {
+UdpAnswer Udp::Exchange(const std::string& host, uint16_t port, const std::vector<uint8_t>& request,
+                        int timeoutMs, size_t maxAnswer, int cancelFd) {
     UdpAnswer answer;
     std::vector<std::string> addresses = Resolve(host, answer.error);
     if (addresses.empty()) return answer;
@@ -143,7 +143,8 @@ UdpAnswer Udp::Exchange(const std::string& host, uint16_t port, const std::vecto
         return answer;
     }
     if (!WaitReadable(fd, timeoutMs, answer.error, cancelFd)) {
-        if (answer.error.empty()) answer.error = "no answer from " + host + " within " + std::to_string(timeoutMs) + " ms";
+        if (answer.error.empty())
+            answer.error = "no answer from " + host + " within " + std::to_string(timeoutMs) + " ms";
         return answer;
     }
     answer.data.resize(maxAnswer);

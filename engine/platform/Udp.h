@@ -39,8 +39,8 @@ public:
     /// one datagram from that address (others are ignored by the connected socket). An answer
     /// longer than `maxAnswer` bytes is cut there.
     /// A readable `cancelFd` (>= 0) ends the wait at once with the error "cancelled".
-    static UdpAnswer Exchange(const std::string& host, uint16_t port, const std::vector<uint8_t>& request, int timeoutMs,
-                              size_t maxAnswer = 1024, int cancelFd = -1);
+    static UdpAnswer Exchange(const std::string& host, uint16_t port, const std::vector<uint8_t>& request,
+                              int timeoutMs, size_t maxAnswer = 1024, int cancelFd = -1);
 
     /// Opens a socket bound to a numeric `address` and `port` (0: any free port).
     bool Bind(const std::string& address, uint16_t port);

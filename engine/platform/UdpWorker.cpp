@@ -81,8 +81,7 @@ void UdpWorker::Loop() {
         }
         // A wake-up meant for an earlier exchange must not end this one.
         char drain[16];
-        while (wakeRead_ >= 0 && ::read(wakeRead_, drain, sizeof drain) > 0) {
-        }
+        while (wakeRead_ >= 0 && ::read(wakeRead_, drain, sizeof drain) > 0) {}
         bool stopping = false;
         {
             std::lock_guard lock(mutex_);

@@ -90,7 +90,8 @@ std::unique_ptr<Atlas> Atlas::LoadFile(const std::string& file) {
     return Parse(text, std::move(tex), file);
 }
 
-std::unique_ptr<Atlas> Atlas::Parse(const std::string& text, std::unique_ptr<Texture> image, const std::string& file) {
+std::unique_ptr<Atlas> Atlas::Parse(const std::string& text, std::unique_ptr<Texture> image,
+                                    const std::string& file) {
     if (!image) return nullptr;
     json doc;
     if (!ParseObject(text, file, doc)) return nullptr;
@@ -106,7 +107,8 @@ std::unique_ptr<Atlas> Atlas::Parse(const std::string& text, std::unique_ptr<Tex
     }
     auto atlas = std::make_unique<Atlas>();
     atlas->texture_ = std::move(image);
-    const float tw = static_cast<float>(atlas->texture_->width()), th = static_cast<float>(atlas->texture_->height());
+    const float tw = static_cast<float>(atlas->texture_->width()),
+                th = static_cast<float>(atlas->texture_->height());
     for (size_t i = 0; i < frames->size(); ++i) {
         const json& f = (*frames)[i];
         std::string where = file + " frame " + std::to_string(i);
@@ -116,7 +118,8 @@ std::unique_ptr<Atlas> Atlas::Parse(const std::string& text, std::unique_ptr<Tex
         }
         std::string frameName = f["name"].get<std::string>();
         Rect r;
-        if (!ReadNumber(f, "x", r.x) || !ReadNumber(f, "y", r.y) || !ReadNumber(f, "w", r.width) || !ReadNumber(f, "h", r.height)) {
+        if (!ReadNumber(f, "x", r.x) || !ReadNumber(f, "y", r.y) || !ReadNumber(f, "w", r.width) ||
+            !ReadNumber(f, "h", r.height)) {
             Log::Error("Atlas: " + where + " (\"" + frameName + "\") needs numbers x, y, w and h; skipped");
             continue;
         }
@@ -128,13 +131,15 @@ std::unique_ptr<Atlas> Atlas::Parse(const std::string& text, std::unique_ptr<Tex
         if (auto p = f.find("pivot"); p != f.end()) {
             Vector2 read;
             if (!p->is_array() || p->size() != 2 || !FloatOf((*p)[0], read.x) || !FloatOf((*p)[1], read.y)) {
-                Log::Error("Atlas: " + where + " (\"" + frameName + "\") has a bad pivot; the centre is used");
+                Log::Error("Atlas: " + where + " (\"" + frameName +
+                           "\") has a bad pivot; the centre is used");
             } else {
                 pivot = read;
             }
         }
         float framePpu = ppu;
-        if (f.contains("pixelsPerUnit") && (!ReadNumber(f, "pixelsPerUnit", framePpu) || framePpu <= 0)) framePpu = ppu;
+        if (f.contains("pixelsPerUnit") && (!ReadNumber(f, "pixelsPerUnit", framePpu) || framePpu <= 0))
+            framePpu = ppu;
         if (atlas->byName_.count(frameName)) {
             Log::Warning("Atlas: " + where + " repeats the name \"" + frameName + "\"; the first is kept");
             continue;

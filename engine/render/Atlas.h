@@ -30,7 +30,8 @@ public:
     /// the file or its image is unusable. Frames outside the image are skipped with an error.
     static std::unique_ptr<Atlas> LoadFile(const std::string& file);
     /// Builds an atlas from JSON text over an image already decoded (tests, tools).
-    static std::unique_ptr<Atlas> Parse(const std::string& jsonText, std::unique_ptr<Texture> image, const std::string& fileForErrors);
+    static std::unique_ptr<Atlas> Parse(const std::string& jsonText, std::unique_ptr<Texture> image,
+                                        const std::string& fileForErrors);
 
     /// The frame of that name, or null.
     Sprite* GetSprite(std::string_view name) const;

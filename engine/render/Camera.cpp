@@ -28,7 +28,9 @@ float Camera::pixelsPerUnit() const {
     return static_cast<float>(Screen::height()) / (2.0f * size);
 }
 
-float Camera::aspect() const { return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height()); }
+float Camera::aspect() const {
+    return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
+}
 
 CameraView Camera::view() const {
     CameraView v;

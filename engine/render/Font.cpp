@@ -55,19 +55,38 @@ uint32_t DecodeUtf8(std::string_view s, size_t i, size_t& len) {
 
 // Ideographic scripts break between any two characters.
 bool IsCjk(uint32_t cp) {
-    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
-           (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x2FFFF);
+    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) ||
+           (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF) ||
+           (cp >= 0x20000 && cp <= 0x2FFFF);
 }
 
 // Punctuation that must not begin a line (it stays with the character before it).
 bool NoLineStart(uint32_t cp) {
     switch (cp) {
-        case 0x3001: case 0x3002: case 0xFF0C: case 0xFF0E: case 0xFF01: case 0xFF1F: case 0xFF1B: case 0xFF1A:
-        case 0xFF09: case 0x300D: case 0x300F: case 0x3011: case 0x300B: case 0x2019: case 0x201D: case 0x2026:
-        case ',': case '.': case '!': case '?': case ';': case ':': case ')':
-            return true;
-        default:
-            return false;
+        case 0x3001:
+        case 0x3002:
+        case 0xFF0C:
+        case 0xFF0E:
+        case 0xFF01:
+        case 0xFF1F:
+        case 0xFF1B:
+        case 0xFF1A:
+        case 0xFF09:
+        case 0x300D:
+        case 0x300F:
+        case 0x3011:
+        case 0x300B:
+        case 0x2019:
+        case 0x201D:
+        case 0x2026:
+        case ',':
+        case '.':
+        case '!':
+        case '?':
+        case ';':
+        case ':':
+        case ')': return true;
+        default: return false;
     }
 }
 
@@ -83,7 +102,9 @@ struct Key {
 };
 struct KeyHash {
     using is_transparent = void;
-    size_t operator()(const KeyView& k) const { return std::hash<std::string_view>{}(k.text) * 31u + static_cast<size_t>(k.size); }
+    size_t operator()(const KeyView& k) const {
+        return std::hash<std::string_view>{}(k.text) * 31u + static_cast<size_t>(k.size);
+    }
     size_t operator()(const Key& k) const { return (*this)(KeyView{k.text, k.size}); }
 };
 struct KeyEq {
@@ -152,8 +173,8 @@ struct Font::Impl {
         evictScratch.clear();
         for (auto& [k, e] : cache) evictScratch.emplace_back(e.lastUse, &k);
         size_t drop = std::max<size_t>(1, evictScratch.size() / 4);
-        std::nth_element(evictScratch.begin(), evictScratch.begin() + static_cast<std::ptrdiff_t>(drop - 1), evictScratch.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::nth_element(evictScratch.begin(), evictScratch.begin() + static_cast<std::ptrdiff_t>(drop - 1),
+                         evictScratch.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         uint64_t cut = evictScratch[drop - 1].first;
         for (auto it = cache.begin(); it != cache.end();) {
             if (it->second.lastUse <= cut)
@@ -217,7 +238,8 @@ void Font::Wrap(std::string_view text, int pixelSize, float maxWidth, std::vecto
     size_t start = 0;
     while (true) {
         size_t nl = text.find('\n', start);
-        std::string_view para = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+        std::string_view para =
+            text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
         if (!para.empty() && para.back() == '\r') para.remove_suffix(1);
         auto trimRight = [&](std::string_view s) {
             while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
@@ -239,8 +261,9 @@ void Font::Wrap(std::string_view text, int pixelSize, float maxWidth, std::vecto
                 size_t len = 0;
                 for (size_t i = 0; i < rest.size(); i += len) {
                     uint32_t cp = DecodeUtf8(rest, i, len);
-                    bool canBreak = i > 0 && !NoLineStart(cp) &&
-                                    ((IsSpace(prev) && !IsSpace(cp)) || IsCjk(cp) || (IsCjk(prev) && !IsSpace(cp)));
+                    bool canBreak =
+                        i > 0 && !NoLineStart(cp) &&
+                        ((IsSpace(prev) && !IsSpace(cp)) || IsCjk(cp) || (IsCjk(prev) && !IsSpace(cp)));
                     prev = cp;
                     if (!canBreak) continue;
                     if (static_cast<float>(impl_->Width(f, trimRight(rest.substr(0, i)))) > maxWidth) break;
@@ -283,13 +306,16 @@ TextLine Font::GetLine(std::string_view line, int pixelSize) {
         Log::Error(std::string("Font: cannot draw a line: ") + TTF_GetError());
         return {};
     }
-    SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888
+                            ? s
+                            : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     Impl::Entry e;
     if (argb) {
         std::vector<uint32_t> px(static_cast<size_t>(argb->w) * static_cast<size_t>(argb->h));
         SDL_LockSurface(argb);
         for (int y = 0; y < argb->h; ++y)
-            std::memcpy(&px[static_cast<size_t>(y) * static_cast<size_t>(argb->w)], static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch,
+            std::memcpy(&px[static_cast<size_t>(y) * static_cast<size_t>(argb->w)],
+                        static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch,
                         static_cast<size_t>(argb->w) * 4);
         SDL_UnlockSurface(argb);
         e.width = argb->w;

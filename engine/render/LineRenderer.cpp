@@ -41,7 +41,9 @@ Vector3 LineRenderer::GetPosition(int index) const {
     return index >= 0 && index < positionCount() ? points[static_cast<size_t>(index)] : Vector3{};
 }
 
-void LineRenderer::SetPositions(const std::vector<Vector3>& positions) { points.assign(positions.begin(), positions.end()); }
+void LineRenderer::SetPositions(const std::vector<Vector3>& positions) {
+    points.assign(positions.begin(), positions.end());
+}
 
 void LineRenderer::Render(Renderer& renderer, const CameraView& view) {
     if (points.size() < 2 || color.a <= 0) return;
@@ -54,7 +56,8 @@ void LineRenderer::Render(Renderer& renderer, const CameraView& view) {
         // Repeated points give no direction; drop them.
         if (s.screen.empty() || (sp - s.screen.back()).sqrMagnitude() > 1e-6f) s.screen.push_back(sp);
     }
-    if (loop && s.screen.size() > 2 && (s.screen.front() - s.screen.back()).sqrMagnitude() > 1e-6f) s.screen.push_back(s.screen.front());
+    if (loop && s.screen.size() > 2 && (s.screen.front() - s.screen.back()).sqrMagnitude() > 1e-6f)
+        s.screen.push_back(s.screen.front());
     const size_t n = s.screen.size();
     if (n < 2) return;
 
@@ -90,7 +93,8 @@ void LineRenderer::Render(Renderer& renderer, const CameraView& view) {
         int a = 2 * i;
         s.indices.insert(s.indices.end(), {a, a + 1, a + 3, a, a + 3, a + 2});
     }
-    renderer.DrawGeometry(nullptr, s.vertices.data(), static_cast<int>(s.vertices.size()), s.indices.data(), static_cast<int>(s.indices.size()));
+    renderer.DrawGeometry(nullptr, s.vertices.data(), static_cast<int>(s.vertices.size()), s.indices.data(),
+                          static_cast<int>(s.indices.size()));
 }
 
 }  // namespace engine

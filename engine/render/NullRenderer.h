@@ -14,8 +14,13 @@ public:
     int width() const override { return width_; }
     int height() const override { return height_; }
     void EndFrame() override {}
-    void DrawGeometry(const Texture*, const Vertex*, int, const int*, int, BlendMode = BlendMode::Alpha) override { ++drawCalls_; }
-    void DrawTexture(const Texture&, const Rect&, const Quad&, Color, BlendMode = BlendMode::Alpha) override { ++drawCalls_; }
+    void DrawGeometry(const Texture*, const Vertex*, int, const int*, int,
+                      BlendMode = BlendMode::Alpha) override {
+        ++drawCalls_;
+    }
+    void DrawTexture(const Texture&, const Rect&, const Quad&, Color, BlendMode = BlendMode::Alpha) override {
+        ++drawCalls_;
+    }
     void FillQuad(const Quad&, Color) override { ++drawCalls_; }
 
 protected:

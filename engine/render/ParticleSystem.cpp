@@ -18,7 +18,8 @@ const Texture& Dot() {
         std::vector<uint32_t> px(n * n);
         for (int y = 0; y < n; ++y)
             for (int x = 0; x < n; ++x) {
-                float dx = (static_cast<float>(x) + 0.5f) / n * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / n * 2 - 1;
+                float dx = (static_cast<float>(x) + 0.5f) / n * 2 - 1,
+                      dy = (static_cast<float>(y) + 0.5f) / n * 2 - 1;
                 float d = std::sqrt(dx * dx + dy * dy);
                 float a = Mathf::Clamp01((1.0f - d) * 2.5f);
                 px[static_cast<size_t>(y * n + x)] = PackColor({1, 1, 1, a * a * (3 - 2 * a)});
@@ -153,7 +154,9 @@ void ParticleSystem::Simulate(float dt) {
 void ParticleSystem::Render(Renderer& renderer, const CameraView& view) {
     if (count_ == 0) return;
     const Texture* tex = sprite && sprite->texture() ? sprite->texture() : &Dot();
-    Rect src = sprite && sprite->texture() ? sprite->rect() : Rect(0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height()));
+    Rect src = sprite && sprite->texture()
+                   ? sprite->rect()
+                   : Rect(0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height()));
     const float iw = 1.0f / static_cast<float>(tex->width()), ih = 1.0f / static_cast<float>(tex->height());
     const float u0 = src.x * iw, u1 = src.xMax() * iw, vt = src.y * ih, vb = src.yMax() * ih;
     const Matrix4x3& m = transform()->localToWorldMatrix();
@@ -186,7 +189,8 @@ void ParticleSystem::Render(Renderer& renderer, const CameraView& view) {
         s.indices.insert(s.indices.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
     }
     if (s.indices.empty()) return;
-    renderer.DrawGeometry(tex, s.vertices.data(), static_cast<int>(s.vertices.size()), s.indices.data(), static_cast<int>(s.indices.size()),
+    renderer.DrawGeometry(tex, s.vertices.data(), static_cast<int>(s.vertices.size()), s.indices.data(),
+                          static_cast<int>(s.indices.size()),
                           additive ? BlendMode::Additive : BlendMode::Alpha);
 }
 

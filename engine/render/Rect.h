@@ -32,7 +32,9 @@ struct Rect {
     constexpr bool operator==(const Rect&) const = default;
 
     /// True when `p` lies inside; the far edges are outside, so tiled rects never share a point.
-    constexpr bool Contains(Vector2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
+    constexpr bool Contains(Vector2 p) const {
+        return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height;
+    }
     /// True when the two rectangles share some area.
     constexpr bool Overlaps(const Rect& o) const {
         return o.x < x + width && x < o.x + o.width && o.y < y + height && y < o.y + o.height;

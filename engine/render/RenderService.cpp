@@ -26,8 +26,10 @@ void EraseValue(std::vector<T*>& v, T* x) {
 RenderService::RenderService(Engine& engine) : engine_(engine) {
     renderers_.reserve(1024);
     sorted_.reserve(1024);
-    animateHook_ = engine_.AddHook(FramePhase::Animation, [this] { Animate(); }, kAnimateOrder);
-    renderHook_ = engine_.AddHook(FramePhase::Render, [this] { Render(); }, kRenderOrder);
+    animateHook_ = engine_.AddHook(
+        FramePhase::Animation, [this] { Animate(); }, kAnimateOrder);
+    renderHook_ = engine_.AddHook(
+        FramePhase::Render, [this] { Render(); }, kRenderOrder);
 }
 
 RenderService::~RenderService() {
@@ -67,7 +69,9 @@ void RenderService::AddLayer(RenderLayer* layer) {
 }
 
 void RenderService::RemoveLayer(RenderLayer* layer) {
-    layers_.erase(std::remove_if(layers_.begin(), layers_.end(), [&](const auto& e) { return e.first == layer; }), layers_.end());
+    layers_.erase(
+        std::remove_if(layers_.begin(), layers_.end(), [&](const auto& e) { return e.first == layer; }),
+        layers_.end());
 }
 
 Camera* RenderService::mainCamera() const {
@@ -106,8 +110,9 @@ void RenderService::RenderNow() {
         CameraView view = cam->view();
         sorted_.clear();
         for (WorldRenderer* r : renderers_) sorted_.push_back({r->sortingOrder, r->GetInstanceID(), r});
-        std::sort(sorted_.begin(), sorted_.end(),
-                  [](const SortEntry& a, const SortEntry& b) { return a.order != b.order ? a.order < b.order : a.id < b.id; });
+        std::sort(sorted_.begin(), sorted_.end(), [](const SortEntry& a, const SortEntry& b) {
+            return a.order != b.order ? a.order < b.order : a.id < b.id;
+        });
         for (const SortEntry& e : sorted_) e.renderer->Render(out, view);
         lastDrawn_ = static_cast<int>(sorted_.size());
     }
@@ -118,7 +123,8 @@ void RenderService::RenderNow() {
     });
     for (auto& [layer, seq] : layerScratch_) {
         // A layer may remove another while drawing; skip the ones gone.
-        bool live = std::any_of(layers_.begin(), layers_.end(), [&](const auto& e) { return e.first == layer; });
+        bool live =
+            std::any_of(layers_.begin(), layers_.end(), [&](const auto& e) { return e.first == layer; });
         if (live) layer->Draw(out);
     }
     out.EndFrame();

@@ -30,11 +30,13 @@ struct CameraView {
     float screenHeight = 1280;
     /// Screen pixel (origin bottom-left) of a world point.
     Vector2 WorldToScreen(Vector2 world) const {
-        return {(world.x - center.x) * pixelsPerUnit + screenWidth * 0.5f, (world.y - center.y) * pixelsPerUnit + screenHeight * 0.5f};
+        return {(world.x - center.x) * pixelsPerUnit + screenWidth * 0.5f,
+                (world.y - center.y) * pixelsPerUnit + screenHeight * 0.5f};
     }
     /// World point under a screen pixel.
     Vector2 ScreenToWorld(Vector2 screen) const {
-        return {(screen.x - screenWidth * 0.5f) / pixelsPerUnit + center.x, (screen.y - screenHeight * 0.5f) / pixelsPerUnit + center.y};
+        return {(screen.x - screenWidth * 0.5f) / pixelsPerUnit + center.x,
+                (screen.y - screenHeight * 0.5f) / pixelsPerUnit + center.y};
     }
 };
 

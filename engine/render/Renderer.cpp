@@ -40,7 +40,9 @@ Renderer::~Renderer() {
         Log::Warning("Renderer: backend destroyed without releasing its textures");
         for (const Texture* t : textures_) {
             auto& hs = t->handles_;
-            hs.erase(std::remove_if(hs.begin(), hs.end(), [&](const Texture::Handle& h) { return h.renderer == id_; }), hs.end());
+            hs.erase(std::remove_if(hs.begin(), hs.end(),
+                                    [&](const Texture::Handle& h) { return h.renderer == id_; }),
+                     hs.end());
         }
     }
 }
@@ -102,7 +104,8 @@ void Renderer::ForgetTextureOf(uint32_t rendererId, const Texture* texture, void
         }
 }
 
-void Renderer::DrawTexture(const Texture& texture, const Rect& src, const Quad& q, Color tint, BlendMode blend) {
+void Renderer::DrawTexture(const Texture& texture, const Rect& src, const Quad& q, Color tint,
+                           BlendMode blend) {
     float iw = texture.width() > 0 ? 1.0f / static_cast<float>(texture.width()) : 0.0f;
     float ih = texture.height() > 0 ? 1.0f / static_cast<float>(texture.height()) : 0.0f;
     float u0 = src.x * iw, u1 = src.xMax() * iw, vTop = src.y * ih, vBottom = src.yMax() * ih;
@@ -115,7 +118,10 @@ void Renderer::DrawTexture(const Texture& texture, const Rect& src, const Quad& 
 }
 
 void Renderer::FillQuad(const Quad& q, Color color) {
-    Vertex v[4] = {{q.corners[0], color, {}}, {q.corners[1], color, {}}, {q.corners[2], color, {}}, {q.corners[3], color, {}}};
+    Vertex v[4] = {{q.corners[0], color, {}},
+                   {q.corners[1], color, {}},
+                   {q.corners[2], color, {}},
+                   {q.corners[3], color, {}}};
     static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
     DrawGeometry(nullptr, v, 4, kIndices, 6, BlendMode::Alpha);
 }
@@ -127,7 +133,8 @@ void Renderer::DrawLine(Vector2 a, Vector2 b, float width, Color color) {
     FillQuad({{a - n, b - n, b + n, a + n}}, color);
 }
 
-float Renderer::DrawText(Font& font, std::string_view line, int pixelSize, Vector2 topLeft, Color color, float scale) {
+float Renderer::DrawText(Font& font, std::string_view line, int pixelSize, Vector2 topLeft, Color color,
+                         float scale) {
     TextLine l = font.GetLine(line, pixelSize);
     if (!l.texture) return 0;
     float w = static_cast<float>(l.width) * scale, h = static_cast<float>(l.height) * scale;
@@ -139,7 +146,8 @@ float Renderer::DrawText(Font& font, std::string_view line, int pixelSize, Vecto
 void Renderer::DrawText(Font& font, std::string_view line, int pixelSize, const Quad& quad, Color color) {
     TextLine l = font.GetLine(line, pixelSize);
     if (!l.texture) return;
-    DrawTexture(*l.texture, Rect(0, 0, static_cast<float>(l.width), static_cast<float>(l.height)), quad, color);
+    DrawTexture(*l.texture, Rect(0, 0, static_cast<float>(l.width), static_cast<float>(l.height)), quad,
+                color);
 }
 
 void Renderer::PushClipRect(const Rect& rect) {
@@ -160,7 +168,8 @@ void Renderer::PopClipRect() {
 }
 
 Rect Renderer::clipRect() const {
-    return clipStack_.empty() ? Rect(0, 0, static_cast<float>(width()), static_cast<float>(height())) : clipStack_.back();
+    return clipStack_.empty() ? Rect(0, 0, static_cast<float>(width()), static_cast<float>(height()))
+                              : clipStack_.back();
 }
 
 }  // namespace engine

@@ -61,8 +61,8 @@ public:
     virtual void EndFrame() = 0;
 
     /// Draws indexed triangles, textured when `texture` is not null.
-    virtual void DrawGeometry(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
-                              int indexCount, BlendMode blend = BlendMode::Alpha) = 0;
+    virtual void DrawGeometry(const Texture* texture, const Vertex* vertices, int vertexCount,
+                              const int* indices, int indexCount, BlendMode blend = BlendMode::Alpha) = 0;
     /// Draws the `source` rectangle of a texture (pixels from its top-left) onto `quad`
     /// (source bottom-left onto corner 0), multiplied by `tint`.
     virtual void DrawTexture(const Texture& texture, const Rect& source, const Quad& quad, Color tint,
@@ -75,7 +75,8 @@ public:
     void DrawLine(Vector2 from, Vector2 to, float width, Color color);
     /// Draws one line of text (no wrapping) with its box's top-left at `topLeft`; `scale`
     /// stretches the cached line image. Returns the drawn width in pixels.
-    float DrawText(Font& font, std::string_view line, int pixelSize, Vector2 topLeft, Color color, float scale = 1.0f);
+    float DrawText(Font& font, std::string_view line, int pixelSize, Vector2 topLeft, Color color,
+                   float scale = 1.0f);
     /// Draws one line of text stretched onto `quad` (the line's box).
     void DrawText(Font& font, std::string_view line, int pixelSize, const Quad& quad, Color color);
 

@@ -12,7 +12,9 @@ namespace {
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255.0f)); }
 SDL_Color ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
-SDL_BlendMode ToSdl(BlendMode b) { return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
+SDL_BlendMode ToSdl(BlendMode b) {
+    return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
 
 bool Near(float a, float b) { return std::fabs(a - b) < 1e-3f; }
 
@@ -72,10 +74,11 @@ void SdlRenderer::ApplyClip(const Rect* r) {
 
 void* SdlRenderer::CreateHandle(const Texture& t) {
     if (!renderer_ || t.width() <= 0 || t.height() <= 0) return nullptr;
-    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t.width(), t.height());
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                         t.width(), t.height());
     if (!tex) {
-        Log::Error("Renderer: cannot make a " + std::to_string(t.width()) + "x" + std::to_string(t.height()) + " texture for \"" +
-                   t.name() + "\": " + SDL_GetError());
+        Log::Error("Renderer: cannot make a " + std::to_string(t.width()) + "x" + std::to_string(t.height()) +
+                   " texture for \"" + t.name() + "\": " + SDL_GetError());
         return nullptr;
     }
     SDL_UpdateTexture(tex, nullptr, t.pixels().data(), t.width() * 4);
@@ -87,7 +90,8 @@ void* SdlRenderer::CreateHandle(const Texture& t) {
 bool SdlRenderer::UpdateHandle(void* handle, const Texture& t) {
     auto* tex = static_cast<SDL_Texture*>(handle);
     int w = 0, h = 0;
-    if (!tex || SDL_QueryTexture(tex, nullptr, nullptr, &w, &h) != 0 || w != t.width() || h != t.height()) return false;
+    if (!tex || SDL_QueryTexture(tex, nullptr, nullptr, &w, &h) != 0 || w != t.width() || h != t.height())
+        return false;
     return SDL_UpdateTexture(tex, nullptr, t.pixels().data(), t.width() * 4) == 0;
 }
 
@@ -95,7 +99,8 @@ void SdlRenderer::DestroyHandle(void* handle) {
     if (handle && renderer_) SDL_DestroyTexture(static_cast<SDL_Texture*>(handle));
 }
 
-void SdlRenderer::DrawGeometry(const Texture* texture, const Vertex* v, int n, const int* indices, int ni, BlendMode blend) {
+void SdlRenderer::DrawGeometry(const Texture* texture, const Vertex* v, int n, const int* indices, int ni,
+                               BlendMode blend) {
     if (!renderer_ || n <= 0) return;
     SDL_Texture* tex = nullptr;
     if (texture) {
@@ -123,18 +128,19 @@ void SdlRenderer::DrawGeometry(const Texture* texture, const Vertex* v, int n, c
         rgba_[4 * i + 2] = c.b;
         rgba_[4 * i + 3] = c.a;
     }
-    SDL_RenderGeometryRaw(renderer_, tex, xy_.data(), 8, reinterpret_cast<const SDL_Color*>(rgba_.data()), 4, uv_.data(), 8, n, indices, ni,
-                          static_cast<int>(sizeof(int)));
+    SDL_RenderGeometryRaw(renderer_, tex, xy_.data(), 8, reinterpret_cast<const SDL_Color*>(rgba_.data()), 4,
+                          uv_.data(), 8, n, indices, ni, static_cast<int>(sizeof(int)));
     ++drawCalls_;
 }
 
-void SdlRenderer::DrawTexture(const Texture& texture, const Rect& src, const Quad& q, Color tint, BlendMode blend) {
+void SdlRenderer::DrawTexture(const Texture& texture, const Rect& src, const Quad& q, Color tint,
+                              BlendMode blend) {
     if (!renderer_) return;
     const Vector2* c = q.corners;
     // Axis-aligned and upright (not mirrored): SDL's plain copy is exact and much cheaper on the
     // software backend than the triangle path.
-    bool upright = Near(c[0].y, c[1].y) && Near(c[2].y, c[3].y) && Near(c[0].x, c[3].x) && Near(c[1].x, c[2].x) && c[1].x > c[0].x &&
-                   c[3].y > c[0].y;
+    bool upright = Near(c[0].y, c[1].y) && Near(c[2].y, c[3].y) && Near(c[0].x, c[3].x) &&
+                   Near(c[1].x, c[2].x) && c[1].x > c[0].x && c[3].y > c[0].y;
     if (!upright) {
         Renderer::DrawTexture(texture, src, q, tint, blend);
         return;
@@ -145,8 +151,8 @@ void SdlRenderer::DrawTexture(const Texture& texture, const Rect& src, const Qua
     SDL_SetTextureBlendMode(tex, ToSdl(blend));
     SDL_SetTextureColorMod(tex, t.r, t.g, t.b);
     SDL_SetTextureAlphaMod(tex, t.a);
-    SDL_Rect s{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)), static_cast<int>(std::lround(src.width)),
-               static_cast<int>(std::lround(src.height))};
+    SDL_Rect s{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)),
+               static_cast<int>(std::lround(src.width)), static_cast<int>(std::lround(src.height))};
     SDL_FRect d{c[0].x, static_cast<float>(height_) - c[3].y, c[1].x - c[0].x, c[3].y - c[0].y};
     SDL_RenderCopyF(renderer_, tex, &s, &d);
     ++drawCalls_;
@@ -155,7 +161,8 @@ void SdlRenderer::DrawTexture(const Texture& texture, const Rect& src, const Qua
 void SdlRenderer::FillQuad(const Quad& q, Color color) {
     if (!renderer_) return;
     const Vector2* c = q.corners;
-    bool upright = Near(c[0].y, c[1].y) && Near(c[2].y, c[3].y) && Near(c[0].x, c[3].x) && Near(c[1].x, c[2].x);
+    bool upright =
+        Near(c[0].y, c[1].y) && Near(c[2].y, c[3].y) && Near(c[0].x, c[3].x) && Near(c[1].x, c[2].x);
     if (!upright) {
         Renderer::FillQuad(q, color);
         return;

@@ -20,9 +20,10 @@ public:
     int height() const override { return height_; }
     void BeginFrame(Color clear) override;
     void EndFrame() override;
-    void DrawGeometry(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
-                      BlendMode blend = BlendMode::Alpha) override;
-    void DrawTexture(const Texture& texture, const Rect& source, const Quad& quad, Color tint, BlendMode blend = BlendMode::Alpha) override;
+    void DrawGeometry(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                      int indexCount, BlendMode blend = BlendMode::Alpha) override;
+    void DrawTexture(const Texture& texture, const Rect& source, const Quad& quad, Color tint,
+                     BlendMode blend = BlendMode::Alpha) override;
     void FillQuad(const Quad& quad, Color color) override;
 
     SDL_Renderer* sdlRenderer() const { return renderer_; }

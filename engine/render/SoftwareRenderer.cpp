@@ -55,12 +55,16 @@ inline uint32_t Byte(float v) { return static_cast<uint32_t>(std::lround(Mathf::
 inline uint32_t Blend(uint32_t d, uint32_t s, bool additive) {
     const uint32_t sa = s >> 24;
     if (additive) {
-        auto ch = [&](int shift) { return std::min<uint32_t>(255, ((d >> shift) & 0xff) + Mul255((s >> shift) & 0xff, sa)) << shift; };
+        auto ch = [&](int shift) {
+            return std::min<uint32_t>(255, ((d >> shift) & 0xff) + Mul255((s >> shift) & 0xff, sa)) << shift;
+        };
         return (d & 0xff000000u) | ch(16) | ch(8) | ch(0);
     }
     if (sa == 255) return s;
     const uint32_t ia = 255 - sa;
-    auto ch = [&](int shift) { return (Mul255((s >> shift) & 0xff, sa) + Mul255((d >> shift) & 0xff, ia)) << shift; };
+    auto ch = [&](int shift) {
+        return (Mul255((s >> shift) & 0xff, sa) + Mul255((d >> shift) & 0xff, ia)) << shift;
+    };
     const uint32_t da = sa + Mul255(d >> 24, ia);
     return da << 24 | ch(16) | ch(8) | ch(0);
 }
@@ -91,7 +95,8 @@ void FillSpan(const Span& span) {
         const int ty = std::clamp(v >> 16, sy0, sy1);
         uint32_t p = tex[static_cast<size_t>(ty) * tw + static_cast<size_t>(tx)];
         if constexpr (Modulate)
-            p = Mul255(p >> 24, ta) << 24 | Mul255((p >> 16) & 0xff, tr) << 16 | Mul255((p >> 8) & 0xff, tg) << 8 | Mul255(p & 0xff, tb);
+            p = Mul255(p >> 24, ta) << 24 | Mul255((p >> 16) & 0xff, tr) << 16 |
+                Mul255((p >> 8) & 0xff, tg) << 8 | Mul255(p & 0xff, tb);
         const uint32_t a = p >> 24;
         if (a == 0) continue;
         // An opaque texel is stored without reading the destination: the store does not wait
@@ -105,8 +110,10 @@ void FillSpan(const Span& span) {
 
 }  // namespace
 
-void SoftwareRenderer::DrawTexture(const Texture& texture, const Rect& src, const Quad& q, Color tint, BlendMode blend) {
-    if (!surface_ || texture.width() <= 0 || texture.height() <= 0 || src.width <= 0 || src.height <= 0) return;
+void SoftwareRenderer::DrawTexture(const Texture& texture, const Rect& src, const Quad& q, Color tint,
+                                   BlendMode blend) {
+    if (!surface_ || texture.width() <= 0 || texture.height() <= 0 || src.width <= 0 || src.height <= 0)
+        return;
     // Keep the order with what SDL still has queued (fills, lines, particles).
     if (sdlRenderer()) SDL_RenderFlush(sdlRenderer());
     ++drawCalls_;
@@ -135,7 +142,8 @@ void SoftwareRenderer::DrawTexture(const Texture& texture, const Rect& src, cons
         maxY = std::max(maxY, p.y);
     }
     const Rect clip = clipRect();
-    const float clipX0 = std::max(0.0f, clip.x), clipX1 = std::min(static_cast<float>(surface_->w), clip.xMax());
+    const float clipX0 = std::max(0.0f, clip.x),
+                clipX1 = std::min(static_cast<float>(surface_->w), clip.xMax());
     const float clipY0 = std::max(0.0f, H - clip.yMax()), clipY1 = std::min(H, H - clip.y);
     const int row0 = std::max(static_cast<int>(std::ceil(std::max(minY, clipY0) - 0.5f)), 0);
     const int row1 = std::min(static_cast<int>(std::ceil(std::min(maxY, clipY1) - 0.5f)), surface_->h);
@@ -154,7 +162,8 @@ void SoftwareRenderer::DrawTexture(const Texture& texture, const Rect& src, cons
         const float dy = static_cast<float>(row) + 0.5f - c0.y;
         // a and b along this row are A + ax * x and B + bx * x (x a pixel centre minus c0.x).
         const float A = ay * dy, B = by * dy;
-        float lo = static_cast<float>(colClip0) + 0.5f - c0.x, hi = static_cast<float>(colClip1) + 0.5f - c0.x;
+        float lo = static_cast<float>(colClip0) + 0.5f - c0.x,
+              hi = static_cast<float>(colClip1) + 0.5f - c0.x;
         auto limit = [&](float k, float start) {
             // Keep 0 <= start + k * x < 1.
             if (std::fabs(k) < 1e-12f) {
@@ -174,9 +183,25 @@ void SoftwareRenderer::DrawTexture(const Texture& texture, const Rect& src, cons
         auto* out = reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(row) * surface_->pitch);
         const float x = static_cast<float>(col0) + 0.5f - c0.x;
         // Texel coordinates in 16.16 fixed point, stepped per pixel.
-        const float u = static_cast<float>(sx0) + (A + ax * x) * src.width, v = static_cast<float>(sy0) + (1.0f - (B + bx * x)) * src.height;
-        Span span{out, col0, col1, tex, tw, sx0, sx1, sy0, sy1, static_cast<int32_t>(u * 65536.0f), static_cast<int32_t>(v * 65536.0f),
-                  static_cast<int32_t>(ax * src.width * 65536.0f), static_cast<int32_t>(-bx * src.height * 65536.0f), tr, tg, tb, ta};
+        const float u = static_cast<float>(sx0) + (A + ax * x) * src.width,
+                    v = static_cast<float>(sy0) + (1.0f - (B + bx * x)) * src.height;
+        Span span{out,
+                  col0,
+                  col1,
+                  tex,
+                  tw,
+                  sx0,
+                  sx1,
+                  sy0,
+                  sy1,
+                  static_cast<int32_t>(u * 65536.0f),
+                  static_cast<int32_t>(v * 65536.0f),
+                  static_cast<int32_t>(ax * src.width * 65536.0f),
+                  static_cast<int32_t>(-bx * src.height * 65536.0f),
+                  tr,
+                  tg,
+                  tb,
+                  ta};
         if (additive)
             modulate ? FillSpan<true, true>(span) : FillSpan<false, true>(span);
         else
@@ -196,7 +221,8 @@ std::vector<uint32_t> SoftwareRenderer::ReadPixels() const {
     if (sdlRenderer()) SDL_RenderFlush(sdlRenderer());
     out.resize(static_cast<size_t>(surface_->w) * static_cast<size_t>(surface_->h));
     for (int y = 0; y < surface_->h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch);
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface_->pixels) +
+                                                            y * surface_->pitch);
         std::copy(row, row + surface_->w, out.begin() + static_cast<std::ptrdiff_t>(y) * surface_->w);
     }
     return out;

@@ -25,7 +25,8 @@ public:
     /// A backend drawing into a new `width` x `height` surface; null (logged) on failure.
     static std::unique_ptr<SoftwareRenderer> Create(int width, int height);
 
-    void DrawTexture(const Texture& texture, const Rect& source, const Quad& quad, Color tint, BlendMode blend = BlendMode::Alpha) override;
+    void DrawTexture(const Texture& texture, const Rect& source, const Quad& quad, Color tint,
+                     BlendMode blend = BlendMode::Alpha) override;
 
     /// Writes the last frame as a PNG; false (logged) when it cannot be written.
     bool SaveScreenshot(const std::string& path) const;

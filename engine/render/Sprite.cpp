@@ -6,7 +6,10 @@
 namespace engine {
 
 Sprite::Sprite(Texture* texture, Rect rect, Vector2 pivot, float pixelsPerUnit)
-    : texture_(texture), rect_(rect), pivot_(pivot), pixelsPerUnit_(pixelsPerUnit > 0 ? pixelsPerUnit : 64.0f) {}
+    : texture_(texture),
+      rect_(rect),
+      pivot_(pivot),
+      pixelsPerUnit_(pixelsPerUnit > 0 ? pixelsPerUnit : 64.0f) {}
 
 Sprite::Sprite(std::unique_ptr<Texture> owned, Rect rect, Vector2 pivot, float pixelsPerUnit)
     : Sprite(owned.get(), rect, pivot, pixelsPerUnit) {
@@ -42,6 +45,5 @@ Sprite* Resources::Load<Sprite>(const std::string& path) {
     Atlas* atlas = Load<Atlas>(path.substr(0, slash));
     return atlas ? atlas->GetSprite(std::string_view(path).substr(slash + 1)) : nullptr;
 }
-
 
 }  // namespace engine

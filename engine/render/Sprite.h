@@ -22,7 +22,8 @@ public:
     /// A sprite over `rect` of `texture` (pixels from the image's top-left). The texture must
     /// outlive the sprite; `owned` makes the sprite its owner.
     Sprite(Texture* texture, Rect rect, Vector2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 64.0f);
-    Sprite(std::unique_ptr<Texture> owned, Rect rect, Vector2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 64.0f);
+    Sprite(std::unique_ptr<Texture> owned, Rect rect, Vector2 pivot = {0.5f, 0.5f},
+           float pixelsPerUnit = 64.0f);
     ~Sprite() override;
 
     /// A whole-image sprite that takes ownership of `texture`.
@@ -53,6 +54,5 @@ private:
 /// Answers "Atlas/frame" paths too, so code and prefabs name atlas frames like files.
 template <>
 Sprite* Resources::Load<Sprite>(const std::string& path);
-
 
 }  // namespace engine

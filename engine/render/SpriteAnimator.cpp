@@ -32,7 +32,8 @@ void SpriteAnimator::OnDisable() {
 }
 
 bool SpriteAnimator::NeedsResolve() const {
-    return !resolvedOnce_ || atlas != resolvedAtlas_ || frames.size() != resolvedCount_ || prefix != resolvedPrefix_;
+    return !resolvedOnce_ || atlas != resolvedAtlas_ || frames.size() != resolvedCount_ ||
+           prefix != resolvedPrefix_;
 }
 
 void SpriteAnimator::Resolve() {
@@ -44,14 +45,17 @@ void SpriteAnimator::Resolve() {
     if (!atlas) return;
     if (frames.empty()) {
         resolved_ = atlas->SpritesWithPrefix(prefix);
-        if (resolved_.empty()) Log::Warning("SpriteAnimator on \"" + name() + "\": no frame of \"" + atlas->name() + "\" starts with \"" + prefix + "\"");
+        if (resolved_.empty())
+            Log::Warning("SpriteAnimator on \"" + name() + "\": no frame of \"" + atlas->name() +
+                         "\" starts with \"" + prefix + "\"");
         return;
     }
     for (const std::string& f : frames) {
         if (Sprite* s = atlas->GetSprite(f))
             resolved_.push_back(s);
         else
-            Log::Warning("SpriteAnimator on \"" + name() + "\": atlas \"" + atlas->name() + "\" has no frame \"" + f + "\"");
+            Log::Warning("SpriteAnimator on \"" + name() + "\": atlas \"" + atlas->name() +
+                         "\" has no frame \"" + f + "\"");
     }
 }
 

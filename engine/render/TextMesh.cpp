@@ -10,7 +10,10 @@
 namespace engine {
 
 void TextMesh::Reflect(FieldTable<TextMesh>& t) {
-    t.Field("text", &TextMesh::text).Field("color", &TextMesh::color).Field("size", &TextMesh::size).Field("font", &TextMesh::font);
+    t.Field("text", &TextMesh::text)
+        .Field("color", &TextMesh::color)
+        .Field("size", &TextMesh::size)
+        .Field("font", &TextMesh::font);
 }
 
 void TextMesh::Render(Renderer& renderer, const CameraView& view) {
@@ -20,7 +23,8 @@ void TextMesh::Render(Renderer& renderer, const CameraView& view) {
     // The line images are made at the size the camera's zoom asks for; the transform's own
     // scale only stretches them, so a scale tween does not make a new image every frame.
     const float em = size / 10.0f;
-    const int px = std::clamp(static_cast<int>(std::lround(em * view.pixelsPerUnit)), Font::kMinPixelSize, Font::kMaxPixelSize);
+    const int px = std::clamp(static_cast<int>(std::lround(em * view.pixelsPerUnit)), Font::kMinPixelSize,
+                              Font::kMaxPixelSize);
     const float unit = em / static_cast<float>(px);  // object units per line-image pixel
     f->Wrap(text, px, 0, lines_);
     const float lineHeight = static_cast<float>(f->LineHeight(px));

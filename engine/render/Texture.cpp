@@ -16,12 +16,14 @@ namespace {
 uint32_t Channel(float v) { return static_cast<uint32_t>(std::lround(Mathf::Clamp01(v) * 255.0f)); }
 }  // namespace
 
-uint32_t PackColor(Color c) { return Channel(c.a) << 24 | Channel(c.r) << 16 | Channel(c.g) << 8 | Channel(c.b); }
+uint32_t PackColor(Color c) {
+    return Channel(c.a) << 24 | Channel(c.r) << 16 | Channel(c.g) << 8 | Channel(c.b);
+}
 
 Color UnpackColor(uint32_t p) {
     constexpr float k = 1.0f / 255.0f;
-    return {static_cast<float>((p >> 16) & 0xff) * k, static_cast<float>((p >> 8) & 0xff) * k, static_cast<float>(p & 0xff) * k,
-            static_cast<float>(p >> 24) * k};
+    return {static_cast<float>((p >> 16) & 0xff) * k, static_cast<float>((p >> 8) & 0xff) * k,
+            static_cast<float>(p & 0xff) * k, static_cast<float>(p >> 24) * k};
 }
 
 Texture::Texture(int width, int height, std::vector<uint32_t> pixels)
@@ -46,7 +48,8 @@ void Texture::SetPixels(int width, int height, std::vector<uint32_t> pixels) {
 
 Color Texture::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
-    return UnpackColor(pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)]);
+    return UnpackColor(
+        pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)]);
 }
 
 std::unique_ptr<Texture> Texture::LoadFile(const std::string& file) {
@@ -64,7 +67,8 @@ std::unique_ptr<Texture> Texture::LoadFile(const std::string& file) {
     std::vector<uint32_t> pixels(static_cast<size_t>(argb->w) * static_cast<size_t>(argb->h));
     SDL_LockSurface(argb);
     for (int y = 0; y < argb->h; ++y)
-        std::memcpy(&pixels[static_cast<size_t>(y) * static_cast<size_t>(argb->w)], static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch,
+        std::memcpy(&pixels[static_cast<size_t>(y) * static_cast<size_t>(argb->w)],
+                    static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch,
                     static_cast<size_t>(argb->w) * 4);
     SDL_UnlockSurface(argb);
     auto tex = std::make_unique<Texture>(argb->w, argb->h, std::move(pixels));
@@ -80,13 +84,13 @@ Texture* Resources::Load<Texture>(const std::string& path) {
     ForEachCandidate(path, [&](Object* o) {
         if ((found = dynamic_cast<Texture*>(o))) return true;
         // A plain image loads as a whole-image sprite; its texture is the image.
-        if (auto* s = dynamic_cast<Sprite*>(o); s && s->texture() && s->rect().width == static_cast<float>(s->texture()->width()) &&
-                                                 s->rect().height == static_cast<float>(s->texture()->height()))
+        if (auto* s = dynamic_cast<Sprite*>(o);
+            s && s->texture() && s->rect().width == static_cast<float>(s->texture()->width()) &&
+            s->rect().height == static_cast<float>(s->texture()->height()))
             found = s->texture();
         return found != nullptr;
     });
     return found;
 }
-
 
 }  // namespace engine

@@ -57,7 +57,6 @@ private:
 template <>
 Texture* Resources::Load<Texture>(const std::string& path);
 
-
 /// Packs a colour into 0xAARRGGBB, rounding each channel.
 uint32_t PackColor(Color c);
 /// Unpacks 0xAARRGGBB.

@@ -13,11 +13,13 @@
 
 namespace engine {
 
-void WindowRenderer::FitToDisplay(int wantedWidth, int wantedHeight, int displayWidth, int displayHeight, int& width, int& height) {
+void WindowRenderer::FitToDisplay(int wantedWidth, int wantedHeight, int displayWidth, int displayHeight,
+                                  int& width, int& height) {
     width = wantedWidth > 0 ? wantedWidth : Screen::kReferenceWidth;
     height = wantedHeight > 0 ? wantedHeight : Screen::kReferenceHeight;
     if (displayWidth <= 0 || displayHeight <= 0) return;
-    double scale = std::min({1.0, static_cast<double>(displayWidth) / width, static_cast<double>(displayHeight) / height});
+    double scale = std::min(
+        {1.0, static_cast<double>(displayWidth) / width, static_cast<double>(displayHeight) / height});
     width = std::max(1, static_cast<int>(std::floor(width * scale)));
     height = std::max(1, static_cast<int>(std::floor(height * scale)));
 }
@@ -43,16 +45,20 @@ std::unique_ptr<WindowRenderer> WindowRenderer::Create(const std::string& title)
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
     // Leave room for the window's frame and title bar.
     int w = 0, h = 0;
-    FitToDisplay(Config::GetInt("window.width", Screen::kReferenceWidth), Config::GetInt("window.height", Screen::kReferenceHeight),
-                 usable.w * 95 / 100, usable.h * 92 / 100, w, h);
-    out->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_RESIZABLE);
+    FitToDisplay(Config::GetInt("window.width", Screen::kReferenceWidth),
+                 Config::GetInt("window.height", Screen::kReferenceHeight), usable.w * 95 / 100,
+                 usable.h * 92 / 100, w, h);
+    out->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                    SDL_WINDOW_RESIZABLE);
     if (!out->window_) {
         Log::Warning(std::string("WindowRenderer: cannot open a window: ") + SDL_GetError());
         return nullptr;
     }
-    SDL_Renderer* r = SDL_CreateRenderer(out->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    SDL_Renderer* r =
+        SDL_CreateRenderer(out->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!r) {
-        Log::Info(std::string("WindowRenderer: no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+        Log::Info(std::string("WindowRenderer: no accelerated renderer (") + SDL_GetError() +
+                  "); drawing in software");
         r = SDL_CreateRenderer(out->window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!r) {
@@ -92,7 +98,8 @@ void WindowRenderer::OnWindowEvent(const void* event) {
     if (e->type == SDL_KEYDOWN && e->key.keysym.sym == SDLK_F11) {
         SetFullscreen(!fullscreen_);
     } else if (e->type == SDL_WINDOWEVENT && e->window.windowID == SDL_GetWindowID(window_) &&
-               (e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e->window.event == SDL_WINDOWEVENT_RESIZED)) {
+               (e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                e->window.event == SDL_WINDOWEVENT_RESIZED)) {
         int w = 0, h = 0;
         if (SDL_GetRendererOutputSize(sdlRenderer(), &w, &h) == 0 && w > 0 && h > 0) SetOutputSize(w, h);
     }

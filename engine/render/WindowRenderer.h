@@ -23,7 +23,8 @@ public:
     static std::unique_ptr<WindowRenderer> Create(const std::string& title);
     /// The window's size for the given settings and display: the setting scaled down, keeping
     /// its aspect, to fit `displayWidth` x `displayHeight` (ignored when not positive).
-    static void FitToDisplay(int wantedWidth, int wantedHeight, int displayWidth, int displayHeight, int& width, int& height);
+    static void FitToDisplay(int wantedWidth, int wantedHeight, int displayWidth, int displayHeight,
+                             int& width, int& height);
 
     void EndFrame() override;
     bool fullscreen() const { return fullscreen_; }

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-void WorldRenderer::Reflect(FieldTable<WorldRenderer>& t) { t.Field("sortingOrder", &WorldRenderer::sortingOrder); }
+void WorldRenderer::Reflect(FieldTable<WorldRenderer>& t) {
+    t.Field("sortingOrder", &WorldRenderer::sortingOrder);
+}
 
 void WorldRenderer::OnEnable() { RenderService::Current().Register(this); }
 
@@ -12,7 +14,8 @@ void WorldRenderer::OnDisable() {
     if (service_) service_->Unregister(this);
 }
 
-Quad WorldRenderer::LocalToScreen(const Rect& r, const Matrix4x3& m, const CameraView& view, bool flipX, bool flipY) {
+Quad WorldRenderer::LocalToScreen(const Rect& r, const Matrix4x3& m, const CameraView& view, bool flipX,
+                                  bool flipY) {
     const float sx = flipX ? -1.0f : 1.0f, sy = flipY ? -1.0f : 1.0f;
     auto map = [&](float x, float y) {
         Vector3 p = m.MultiplyPoint({x * sx, y * sy, 0});

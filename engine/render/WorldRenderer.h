@@ -26,7 +26,8 @@ public:
 protected:
     /// Screen corners of `local` (in the object's units) through the world matrix and the
     /// view; flips mirror about the object's origin.
-    static Quad LocalToScreen(const Rect& local, const Matrix4x3& world, const CameraView& view, bool flipX = false, bool flipY = false);
+    static Quad LocalToScreen(const Rect& local, const Matrix4x3& world, const CameraView& view,
+                              bool flipX = false, bool flipY = false);
     /// True when the quad lies wholly outside the screen.
     static bool OffScreen(const Quad& q, const CameraView& view);
 

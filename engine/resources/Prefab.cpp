@@ -75,9 +75,11 @@ bool ReadNumberAsFloat(const json& j, float& out, ReadContext& ctx) {
     }
     return true;
 }
-bool ReadFloats(const json& j, float* out, size_t minCount, size_t maxCount, const char* names, ReadContext& ctx) {
+bool ReadFloats(const json& j, float* out, size_t minCount, size_t maxCount, const char* names,
+                ReadContext& ctx) {
     if (j.is_array()) {
-        if (j.size() < minCount || j.size() > maxCount || !std::all_of(j.begin(), j.end(), [](const json& e) { return e.is_number(); })) {
+        if (j.size() < minCount || j.size() > maxCount ||
+            !std::all_of(j.begin(), j.end(), [](const json& e) { return e.is_number(); })) {
             ctx.Fail("expected " + std::to_string(minCount) + " to " + std::to_string(maxCount) + " numbers");
             return false;
         }
@@ -109,7 +111,9 @@ bool ReadValue(const json& j, bool& v, ReadContext& ctx) {
     return true;
 }
 bool ReadValue(const json& j, int& v, ReadContext& ctx) {
-    if (!Expect(j.is_number_integer() || (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()), j, "an integer", ctx))
+    if (!Expect(
+            j.is_number_integer() || (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()),
+            j, "an integer", ctx))
         return false;
     int64_t n = 0;
     if (!IntegerOf(j, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), n)) {
@@ -169,7 +173,8 @@ bool ReadValue(const json& j, Color& v, ReadContext& ctx) {
 
 bool IsObjectRefValue(const json& j) { return !(j.is_object() && j.contains("asset")); }
 
-bool ReadReference(const json& j, const TypeInfo* type, std::function<void(Object*)> assign, ReadContext& ctx) {
+bool ReadReference(const json& j, const TypeInfo* type, std::function<void(Object*)> assign,
+                   ReadContext& ctx) {
     if (j.is_null()) {
         assign(nullptr);
         return true;
@@ -191,7 +196,8 @@ bool ReadReference(const json& j, const TypeInfo* type, std::function<void(Objec
             }
         }
     } else {
-        ctx.Fail(std::string("expected a reference (a path string, {\"path\": ...} or null), found ") + KindName(j));
+        ctx.Fail(std::string("expected a reference (a path string, {\"path\": ...} or null), found ") +
+                 KindName(j));
         return false;
     }
     ctx.DeferReference(std::move(path), wanted, std::move(assign));
@@ -383,7 +389,9 @@ bool ResolveReferences(ReadContext& ctx, const std::vector<GameObject*>& roots, 
             std::string_view first = p.substr(0, slash);
             for (GameObject* r : roots)
                 if (r->name() == first) {
-                    Transform* t = slash == std::string_view::npos ? r->transform() : r->transform()->Find(p.substr(slash + 1));
+                    Transform* t = slash == std::string_view::npos
+                                       ? r->transform()
+                                       : r->transform()->Find(p.substr(slash + 1));
                     target = t ? t->gameObject() : nullptr;
                     break;
                 }
@@ -440,7 +448,8 @@ std::unique_ptr<GameObject> LoadTemplateFile(const std::string& file) {
     return ParseTemplate(text, file);
 }
 
-bool ParseScene(const std::string& text, const std::string& file, std::vector<std::unique_ptr<GameObject>>& roots) {
+bool ParseScene(const std::string& text, const std::string& file,
+                std::vector<std::unique_ptr<GameObject>>& roots) {
     json j;
     if (!ParseJson(text, file, j)) return false;
     ReadContext ctx(file);
@@ -487,9 +496,10 @@ bool LoadSceneFile(const std::string& file, std::vector<std::unique_ptr<GameObje
 namespace {
 // Templates are an asset kind like any other: "Prefab/Bullet/Fireball" finds Fireball.prefab.json.
 const bool kTemplatesRegistered = [] {
-    Resources::RegisterLoader(".prefab.json", 100, [](const std::string& file, const std::string&) -> std::unique_ptr<Object> {
-        return Prefab::LoadTemplateFile(file);
-    });
+    Resources::RegisterLoader(".prefab.json", 100,
+                              [](const std::string& file, const std::string&) -> std::unique_ptr<Object> {
+                                  return Prefab::LoadTemplateFile(file);
+                              });
     return true;
 }();
 }  // namespace

@@ -21,7 +21,8 @@ namespace Prefab {
 std::unique_ptr<GameObject> ParseTemplate(const std::string& text, const std::string& file);
 std::unique_ptr<GameObject> LoadTemplateFile(const std::string& file);
 /// Parses a scene into detached root objects; false (nothing returned) on any error.
-bool ParseScene(const std::string& text, const std::string& file, std::vector<std::unique_ptr<GameObject>>& roots);
+bool ParseScene(const std::string& text, const std::string& file,
+                std::vector<std::unique_ptr<GameObject>>& roots);
 bool LoadSceneFile(const std::string& file, std::vector<std::unique_ptr<GameObject>>& roots);
 }  // namespace Prefab
 }  // namespace engine

@@ -27,19 +27,21 @@ struct Registry {
 Registry& R() {
     static Registry r = [] {
         Registry reg;
-        reg.kinds.push_back({".json", -100, [](const std::string& file, const std::string&) -> std::unique_ptr<Object> {
-                                 std::string text;
-                                 if (!FileSystem::ReadAllText(file, text)) {
-                                     Log::Error("Resources: cannot read " + file);
-                                     return nullptr;
-                                 }
-                                 return std::make_unique<TextAsset>(std::move(text));
-                             }});
-        reg.kinds.push_back({".txt", -100, [](const std::string& file, const std::string&) -> std::unique_ptr<Object> {
-                                 std::string text;
-                                 if (!FileSystem::ReadAllText(file, text)) return nullptr;
-                                 return std::make_unique<TextAsset>(std::move(text));
-                             }});
+        reg.kinds.push_back(
+            {".json", -100, [](const std::string& file, const std::string&) -> std::unique_ptr<Object> {
+                 std::string text;
+                 if (!FileSystem::ReadAllText(file, text)) {
+                     Log::Error("Resources: cannot read " + file);
+                     return nullptr;
+                 }
+                 return std::make_unique<TextAsset>(std::move(text));
+             }});
+        reg.kinds.push_back(
+            {".txt", -100, [](const std::string& file, const std::string&) -> std::unique_ptr<Object> {
+                 std::string text;
+                 if (!FileSystem::ReadAllText(file, text)) return nullptr;
+                 return std::make_unique<TextAsset>(std::move(text));
+             }});
         return reg;
     }();
     return r;
@@ -112,11 +114,13 @@ std::vector<std::string> Resources::AssetPathsIn(const std::string& folder) {
     if (!folder.empty() && !SafePath(folder)) return out;
     std::vector<Kind> kinds = R().kinds;
     // Longest suffix first, so "X.atlas.json" is an atlas and not a ".json".
-    std::sort(kinds.begin(), kinds.end(), [](const Kind& a, const Kind& b) { return a.suffix.size() > b.suffix.size(); });
+    std::sort(kinds.begin(), kinds.end(),
+              [](const Kind& a, const Kind& b) { return a.suffix.size() > b.suffix.size(); });
     std::set<std::string> seen;
     for (const auto& name : FileSystem::ListDirectory(FileSystem::Combine(Root(), folder))) {
         for (const Kind& k : kinds) {
-            if (name.size() > k.suffix.size() && name.compare(name.size() - k.suffix.size(), k.suffix.size(), k.suffix) == 0) {
+            if (name.size() > k.suffix.size() &&
+                name.compare(name.size() - k.suffix.size(), k.suffix.size(), k.suffix) == 0) {
                 std::string p = FileSystem::Combine(folder, name.substr(0, name.size() - k.suffix.size()));
                 if (seen.insert(p).second) out.push_back(p);
                 break;
@@ -135,9 +139,11 @@ std::vector<Object*> Resources::LoadAll(const std::string& folder) {
 
 void Resources::RegisterLoader(const std::string& suffix, int priority, AssetLoader loader) {
     auto& kinds = R().kinds;
-    kinds.erase(std::remove_if(kinds.begin(), kinds.end(), [&](const Kind& k) { return k.suffix == suffix; }), kinds.end());
+    kinds.erase(std::remove_if(kinds.begin(), kinds.end(), [&](const Kind& k) { return k.suffix == suffix; }),
+                kinds.end());
     kinds.push_back({suffix, priority, std::move(loader)});
-    std::stable_sort(kinds.begin(), kinds.end(), [](const Kind& a, const Kind& b) { return a.priority > b.priority; });
+    std::stable_sort(kinds.begin(), kinds.end(),
+                     [](const Kind& a, const Kind& b) { return a.priority > b.priority; });
 }
 
 void Resources::UnloadAll() {

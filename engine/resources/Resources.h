@@ -35,7 +35,8 @@ private:
 
 /// Makes an asset from a file. `filePath` is the file on disk, `resourcePath` the extension-less
 /// path asked for. Null (after logging why, naming the file) when the file is unusable.
-using AssetLoader = std::function<std::unique_ptr<Object>(const std::string& filePath, const std::string& resourcePath)>;
+using AssetLoader =
+    std::function<std::unique_ptr<Object>(const std::string& filePath, const std::string& resourcePath)>;
 
 class Resources {
 public:

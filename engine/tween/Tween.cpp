@@ -38,7 +38,8 @@ const detail::TweenProperty kLocalScale{
     3, [](Object& o, float* out) { Store3(static_cast<Transform&>(o).localScale(), out); },
     [](Object& o, const float* v) { static_cast<Transform&>(o).SetLocalScale(Load3(v)); }};
 
-Tween TransformTween(Transform* target, const detail::TweenProperty& p, Vector3 end, float duration, const char* what) {
+Tween TransformTween(Transform* target, const detail::TweenProperty& p, Vector3 end, float duration,
+                     const char* what) {
     float v[3];
     Store3(end, v);
     return detail::MakePropertyTween(target, &p, v, duration, what);
@@ -46,11 +47,13 @@ Tween TransformTween(Transform* target, const detail::TweenProperty& p, Vector3 
 
 }  // namespace
 
-Tween Tween::To(std::function<float()> getter, std::function<void(float)> setter, float endValue, float duration) {
+Tween Tween::To(std::function<float()> getter, std::function<void(float)> setter, float endValue,
+                float duration) {
     return To(nullptr, std::move(getter), std::move(setter), endValue, duration);
 }
 
-Tween Tween::To(const Object* target, std::function<float()> getter, std::function<void(float)> setter, float endValue, float duration) {
+Tween Tween::To(const Object* target, std::function<float()> getter, std::function<void(float)> setter,
+                float endValue, float duration) {
     if (!getter || !setter) {
         Log::Warning("Tween::To: needs a getter and a setter; nothing tweens");
         return {};
@@ -70,11 +73,15 @@ Tween Tween::To(const Object* target, std::function<float()> getter, std::functi
     return t;
 }
 
-Tween Tween::DOMove(Transform* target, Vector3 endValue, float duration) { return TransformTween(target, kPosition, endValue, duration, "DOMove"); }
+Tween Tween::DOMove(Transform* target, Vector3 endValue, float duration) {
+    return TransformTween(target, kPosition, endValue, duration, "DOMove");
+}
 Tween Tween::DOLocalMove(Transform* target, Vector3 endValue, float duration) {
     return TransformTween(target, kLocalPosition, endValue, duration, "DOLocalMove");
 }
-Tween Tween::DOScale(Transform* target, Vector3 endValue, float duration) { return TransformTween(target, kLocalScale, endValue, duration, "DOScale"); }
+Tween Tween::DOScale(Transform* target, Vector3 endValue, float duration) {
+    return TransformTween(target, kLocalScale, endValue, duration, "DOScale");
+}
 Tween Tween::DOScale(Transform* target, float endValue, float duration) {
     return TransformTween(target, kLocalScale, {endValue, endValue, endValue}, duration, "DOScale");
 }
@@ -136,11 +143,14 @@ Tween Tween::AppendInterval(float seconds) const {
     return *this;
 }
 Tween Tween::AppendCallback(std::function<void()> callback) const {
-    if (Find(*this)) TweenManager::Existing()->AddCallback(slot_, TweenManager::Place::End, 0, std::move(callback));
+    if (Find(*this))
+        TweenManager::Existing()->AddCallback(slot_, TweenManager::Place::End, 0, std::move(callback));
     return *this;
 }
 Tween Tween::InsertCallback(float atPosition, std::function<void()> callback) const {
-    if (Find(*this)) TweenManager::Existing()->AddCallback(slot_, TweenManager::Place::At, atPosition, std::move(callback));
+    if (Find(*this))
+        TweenManager::Existing()->AddCallback(slot_, TweenManager::Place::At, atPosition,
+                                              std::move(callback));
     return *this;
 }
 
@@ -182,7 +192,9 @@ int Tween::Kill(std::string_view id, bool complete) {
 int Tween::KillTarget(const Object* target, bool complete) {
     TweenManager* m = TweenManager::Existing();
     if (!m || !target) return 0;
-    return m->KillWhere([target](const detail::TweenCore& c) { return c.target.Get() == target || c.link.Get() == target; }, complete);
+    return m->KillWhere(
+        [target](const detail::TweenCore& c) { return c.target.Get() == target || c.link.Get() == target; },
+        complete);
 }
 int Tween::KillAll(bool complete) {
     TweenManager* m = TweenManager::Existing();

@@ -50,10 +50,12 @@ public:
 
     // ---- Making tweens (each plays at once) ----
     /// A float read through `getter` and written through `setter`.
-    static Tween To(std::function<float()> getter, std::function<void(float)> setter, float endValue, float duration);
+    static Tween To(std::function<float()> getter, std::function<void(float)> setter, float endValue,
+                    float duration);
     /// The same over a target: the getter and setter are never called once `target` is gone,
     /// and KillTarget(target) finds it.
-    static Tween To(const Object* target, std::function<float()> getter, std::function<void(float)> setter, float endValue, float duration);
+    static Tween To(const Object* target, std::function<float()> getter, std::function<void(float)> setter,
+                    float endValue, float duration);
     /// World position, local position, local scale.
     static Tween DOMove(Transform* target, Vector3 endValue, float duration);
     static Tween DOLocalMove(Transform* target, Vector3 endValue, float duration);
@@ -122,7 +124,9 @@ public:
     explicit operator bool() const { return IsActive(); }
     /// Pointer-like access, so that settings chain with -> as well as with a dot.
     const Tween* operator->() const { return this; }
-    friend bool operator==(const Tween& a, const Tween& b) { return a.slot_ == b.slot_ && a.serial_ == b.serial_; }
+    friend bool operator==(const Tween& a, const Tween& b) {
+        return a.slot_ == b.slot_ && a.serial_ == b.serial_;
+    }
 
     // ---- All tweens of the current engine ----
     /// Kills every tween with this id; answers how many.

@@ -33,7 +33,8 @@ void CallGuarded(const char* what, Fn&& fn) noexcept {
 }  // namespace
 
 TweenManager::TweenManager(Engine& engine) : engine_(engine) {
-    hook_ = engine_.AddHook(FramePhase::Animation, [this] { Update(); }, 0);
+    hook_ = engine_.AddHook(
+        FramePhase::Animation, [this] { Update(); }, 0);
 }
 
 TweenManager::~TweenManager() { engine_.RemoveHook(hook_); }
@@ -99,10 +100,13 @@ void TweenManager::Update() {
         if (c.createdFrame == t.frameCount) dt = 0;
         Seek(a.slot, c.elapsed + dt);
     }
-    std::erase_if(active_, [this](const Active& a) { return !Alive(a.slot, a.serial) || core(a.slot).nested; });
+    std::erase_if(active_,
+                  [this](const Active& a) { return !Alive(a.slot, a.serial) || core(a.slot).nested; });
 }
 
-float TweenManager::TotalLength(const detail::TweenCore& c) const { return c.delay + c.duration * static_cast<float>(std::max(c.loops, 1)); }
+float TweenManager::TotalLength(const detail::TweenCore& c) const {
+    return c.delay + c.duration * static_cast<float>(std::max(c.loops, 1));
+}
 
 bool TweenManager::TargetsAlive(uint32_t slot) {
     const detail::TweenCore& c = core(slot);
@@ -301,7 +305,8 @@ bool TweenManager::Editable(uint32_t seqSlot, const char* what) {
         return false;
     }
     if (s.started || s.nested) {
-        Log::Warning(std::string("Tween::") + what + ": a sequence that has begun or belongs to another cannot change");
+        Log::Warning(std::string("Tween::") + what +
+                     ": a sequence that has begun or belongs to another cannot change");
         return false;
     }
     return true;
@@ -309,7 +314,8 @@ bool TweenManager::Editable(uint32_t seqSlot, const char* what) {
 
 void TweenManager::InsertItem(detail::TweenCore& seq, detail::SequenceItem item) {
     // Stable by position: things at the same time run in the order they were added.
-    auto pos = std::upper_bound(seq.items.begin(), seq.items.end(), item.at, [](float at, const detail::SequenceItem& x) { return at < x.at; });
+    auto pos = std::upper_bound(seq.items.begin(), seq.items.end(), item.at,
+                                [](float at, const detail::SequenceItem& x) { return at < x.at; });
     seq.items.insert(pos, std::move(item));
 }
 
@@ -329,7 +335,9 @@ bool TweenManager::AddTween(uint32_t seqSlot, Place place, float at, const Tween
     ch->playing = true;
     --activeCount_;
     const float len = TotalLength(*ch);
-    const float pos = place == Place::End ? s.duration : place == Place::LastInsert ? s.lastInsert : std::max(0.0f, at);
+    const float pos = place == Place::End          ? s.duration
+                      : place == Place::LastInsert ? s.lastInsert
+                                                   : std::max(0.0f, at);
     s.lastInsert = pos;
     s.duration = std::max(s.duration, pos + len);
     InsertItem(s, {pos, child.slot_, child.serial_, {}, false});
@@ -378,7 +386,8 @@ void TweenManager::Reset(uint32_t slot) {
 }
 
 namespace detail {
-Tween MakePropertyTween(Object* target, const TweenProperty* property, const float* endValue, float duration, const char* what) {
+Tween MakePropertyTween(Object* target, const TweenProperty* property, const float* endValue, float duration,
+                        const char* what) {
     if (!target) {
         Log::Warning(std::string("Tween::") + what + ": no target; nothing tweens");
         return {};

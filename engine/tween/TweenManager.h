@@ -39,9 +39,9 @@ struct TweenCore {
     bool unscaled = false;
     bool autoKill = true;
     bool playing = true;
-    bool started = false;   // the start value has been read
+    bool started = false;  // the start value has been read
     bool complete = false;
-    bool completing = false;  // Complete is on the stack (a callback asked for it again)
+    bool completing = false;   // Complete is on the stack (a callback asked for it again)
     bool killPending = false;  // Kill(true) asked during that completion
     bool hasTarget = false;
     bool hasLink = false;
@@ -52,7 +52,7 @@ struct TweenCore {
     int createdFrame = -1;
     float duration = 0;
     float delay = 0;
-    float elapsed = 0;  // since it began playing, the delay included
+    float elapsed = 0;     // since it began playing, the delay included
     float lastInsert = 0;  // sequences: where Join inserts
     std::string id;
     Ref<Object> target;
@@ -69,7 +69,8 @@ struct TweenCore {
 
 /// A tween of `property` on `target` towards `endValue` (property->dims floats); a dead handle
 /// (with a warning naming `what`) without a target or an engine.
-Tween MakePropertyTween(Object* target, const TweenProperty* property, const float* endValue, float duration, const char* what);
+Tween MakePropertyTween(Object* target, const TweenProperty* property, const float* endValue, float duration,
+                        const char* what);
 
 }  // namespace detail
 

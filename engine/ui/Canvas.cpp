@@ -56,7 +56,8 @@ float Canvas::scaleFactor() const {
     Canvas* root = rootCanvas();
     auto* scaler = root->GetComponent<CanvasScaler>();
     if (!scaler || !scaler->enabled()) return 1;
-    float s = scaler->ComputeScaleFactor(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    float s =
+        scaler->ComputeScaleFactor(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
     return s > 0 ? s : 1;
 }
 

@@ -14,7 +14,8 @@
 namespace engine {
 
 EventSystem::EventSystem(Engine& engine) : engine_(engine) {
-    hook_ = engine_.AddHook(FramePhase::Input, [this] { ProcessFrame(); }, 100);
+    hook_ = engine_.AddHook(
+        FramePhase::Input, [this] { ProcessFrame(); }, 100);
 }
 
 EventSystem::~EventSystem() { engine_.RemoveHook(hook_); }
@@ -87,9 +88,7 @@ void EventSystem::Process(const PointerEvent& e) {
             p.data.position = e.position;
             Press(p);
             break;
-        case PointerEvent::Kind::Move:
-            Move(p, e.position);
-            break;
+        case PointerEvent::Kind::Move: Move(p, e.position); break;
         case PointerEvent::Kind::Up:
             if (!p.pressed) break;
             if (e.position != p.data.position) Move(p, e.position);
@@ -116,13 +115,15 @@ void EventSystem::Press(Pointer& p) {
     GameObject* pressHandler = GetEventHandler<IPointerDownHandler>(over);
     if (selected_.Get() && selected_.Get() != pressHandler) SetSelectedGameObject(nullptr);
 
-    GameObject* pressed = ExecuteHierarchy<IPointerDownHandler>(over, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
+    GameObject* pressed =
+        ExecuteHierarchy<IPointerDownHandler>(over, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
     if (!pressed) pressed = GetEventHandler<IPointerClickHandler>(over);
     d.pointerPress = pressed;
     d.rawPointerPress = over;
     d.pointerDrag = GetEventHandler<IDragHandler>(over);
     if (GameObject* drag = d.pointerDrag.Get())
-        Execute<IInitializePotentialDragHandler>(drag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(d); });
+        Execute<IInitializePotentialDragHandler>(
+            drag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(d); });
 }
 
 void EventSystem::Move(Pointer& p, Vector2 position) {

@@ -52,19 +52,22 @@ float GridLayoutGroup::MinSize(int axis) const {
         lines = constraint == Constraint::FixedColumnCount ? std::max(1, constraintCount)
                 : constraint == Constraint::FixedRowCount  ? CeilDiv(count, std::max(1, constraintCount))
                                                            : 1;
-        return static_cast<float>(padding.horizontal()) + (cellSize.x + spacing.x) * static_cast<float>(lines) - spacing.x;
+        return static_cast<float>(padding.horizontal()) +
+               (cellSize.x + spacing.x) * static_cast<float>(lines) - spacing.x;
     }
     int columns, rows;
     CellCounts(count, columns, rows);
     if (constraint == Constraint::FixedRowCount) rows = std::max(1, constraintCount);
-    return static_cast<float>(padding.vertical()) + (cellSize.y + spacing.y) * static_cast<float>(rows) - spacing.y;
+    return static_cast<float>(padding.vertical()) + (cellSize.y + spacing.y) * static_cast<float>(rows) -
+           spacing.y;
 }
 
 float GridLayoutGroup::PreferredSize(int axis) const {
     if (axis == 1 || constraint != Constraint::Flexible) return MinSize(axis);
     int count = static_cast<int>(RectChildren().size());
     int columns = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count)))));
-    return static_cast<float>(padding.horizontal()) + (cellSize.x + spacing.x) * static_cast<float>(columns) - spacing.x;
+    return static_cast<float>(padding.horizontal()) + (cellSize.x + spacing.x) * static_cast<float>(columns) -
+           spacing.x;
 }
 
 void GridLayoutGroup::SetLayout() {
@@ -91,8 +94,10 @@ void GridLayoutGroup::SetLayout() {
         int y = startAxis == Axis::Horizontal ? i / perMain : i % perMain;
         if (corner % 2 == 1) x = actualX - 1 - x;
         if (corner / 2 == 1) y = actualY - 1 - y;
-        SetChildAlongAxis(children[i], 0, startX + (cellSize.x + spacing.x) * static_cast<float>(x), cellSize.x);
-        SetChildAlongAxis(children[i], 1, startY + (cellSize.y + spacing.y) * static_cast<float>(y), cellSize.y);
+        SetChildAlongAxis(children[i], 0, startX + (cellSize.x + spacing.x) * static_cast<float>(x),
+                          cellSize.x);
+        SetChildAlongAxis(children[i], 1, startY + (cellSize.y + spacing.y) * static_cast<float>(y),
+                          cellSize.y);
     }
 }
 

@@ -17,8 +17,8 @@ void HorizontalOrVerticalLayoutGroup::Reflect(FieldTable<HorizontalOrVerticalLay
         .Field("reverseArrangement", &HorizontalOrVerticalLayoutGroup::reverseArrangement);
 }
 
-void HorizontalOrVerticalLayoutGroup::ChildSizes(const RectTransform* child, int axis, float& min, float& pref,
-                                                 float& flex) const {
+void HorizontalOrVerticalLayoutGroup::ChildSizes(const RectTransform* child, int axis, float& min,
+                                                 float& pref, float& flex) const {
     bool control = axis == 0 ? childControlWidth : childControlHeight;
     bool expand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
     if (!control) {
@@ -120,7 +120,8 @@ void HorizontalOrVerticalLayoutGroup::SetLayout() {
         float surplus = size - totalPref;
         if (surplus > 0) {
             if (totalFlex == 0)
-                pos = StartOffset(axis, totalPref - static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical()));
+                pos = StartOffset(axis, totalPref - static_cast<float>(axis == 0 ? padding.horizontal()
+                                                                                 : padding.vertical()));
             else
                 flexMultiplier = surplus / totalFlex;
         }

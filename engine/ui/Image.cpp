@@ -38,12 +38,13 @@ namespace {
 
 // The centre of a radial fill, its first direction and the whole turn it covers, by method
 // and origin; clockwise fills turn towards smaller angles (y is up).
-void RadialSetup(Image::FillMethod method, int origin, bool clockwise, const Rect& r, Vector2& center, float& start,
-                 float& range) {
+void RadialSetup(Image::FillMethod method, int origin, bool clockwise, const Rect& r, Vector2& center,
+                 float& start, float& range) {
     origin = ((origin % 4) + 4) % 4;
     switch (method) {
         case Image::FillMethod::Radial90: {
-            const Vector2 corners[4] = {{r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
+            const Vector2 corners[4] = {
+                {r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
             // Clockwise from bottom-left starts upwards; each next corner turns a quarter.
             center = corners[origin];
             start = clockwise ? 90.0f - 90.0f * origin : -90.0f * origin;
@@ -51,7 +52,10 @@ void RadialSetup(Image::FillMethod method, int origin, bool clockwise, const Rec
             break;
         }
         case Image::FillMethod::Radial180: {
-            const Vector2 edges[4] = {{r.center().x, r.yMin()}, {r.xMin(), r.center().y}, {r.center().x, r.yMax()}, {r.xMax(), r.center().y}};
+            const Vector2 edges[4] = {{r.center().x, r.yMin()},
+                                      {r.xMin(), r.center().y},
+                                      {r.center().x, r.yMax()},
+                                      {r.xMax(), r.center().y}};
             center = edges[origin];
             start = clockwise ? 180.0f - 90.0f * origin : -90.0f * origin;
             range = 180;
@@ -146,7 +150,8 @@ void Image::Draw(UiDrawContext& ctx) {
     // corner the sweep passes becomes a fan point and each triangle has one straight edge.
     fan_.clear();
     fan_.push_back({0, RayToEdge(r, center, start)});
-    const Vector2 corners[4] = {{r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
+    const Vector2 corners[4] = {
+        {r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
     for (const Vector2& k : corners) {
         Vector2 d = k - center;
         if (d.sqrMagnitude() < 1e-6f) continue;
@@ -155,7 +160,8 @@ void Image::Draw(UiDrawContext& ctx) {
         if (offset > 1e-3f && offset < sweep - 1e-3f) fan_.push_back({offset, k});
     }
     fan_.push_back({sweep, RayToEdge(r, center, start + dir * sweep)});
-    std::sort(fan_.begin() + 1, fan_.end() - 1, [](const FanPoint& a, const FanPoint& b) { return a.offset < b.offset; });
+    std::sort(fan_.begin() + 1, fan_.end() - 1,
+              [](const FanPoint& a, const FanPoint& b) { return a.offset < b.offset; });
 
     float tw = tex ? static_cast<float>(tex->width()) : 1, th = tex ? static_cast<float>(tex->height()) : 1;
     auto vertex = [&](Vector2 p) {

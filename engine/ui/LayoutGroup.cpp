@@ -57,7 +57,8 @@ float LayoutGroup::AlignmentOnAxis(int axis) const {
 float LayoutGroup::StartOffset(int axis, float requiredSpaceWithoutPadding) const {
     auto* self = GetComponent<RectTransform>();
     Rect r = self ? self->rect() : Rect{};
-    float required = requiredSpaceWithoutPadding + static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
+    float required = requiredSpaceWithoutPadding +
+                     static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
     float available = axis == 0 ? r.width : r.height;
     float surplus = available - required;
     return static_cast<float>(axis == 0 ? padding.left : padding.top) + surplus * AlignmentOnAxis(axis);

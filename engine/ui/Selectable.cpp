@@ -28,7 +28,9 @@ void Selectable::OnDisable() {
 // The look follows interactable and canvas groups, which may change at any time.
 void Selectable::LateUpdate() { RefreshLook(); }
 
-bool Selectable::IsInteractable() const { return interactable && CanvasGroup::AllowsInteraction(gameObject()); }
+bool Selectable::IsInteractable() const {
+    return interactable && CanvasGroup::AllowsInteraction(gameObject());
+}
 
 void Selectable::OnPointerDown(PointerEventData& /*eventData*/) {
     pressed_ = IsUsable();

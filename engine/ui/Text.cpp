@@ -84,10 +84,12 @@ void Text::Rebuild() {
     int bestFit = resizeTextForBestFit ? 1 : 0;
     // Compared field by field so that an unchanged text costs no copy.
     if (key_.text == text && key_.fontSize == fontSize && key_.width == r.width && key_.height == r.height &&
-        key_.lineSpacing == lineSpacing && key_.hwrap == hwrap && key_.vwrap == vwrap && key_.bestFit == bestFit &&
-        key_.minSize == resizeTextMinSize && key_.maxSize == resizeTextMaxSize && key_.font == resolved)
+        key_.lineSpacing == lineSpacing && key_.hwrap == hwrap && key_.vwrap == vwrap &&
+        key_.bestFit == bestFit && key_.minSize == resizeTextMinSize && key_.maxSize == resizeTextMaxSize &&
+        key_.font == resolved)
         return;
-    key_ = Key{text, fontSize, r.width, r.height, lineSpacing, hwrap, vwrap, bestFit, resizeTextMinSize, resizeTextMaxSize, resolved};
+    key_ = Key{text,  fontSize, r.width,           r.height,          lineSpacing, hwrap,
+               vwrap, bestFit,  resizeTextMinSize, resizeTextMaxSize, resolved};
 
     auto fits = [&](int size, std::vector<std::string>& lines) {
         LayOut(size, r.width, lines);
@@ -124,7 +126,8 @@ void Text::Rebuild() {
         // Only lines that fit whole are kept.
         float lh = LineHeightAt(sizeUsed_);
         size_t keep = 0;
-        while (keep < lines_.size() && static_cast<float>(keep) * lh * lineSpacing + lh <= r.height + 0.5f) ++keep;
+        while (keep < lines_.size() && static_cast<float>(keep) * lh * lineSpacing + lh <= r.height + 0.5f)
+            ++keep;
         lines_.resize(keep);
     }
     SetVerticesDirty();

@@ -35,7 +35,8 @@ UiSystem::UiSystem(Engine& engine) : engine_(engine), layer_(std::make_unique<La
     engine_.Service<RenderService>().AddLayer(layer_.get());
     engine_.Service<EventSystem>();
     // Before the render service's own hook, so the drawing sees this frame's layout.
-    renderHook_ = engine_.AddHook(FramePhase::Render, [this] { UpdateLayout(); }, -100);
+    renderHook_ = engine_.AddHook(
+        FramePhase::Render, [this] { UpdateLayout(); }, -100);
 }
 
 UiSystem::~UiSystem() {
@@ -102,8 +103,9 @@ void UiSystem::UpdateLayout() {
     // Sequences are unique, so the order is total and a plain sort keeps it; a stable sort
     // would take a heap buffer on every pass.
     std::sort(unitOrder_.begin(), unitOrder_.end(), [this](size_t a, size_t b) {
-        return units_[a].sortingOrder != units_[b].sortingOrder ? units_[a].sortingOrder < units_[b].sortingOrder
-                                                                : units_[a].sequence < units_[b].sequence;
+        return units_[a].sortingOrder != units_[b].sortingOrder
+                   ? units_[a].sortingOrder < units_[b].sortingOrder
+                   : units_[a].sequence < units_[b].sequence;
     });
     items_.clear();
     for (size_t i : unitOrder_)
@@ -120,10 +122,12 @@ void UiSystem::Visit(Transform* t, VisitState s) {
     LayoutGroup* group = nullptr;
     for (const auto& comp : go->components()) {
         Component* c = comp.get();
-        if (!rt && c->IsA(RectTransform::StaticType())) rt = static_cast<RectTransform*>(c);
+        if (!rt && c->IsA(RectTransform::StaticType()))
+            rt = static_cast<RectTransform*>(c);
         else if (!fitter && c->IsA(ContentSizeFitter::StaticType()))
             fitter = static_cast<ContentSizeFitter*>(c);
-        else if (!group && c->IsA(LayoutGroup::StaticType())) group = static_cast<LayoutGroup*>(c);
+        else if (!group && c->IsA(LayoutGroup::StaticType()))
+            group = static_cast<LayoutGroup*>(c);
     }
     if (rt) {
         if (fitter && fitter->enabled()) fitter->Apply();
@@ -146,14 +150,16 @@ void UiSystem::Visit(Transform* t, VisitState s) {
             auto* group = static_cast<CanvasGroup*>(c);
             float a = Mathf::Clamp01(group->alpha);
             s.alpha = group->ignoreParentGroups ? a : s.alpha * a;
-            s.raycastable = group->ignoreParentGroups ? group->blocksRaycasts : s.raycastable && group->blocksRaycasts;
+            s.raycastable =
+                group->ignoreParentGroups ? group->blocksRaycasts : s.raycastable && group->blocksRaycasts;
         } else if (c->IsA(RectMask2D::StaticType())) {
             if (auto* rt = go->GetComponent<RectTransform>()) {
                 Vector3 w[4];
                 rt->GetWorldCorners(w);
                 Rect r = Rect::MinMax(w[0].xy(), w[0].xy());
                 for (const Vector3& p : w)
-                    r = Rect::MinMax({std::min(r.xMin(), p.x), std::min(r.yMin(), p.y)}, {std::max(r.xMax(), p.x), std::max(r.yMax(), p.y)});
+                    r = Rect::MinMax({std::min(r.xMin(), p.x), std::min(r.yMin(), p.y)},
+                                     {std::max(r.xMax(), p.x), std::max(r.yMax(), p.y)});
                 s.clip = s.clipped ? Rect::Intersect(s.clip, r) : r;
                 s.clipped = true;
             }

@@ -37,7 +37,9 @@ Civil CivilFromDays(int64_t z) {
     return {static_cast<int>(y + (m <= 2)), static_cast<int>(m), static_cast<int>(d)};
 }
 
-int64_t Clamp(int64_t ticks) { return ticks < 0 ? 0 : (ticks > DateTime::MaxTicks ? DateTime::MaxTicks : ticks); }
+int64_t Clamp(int64_t ticks) {
+    return ticks < 0 ? 0 : (ticks > DateTime::MaxTicks ? DateTime::MaxTicks : ticks);
+}
 
 int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
@@ -47,13 +49,16 @@ Civil CivilOf(int64_t ticks) { return CivilFromDays(ticks / DateTime::TicksPerDa
 
 DateTime::DateTime(int64_t ticks, DateTimeKind kind) : ticks_(Clamp(ticks)), kind_(kind) {}
 
-DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond, DateTimeKind kind)
+DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond,
+                   DateTimeKind kind)
     : kind_(kind) {
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour < 0 ||
-        hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || millisecond < 0 || millisecond > 999)
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) ||
+        hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || millisecond < 0 ||
+        millisecond > 999)
         return;
     int64_t days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) + 719162;
-    ticks_ = days * TicksPerDay + ((hour * 60 + minute) * 60 + second) * TicksPerSecond + millisecond * TicksPerMillisecond;
+    ticks_ = days * TicksPerDay + ((hour * 60 + minute) * 60 + second) * TicksPerSecond +
+             millisecond * TicksPerMillisecond;
 }
 
 DateTime DateTime::UtcNow() { return FromUnixMilliseconds(engine::DeviceTime::UtcMilliseconds()); }
@@ -117,13 +122,15 @@ DateTime DateTime::AddMonths(int months) const {
 DateTime DateTime::ToUniversalTime() const {
     if (kind_ == DateTimeKind::Utc) return *this;
     const int64_t localSeconds = FloorDiv(ticks_ - UnixEpochTicks, TicksPerSecond);
-    return DateTime(ticks_ - engine::DeviceTime::LocalOffsetAtLocal(localSeconds) * TicksPerSecond, DateTimeKind::Utc);
+    return DateTime(ticks_ - engine::DeviceTime::LocalOffsetAtLocal(localSeconds) * TicksPerSecond,
+                    DateTimeKind::Utc);
 }
 
 DateTime DateTime::ToLocalTime() const {
     if (kind_ == DateTimeKind::Local) return *this;
     const int64_t utcSeconds = FloorDiv(ticks_ - UnixEpochTicks, TicksPerSecond);
-    return DateTime(ticks_ + engine::DeviceTime::LocalOffsetAtUtc(utcSeconds) * TicksPerSecond, DateTimeKind::Local);
+    return DateTime(ticks_ + engine::DeviceTime::LocalOffsetAtUtc(utcSeconds) * TicksPerSecond,
+                    DateTimeKind::Local);
 }
 
 int64_t DateTime::ToUnixMilliseconds() const {
@@ -134,7 +141,8 @@ int64_t DateTime::ToUnixMilliseconds() const {
 std::string DateTime::ToString() const {
     Civil c = CivilOf(ticks_);
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", c.year, c.month, c.day, Hour(), Minute(), Second());
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", c.year, c.month, c.day, Hour(), Minute(),
+                  Second());
     return buf;
 }
 
@@ -143,9 +151,11 @@ std::string DateTime::ToIsoString() const {
     char buf[40];
     int ms = Millisecond();
     if (ms)
-        std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", c.year, c.month, c.day, Hour(), Minute(), Second(), ms);
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", c.year, c.month, c.day, Hour(),
+                      Minute(), Second(), ms);
     else
-        std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", c.year, c.month, c.day, Hour(), Minute(), Second());
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", c.year, c.month, c.day, Hour(),
+                      Minute(), Second());
     return buf;
 }
 

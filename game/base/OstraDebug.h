@@ -23,18 +23,15 @@ public:
     /// Anything else is written in its string form: numbers as the game prints them, objects
     /// through their ToString().
     template <class T>
-        requires(!std::is_convertible_v<const T&, std::string_view>)
-    static void Log(const T& value) {
+    requires(!std::is_convertible_v<const T&, std::string_view>) static void Log(const T& value) {
         Log(std::string_view(TextOf(value)));
     }
     template <class T>
-        requires(!std::is_convertible_v<const T&, std::string_view>)
-    static void Warning(const T& value) {
+    requires(!std::is_convertible_v<const T&, std::string_view>) static void Warning(const T& value) {
         Warning(std::string_view(TextOf(value)));
     }
     template <class T>
-        requires(!std::is_convertible_v<const T&, std::string_view>)
-    static void Error(const T& value) {
+    requires(!std::is_convertible_v<const T&, std::string_view>) static void Error(const T& value) {
         Error(std::string_view(TextOf(value)));
     }
 
@@ -46,9 +43,13 @@ public:
 private:
     template <class T>
     static std::string TextOf(const T& value) {
-        if constexpr (requires { { value.ToString() } -> std::convertible_to<std::string>; })
+        if constexpr (requires {
+                          { value.ToString() } -> std::convertible_to<std::string>;
+                      })
             return value.ToString();
-        else if constexpr (requires { { value->ToString() } -> std::convertible_to<std::string>; })
+        else if constexpr (requires {
+                               { value->ToString() } -> std::convertible_to<std::string>;
+                           })
             return value ? std::string(value->ToString()) : std::string();
         else if constexpr (std::is_enum_v<T>)
             return ToString(value);  // the enumeration's own names, found next to it

@@ -23,8 +23,8 @@ inline std::string Of(const std::string& value) { return value; }
 inline std::string Of(const char* value) { return value ? std::string(value) : std::string(); }
 
 template <class T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>)
-std::string Of(T value) {
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>) std::string
+    Of(T value) {
     return std::to_string(value);
 }
 

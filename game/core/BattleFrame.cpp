@@ -1,7 +1,7 @@
 #include "game/core/BattleFrame.h"
 
-#include "game/core/BattleUpdater.h"
 #include "game/base/OstraDebug.h"
+#include "game/core/BattleUpdater.h"
 
 #include "engine/core/Component.h"
 

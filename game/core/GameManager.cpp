@@ -1,5 +1,6 @@
 #include "game/core/GameManager.h"
 
+#include "game/base/OstraDebug.h"
 #include "game/core/BattleFrame.h"
 #include "game/core/IAwardManager.h"
 #include "game/core/IFallItemManager.h"
@@ -7,7 +8,6 @@
 #include "game/core/IRoleManager.h"
 #include "game/core/IScreenStack.h"
 #include "game/core/LevelManager.h"
-#include "game/base/OstraDebug.h"
 #include "game/core/UIName.h"
 #include "game/core/WorldManager.h"
 #include "game/data/TemplateManager.h"

@@ -1,12 +1,12 @@
 #include "game/core/LevelManager.h"
 
+#include "game/base/OstraDebug.h"
 #include "game/core/GameManager.h"
 #include "game/core/IFallItemManager.h"
 #include "game/core/IMonsterManager.h"
 #include "game/core/IRoleManager.h"
 #include "game/core/IScreenStack.h"
 #include "game/core/ObjectPooler.h"
-#include "game/base/OstraDebug.h"
 #include "game/core/UIName.h"
 #include "game/data/MonsterCreateNodeTemplate.h"
 #include "game/data/OstraLevelTemplate.h"

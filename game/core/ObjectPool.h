@@ -15,7 +15,8 @@ namespace ostra {
 class ObjectPool {
 public:
     ObjectPool() = default;
-    ObjectPool(engine::GameObject* objectToPool, std::string poolName, int amountToPool, bool expandable = true);
+    ObjectPool(engine::GameObject* objectToPool, std::string poolName, int amountToPool,
+               bool expandable = true);
     ObjectPool(const ObjectPool&) = delete;
     ObjectPool& operator=(const ObjectPool&) = delete;
 

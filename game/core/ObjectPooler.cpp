@@ -59,7 +59,8 @@ engine::GameObject* ObjectPooler::GetParentPoolObject(const std::string& name) {
     const std::string& wanted = name.empty() ? RootPoolName : name;
     if (engine::GameObject* found = engine::GameObject::Find(wanted)) return found;
     engine::GameObject* created = engine::GameObject::Create(wanted);
-    if (wanted != RootPoolName) created->transform()->SetParent(GetParentPoolObject(RootPoolName)->transform());
+    if (wanted != RootPoolName)
+        created->transform()->SetParent(GetParentPoolObject(RootPoolName)->transform());
     return created;
 }
 
@@ -87,7 +88,8 @@ PooledObjectContainer* ObjectPooler::CreatePooledObject(ObjectPool& pool) {
     container.ObjectId = copy->GetInstanceID();
     container.Pool = &pool;
     for (const auto& c : copy->components())
-        if (auto* poolable = c->As<IPoolable>()) container.PoolingEnabledComponents.push_back({c.get(), poolable});
+        if (auto* poolable = c->As<IPoolable>())
+            container.PoolingEnabledComponents.push_back({c.get(), poolable});
     map_[container.ObjectId] = &container;
     pool.Created += 1;
     return &container;
@@ -119,7 +121,8 @@ engine::GameObject* ObjectPooler::Spawn(engine::GameObject* prefab, engine::Vect
     return Spawn(prefab, position, engine::Quaternion::identity());
 }
 
-engine::GameObject* ObjectPooler::Spawn(engine::GameObject* prefab, engine::Vector3 position, engine::Quaternion rotation) {
+engine::GameObject* ObjectPooler::Spawn(engine::GameObject* prefab, engine::Vector3 position,
+                                        engine::Quaternion rotation) {
     ObjectPool* pool = CreateObjectPool(prefab, 25);
     if (!pool) return nullptr;
     PooledObjectContainer* container = FindFreePoolItem(*pool);
@@ -137,7 +140,8 @@ engine::GameObject* ObjectPooler::Spawn(engine::GameObject* prefab, engine::Vect
     return container->Object.Get();
 }
 
-void ObjectPooler::RecycleItem(PooledObjectContainer& container, engine::Vector3 position, engine::Quaternion rotation) {
+void ObjectPooler::RecycleItem(PooledObjectContainer& container, engine::Vector3 position,
+                               engine::Quaternion rotation) {
     engine::GameObject* obj = container.Object.Get();
     if (!obj) return;
     obj->transform()->SetRotation(rotation);
@@ -201,16 +205,20 @@ void ObjectPooler::Reflect(engine::FieldTable<ObjectPooler>& t) {
             if (e.contains("prefab")) {
                 if (!engine::detail::ReadAssetPath(e["prefab"], path, isNull, ctx)) return false;
                 if (!isNull) {
-                    pool->ObjectToPool = dynamic_cast<engine::GameObject*>(engine::detail::LoadAssetObject(path));
+                    pool->ObjectToPool =
+                        dynamic_cast<engine::GameObject*>(engine::detail::LoadAssetObject(path));
                     if (!pool->ObjectToPool) {
                         ctx.Fail("no template at \"" + path + "\"");
                         return false;
                     }
                 }
             }
-            if (e.contains("name") && !engine::detail::ReadValue(e["name"], pool->PoolName, ctx)) return false;
-            if (e.contains("amount") && !engine::detail::ReadValue(e["amount"], pool->AmountToPool, ctx)) return false;
-            if (e.contains("expand") && !engine::detail::ReadValue(e["expand"], pool->ShouldExpand, ctx)) return false;
+            if (e.contains("name") && !engine::detail::ReadValue(e["name"], pool->PoolName, ctx))
+                return false;
+            if (e.contains("amount") && !engine::detail::ReadValue(e["amount"], pool->AmountToPool, ctx))
+                return false;
+            if (e.contains("expand") && !engine::detail::ReadValue(e["expand"], pool->ShouldExpand, ctx))
+                return false;
             self.Pools.push_back(std::move(pool));
             return true;
         });
@@ -219,7 +227,8 @@ void ObjectPooler::Reflect(engine::FieldTable<ObjectPooler>& t) {
         auto& to = static_cast<ObjectPooler&>(dst);
         to.Pools.clear();
         for (const auto& p : static_cast<const ObjectPooler&>(src).Pools)
-            to.Pools.push_back(std::make_unique<ObjectPool>(p->ObjectToPool.Get(), p->PoolName, p->AmountToPool, p->ShouldExpand));
+            to.Pools.push_back(std::make_unique<ObjectPool>(p->ObjectToPool.Get(), p->PoolName,
+                                                            p->AmountToPool, p->ShouldExpand));
     };
     t.Custom(std::move(pools));
 }

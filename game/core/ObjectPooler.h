@@ -41,7 +41,8 @@ public:
     engine::GameObject* Spawn(engine::GameObject* prefab, engine::Vector3 position);
     /// An activated copy of `prefab` at `position` with `rotation`; a template without a pool
     /// gets one of 25 copies. Null only when the pool may not grow and has no free copy.
-    engine::GameObject* Spawn(engine::GameObject* prefab, engine::Vector3 position, engine::Quaternion rotation);
+    engine::GameObject* Spawn(engine::GameObject* prefab, engine::Vector3 position,
+                              engine::Quaternion rotation);
     /// Puts an object back: its IPoolable components hear Despawn(), then it is deactivated. An
     /// object that no pool made is only deactivated.
     void Despawn(engine::GameObject* obj);
@@ -62,7 +63,8 @@ public:
     /// destroyed copies are dropped on the way. Null when none is free.
     PooledObjectContainer* FindFreePoolItem(ObjectPool& pool);
     /// Places and activates a copy, then tells its IPoolable components.
-    static void RecycleItem(PooledObjectContainer& container, engine::Vector3 position, engine::Quaternion rotation);
+    static void RecycleItem(PooledObjectContainer& container, engine::Vector3 position,
+                            engine::Quaternion rotation);
     /// Drops a container from the pool's list and from the map; `where` must be its node.
     void DestroyContainer(ObjectPool& pool, std::list<PooledObjectContainer>::iterator where);
     /// Fills every pool with its `AmountToPool` copies.

@@ -1,7 +1,7 @@
 #include "game/core/OstraGameStart.h"
 
-#include "game/core/GameManager.h"
 #include "game/base/OstraDebug.h"
+#include "game/core/GameManager.h"
 
 namespace ostra {
 

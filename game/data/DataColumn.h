@@ -33,8 +33,9 @@ struct ColumnSpec {
 /// A column of record class R: its property name and the field behind it.
 template <class R>
 struct DataColumn {
-    using Field = std::variant<int32_t R::*, float R::*, std::string R::*, bool R::*, std::vector<int32_t> R::*,
-                               std::vector<float> R::*, std::vector<std::string> R::*>;
+    using Field =
+        std::variant<int32_t R::*, float R::*, std::string R::*, bool R::*, std::vector<int32_t> R::*,
+                     std::vector<float> R::*, std::vector<std::string> R::*>;
     std::string_view name;
     Field field;
 

@@ -26,20 +26,13 @@ std::string NameOf(E value, const std::pair<E, std::string_view> (&names)[N]) {
 std::string ToString(BulletType type) {
     using enum BulletType;
     static constexpr std::pair<BulletType, std::string_view> names[] = {
-        {Point, "Point"},
-        {ForwardPoint, "ForwardPoint"},
-        {Spiral, "Spiral"},
-        {SwordSlash, "SwordSlash"},
-        {Fireball, "Fireball"},
-        {FrostRay, "FrostRay"},
-        {Poison, "Poison"},
-        {ShellBlast, "ShellBlast"},
-        {Arrow, "Arrow"},
-        {BlackShadow, "BlackShadow"},
-        {FearEddy, "FearEddy"},
-        {FlashChain, "FlashChain"},
-        {DevilFire, "DevilFire"},
-        {MonsterPoint, "MonsterPoint"},
+        {Point, "Point"},         {ForwardPoint, "ForwardPoint"},
+        {Spiral, "Spiral"},       {SwordSlash, "SwordSlash"},
+        {Fireball, "Fireball"},   {FrostRay, "FrostRay"},
+        {Poison, "Poison"},       {ShellBlast, "ShellBlast"},
+        {Arrow, "Arrow"},         {BlackShadow, "BlackShadow"},
+        {FearEddy, "FearEddy"},   {FlashChain, "FlashChain"},
+        {DevilFire, "DevilFire"}, {MonsterPoint, "MonsterPoint"},
     };
     return NameOf(type, names);
 }
@@ -63,8 +56,9 @@ std::string ToString(BuffType type) {
 std::string ToString(MonsterType type) {
     using enum MonsterType;
     static constexpr std::pair<MonsterType, std::string_view> names[] = {
-        {NormalMonster, "NormalMonster"}, {SplitMonster, "SplitMonster"}, {TransferMonster, "TransferMonster"},
-        {Boss, "Boss"},                   {MonsterTypeNum, "MonsterTypeNum"},
+        {NormalMonster, "NormalMonster"},     {SplitMonster, "SplitMonster"},
+        {TransferMonster, "TransferMonster"}, {Boss, "Boss"},
+        {MonsterTypeNum, "MonsterTypeNum"},
     };
     return NameOf(type, names);
 }

@@ -33,22 +33,22 @@ using ColumnValue = std::conditional_t<std::is_arithmetic_v<T>, T, const T&>;
 #define OSTRA_RECORD_COLUMN_(type, property, field) {#property, &Self_::field},
 #define OSTRA_RECORD_FIELD_(type, property, field) type field{};
 
-#define OSTRA_DATA_RECORD(Record, Table, COLUMNS)                                                 \
-public:                                                                                           \
-    COLUMNS(OSTRA_RECORD_PROPERTY_)                                                               \
-    Record* Init(int version, Table::IDataGetter* /*getter*/) {                                  \
-        if (mVersion != version) mVersion = version;                                              \
-        return this;                                                                              \
-    }                                                                                             \
+#define OSTRA_DATA_RECORD(Record, Table, COLUMNS)                                                   \
+public:                                                                                             \
+    COLUMNS(OSTRA_RECORD_PROPERTY_)                                                                 \
+    Record* Init(int version, Table::IDataGetter* /*getter*/) {                                     \
+        if (mVersion != version) mVersion = version;                                                \
+        return this;                                                                                \
+    }                                                                                               \
     std::string ToString() const { return ::ostra::DumpRecord<Record>(#Record, *this, Columns()); } \
-    static std::span<const ::ostra::DataColumn<Record>> Columns() {                               \
-        using Self_ = Record;                                                                     \
-        static const ::ostra::DataColumn<Record> columns[] = {COLUMNS(OSTRA_RECORD_COLUMN_)};     \
-        return columns;                                                                           \
-    }                                                                                             \
-                                                                                                  \
-private:                                                                                          \
-    COLUMNS(OSTRA_RECORD_FIELD_)                                                                  \
-                                                                                                  \
-public:                                                                                           \
+    static std::span<const ::ostra::DataColumn<Record>> Columns() {                                 \
+        using Self_ = Record;                                                                       \
+        static const ::ostra::DataColumn<Record> columns[] = {COLUMNS(OSTRA_RECORD_COLUMN_)};       \
+        return columns;                                                                             \
+    }                                                                                               \
+                                                                                                    \
+private:                                                                                            \
+    COLUMNS(OSTRA_RECORD_FIELD_)                                                                    \
+                                                                                                    \
+public:                                                                                             \
     int32_t mVersion = 0;

@@ -123,13 +123,13 @@ typename RecordTable<Table, Record>::DataGetter* RecordTable<Table, Record>::Dat
 ///     to `list` (not cleared first) and answers the table size.
 /// The two lookups are defined in the table's .cpp (`return Lookup(id);`, `return
 /// AppendAll(list);`), where the record class is complete.
-#define OSTRA_DATA_TABLE(Table, Record)                                     \
-    class Table final : public ::ostra::RecordTable<Table, Record> {        \
-    public:                                                                 \
-        static constexpr std::string_view TableName = #Table;               \
-        struct IDataGetter : ::ostra::RecordGetter<Record> {                \
-            const Record* Get##Record(int id) { return Get(id); }           \
-        };                                                                  \
-        const Record* Get##Record(int id);                                  \
-        int Get##Record##Items(std::vector<const Record*>& list);           \
+#define OSTRA_DATA_TABLE(Table, Record)                              \
+    class Table final : public ::ostra::RecordTable<Table, Record> { \
+    public:                                                          \
+        static constexpr std::string_view TableName = #Table;        \
+        struct IDataGetter : ::ostra::RecordGetter<Record> {         \
+            const Record* Get##Record(int id) { return Get(id); }    \
+        };                                                           \
+        const Record* Get##Record(int id);                           \
+        int Get##Record##Items(std::vector<const Record*>& list);    \
     }

@@ -53,7 +53,8 @@ std::optional<int32_t> AsInt(const json& j) {
     }
     if (j.is_number_integer()) {
         auto v = j.get<int64_t>();
-        if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return std::nullopt;
+        if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+            return std::nullopt;
         return static_cast<int32_t>(v);
     }
     return std::nullopt;
@@ -156,19 +157,25 @@ bool TableReader::Read(std::string_view text, const std::string& file, std::span
     json root;
     if (engine::JsonText::Error error; !engine::JsonText::Parse(text, root, error))
         return Fail(file, "", "malformed JSON: " + error.reason);
-    if (!root.is_object()) return Fail(file, "", "expected an object {\"records\": [...]}, found " + std::string(JsonKindName(root)));
+    if (!root.is_object())
+        return Fail(file, "",
+                    "expected an object {\"records\": [...]}, found " + std::string(JsonKindName(root)));
     for (const auto& [key, value] : root.items())
-        if (key != "records") return Fail(file, "", "unknown member \"" + key + "\" (only \"records\" is allowed)");
+        if (key != "records")
+            return Fail(file, "", "unknown member \"" + key + "\" (only \"records\" is allowed)");
     auto recordsIt = root.find("records");
     if (recordsIt == root.end()) return Fail(file, "", "member \"records\" is missing");
     const json& records = *recordsIt;
-    if (!records.is_array()) return Fail(file, "", "\"records\" must be an array, found " + std::string(JsonKindName(records)));
+    if (!records.is_array())
+        return Fail(file, "", "\"records\" must be an array, found " + std::string(JsonKindName(records)));
 
     rows.reserve(records.size());
     std::optional<int32_t> previousId;
     for (size_t i = 0; i < records.size(); ++i) {
         const json& rec = records[i];
-        if (!rec.is_object()) return Fail(file, RecordPlace(i, std::nullopt), "expected an object, found " + std::string(JsonKindName(rec)));
+        if (!rec.is_object())
+            return Fail(file, RecordPlace(i, std::nullopt),
+                        "expected an object, found " + std::string(JsonKindName(rec)));
 
         std::optional<int32_t> id;
         if (auto it = rec.find("id"); it != rec.end()) id = AsInt(*it);
@@ -187,7 +194,8 @@ bool TableReader::Read(std::string_view text, const std::string& file, std::span
             auto it = rec.find(std::string(c.name));
             if (it == rec.end()) return Fail(file, column, "missing");
             DataCell cell;
-            if (std::string reason = ReadCell(*it, c.kind, cell); !reason.empty()) return Fail(file, column, reason);
+            if (std::string reason = ReadCell(*it, c.kind, cell); !reason.empty())
+                return Fail(file, column, reason);
             row.push_back(std::move(cell));
         }
 
@@ -195,8 +203,9 @@ bool TableReader::Read(std::string_view text, const std::string& file, std::span
         if (previousId && rowId == *previousId)
             return Fail(file, place + ", column \"id\"", "duplicate id " + std::to_string(rowId));
         if (previousId && rowId < *previousId)
-            return Fail(file, place + ", column \"id\"",
-                        "ids must ascend: " + std::to_string(rowId) + " follows " + std::to_string(*previousId));
+            return Fail(
+                file, place + ", column \"id\"",
+                "ids must ascend: " + std::to_string(rowId) + " follows " + std::to_string(*previousId));
         previousId = rowId;
         rows.push_back(std::move(row));
     }

@@ -27,14 +27,21 @@ struct TableClass {
 
 template <class T>
 TableClass ClassOf() {
-    return {T::TableName, std::type_index(typeid(T)), []() -> std::unique_ptr<DataTable> { return std::make_unique<T>(); }};
+    return {T::TableName, std::type_index(typeid(T)),
+            []() -> std::unique_ptr<DataTable> { return std::make_unique<T>(); }};
 }
 
 const std::vector<TableClass>& TableClasses() {
     static const std::vector<TableClass> classes = {
-        ClassOf<RoleTemplate>(),       ClassOf<RoleStarTemplate>(),          ClassOf<RoleLevelUpTemplate>(),
-        ClassOf<BulletTemplate>(),     ClassOf<AwardTemplate>(),             ClassOf<OstraLevelTemplate>(),
-        ClassOf<MonsterCreateNodeTemplate>(), ClassOf<MonsterTemplate>(),    ClassOf<FallItemTemplate>(),
+        ClassOf<RoleTemplate>(),
+        ClassOf<RoleStarTemplate>(),
+        ClassOf<RoleLevelUpTemplate>(),
+        ClassOf<BulletTemplate>(),
+        ClassOf<AwardTemplate>(),
+        ClassOf<OstraLevelTemplate>(),
+        ClassOf<MonsterCreateNodeTemplate>(),
+        ClassOf<MonsterTemplate>(),
+        ClassOf<FallItemTemplate>(),
         ClassOf<OstraStringTemplate>(),
     };
     return classes;
@@ -80,7 +87,8 @@ bool TemplateMap::LoadFolder(const std::string& folder) {
         }
         auto* text = engine::Resources::Load<engine::TextAsset>(path);
         if (!text) {
-            OstraDebug::Error("Data table " + file + ": cannot be read as text; table " + std::string(name) + " not loaded");
+            OstraDebug::Error("Data table " + file + ": cannot be read as text; table " + std::string(name) +
+                              " not loaded");
             continue;
         }
         std::unique_ptr<DataTable> table = cls->create();

@@ -15,7 +15,8 @@ namespace {
 
 // The part of an effect that outlives the call: wait out the clip, then drop its player. Bound
 // to the manager's object so that nothing runs on once that is gone (the player goes with it).
-engine::Task<void> RemoveAfterPlaying(engine::GameObject* owner, engine::Ref<engine::AudioSource> player, float length) {
+engine::Task<void> RemoveAfterPlaying(engine::GameObject* owner, engine::Ref<engine::AudioSource> player,
+                                      float length) {
     co_await engine::Async::BindTo(owner);
     co_await engine::Async::Delay(length);
     if (player) engine::Destroy(player.Get());

@@ -24,7 +24,9 @@ int64_t DateTimeUtil::GetCurrentSecondsInUTC() { return GetCurrentMillisecondsIn
 
 int64_t DateTimeUtil::GetTimeStamp(DateTime dateTime) { return dateTime.ToUnixMilliseconds(); }
 
-DateTime DateTimeUtil::GetLocalDateTime(int64_t timeStamp) { return DateTime::FromUnixMilliseconds(timeStamp).ToLocalTime(); }
+DateTime DateTimeUtil::GetLocalDateTime(int64_t timeStamp) {
+    return DateTime::FromUnixMilliseconds(timeStamp).ToLocalTime();
+}
 
 int DateTimeUtil::GetDaysInMonth(DateTime date) { return DateTime::DaysInMonth(date.Year(), date.Month()); }
 

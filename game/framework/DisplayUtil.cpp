@@ -17,7 +17,8 @@ std::string DisplayUtil::GetSecondsToSting(int seconds) {
     int h = (seconds / 3600) % 24;
     int m = (seconds / 60) % 60;
     int s = seconds % 60;
-    if (seconds >= 86400) return std::to_string(d) + "d " + (h == 0 ? std::string("0") : std::to_string(h)) + "h";
+    if (seconds >= 86400)
+        return std::to_string(d) + "d " + (h == 0 ? std::string("0") : std::to_string(h)) + "h";
     std::string out;
     if (h > 0) out += std::to_string(h) + ":";
     return out + TwoDigits(m) + ":" + TwoDigits(s);

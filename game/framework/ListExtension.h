@@ -19,7 +19,8 @@ public:
         size_t f = Clamp(from, source.size());
         size_t t = Clamp(to, source.size());
         if (t <= f) return {};
-        return std::vector<T>(source.begin() + static_cast<std::ptrdiff_t>(f), source.begin() + static_cast<std::ptrdiff_t>(t));
+        return std::vector<T>(source.begin() + static_cast<std::ptrdiff_t>(f),
+                              source.begin() + static_cast<std::ptrdiff_t>(t));
     }
     /// The items from index `from` to the end.
     template <class T>
@@ -45,7 +46,8 @@ public:
             uint64_t key = (static_cast<uint64_t>(Generator().NextUInt()) << 32) | Generator().NextUInt();
             keyed.emplace_back(key, i);
         }
-        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::stable_sort(keyed.begin(), keyed.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
         size_t n = std::min(list.size(), static_cast<size_t>(std::max(elementsCount, 0)));
         std::vector<T> out;
         out.reserve(n);

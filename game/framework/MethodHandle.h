@@ -24,8 +24,7 @@ public:
 
     /// Binds `method` of `target`.
     template <class T, class C>
-        requires std::is_base_of_v<C, T>
-    MethodHandle(T* target, void (C::*method)(Arg)) {
+    requires std::is_base_of_v<C, T> MethodHandle(T* target, void (C::*method)(Arg)) {
         C* self = target;
         target_ = self;
         kind_ = &kTypeTag<C>;
@@ -44,7 +43,10 @@ public:
     /// Binds any callable under an explicit identity: equal to another keyed handle with the same
     /// target and key.
     MethodHandle(const void* target, std::string key, std::function<void(Arg)> callable)
-        : target_(const_cast<void*>(target)), kind_(&kKeyedTag), key_(std::move(key)), callable_(std::move(callable)) {
+        : target_(const_cast<void*>(target)),
+          kind_(&kKeyedTag),
+          key_(std::move(key)),
+          callable_(std::move(callable)) {
         invoke_ = &InvokeKeyed;
     }
 
@@ -59,8 +61,8 @@ public:
 
     /// Equal when target and method (or key) are equal.
     friend bool operator==(const MethodHandle& a, const MethodHandle& b) {
-        return a.target_ == b.target_ && a.kind_ == b.kind_ && std::memcmp(a.method_, b.method_, kMethodBytes) == 0 &&
-               a.key_ == b.key_;
+        return a.target_ == b.target_ && a.kind_ == b.kind_ &&
+               std::memcmp(a.method_, b.method_, kMethodBytes) == 0 && a.key_ == b.key_;
     }
 
 private:

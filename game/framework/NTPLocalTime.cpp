@@ -39,9 +39,13 @@ void NTPLocalTime::OnApplicationPause(bool paused) {
 
 void NTPLocalTime::OnApplicationQuit() { SessionEnd(); }
 
-DateTime NTPLocalTime::UtcNow() const { return DateTime::UtcNow().AddSeconds(-static_cast<double>(static_cast<float>(timeOffset))); }
+DateTime NTPLocalTime::UtcNow() const {
+    return DateTime::UtcNow().AddSeconds(-static_cast<double>(static_cast<float>(timeOffset)));
+}
 
-DateTime NTPLocalTime::Now() const { return DateTime::Now().AddSeconds(-static_cast<double>(static_cast<float>(timeOffset))); }
+DateTime NTPLocalTime::Now() const {
+    return DateTime::Now().AddSeconds(-static_cast<double>(static_cast<float>(timeOffset)));
+}
 
 int64_t NTPLocalTime::getTimestamp() const { return engine::DeviceTime::UtcMilliseconds() / 1000; }
 

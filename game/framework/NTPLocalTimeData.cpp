@@ -21,8 +21,8 @@ void NTPLocalTimeData::ReadMembers(const nlohmann::ordered_json& o) {
     // than the calendar reaches.
     auto check = [](const char* name, int64_t value, int64_t lo) {
         if (value < lo || value > kMaxSeconds)
-            throw std::runtime_error("member \"" + std::string(name) + "\" is out of range: " +
-                                     std::to_string(value));
+            throw std::runtime_error("member \"" + std::string(name) +
+                                     "\" is out of range: " + std::to_string(value));
     };
     check("LastTimestamp", LastTimestamp, 0);
     check("LastUptime", LastUptime, 0);

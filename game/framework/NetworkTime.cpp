@@ -46,7 +46,8 @@ std::vector<uint8_t> NetworkTime::BuildRequest() {
     return request;
 }
 
-bool NetworkTime::ReadTransmitMilliseconds(const std::vector<uint8_t>& answer, uint64_t& millisecondsSince1900) {
+bool NetworkTime::ReadTransmitMilliseconds(const std::vector<uint8_t>& answer,
+                                           uint64_t& millisecondsSince1900) {
     if (answer.size() < 48) return false;
     const uint64_t seconds = BigEndian32(answer, 40);
     const uint64_t fraction = BigEndian32(answer, 44);
@@ -85,7 +86,9 @@ bool NetworkTime::ReadAnswer(const std::vector<uint8_t>& answer, uint64_t& milli
 }
 
 int64_t NetworkTime::ToUnixSeconds(uint64_t millisecondsSince1900) {
-    return (static_cast<int64_t>(millisecondsSince1900) - static_cast<int64_t>(kSecondsFrom1900To1970 * 1000)) / 1000;
+    return (static_cast<int64_t>(millisecondsSince1900) -
+            static_cast<int64_t>(kSecondsFrom1900To1970 * 1000)) /
+           1000;
 }
 
 void NetworkTime::GetTimestamp(std::function<void(int64_t)> onDone) {

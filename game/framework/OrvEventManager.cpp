@@ -56,7 +56,8 @@ void OrvEventManager::SendEventMessage(std::string_view eventName, BaseEventPara
     try {
         for (const OrvEventHandle& handle : *snapshot) handle(obj);
     } catch (const std::exception& e) {
-        engine::Log::Error("OrvEventManager: a listener of \"" + std::string(eventName) + "\" failed: " + e.what());
+        engine::Log::Error("OrvEventManager: a listener of \"" + std::string(eventName) +
+                           "\" failed: " + e.what());
     } catch (...) {
         engine::Log::Error("OrvEventManager: a listener of \"" + std::string(eventName) + "\" failed");
     }

@@ -33,7 +33,8 @@ engine::Sprite* OrvResManager::LoadSprite(const std::string& path) {
     }
     std::string atlasName = path.substr(0, slash);
     size_t end = path.find('/', slash + 1);
-    std::string spriteName = path.substr(slash + 1, end == std::string::npos ? std::string::npos : end - slash - 1);
+    std::string spriteName =
+        path.substr(slash + 1, end == std::string::npos ? std::string::npos : end - slash - 1);
 
     auto atlasIt = atlasDic.find(atlasName);
     if (atlasIt == atlasDic.end() || atlasIt->second.stale()) {
@@ -46,7 +47,8 @@ engine::Sprite* OrvResManager::LoadSprite(const std::string& path) {
 
     engine::Atlas* atlas = atlasIt->second.asset.Get();
     if (!atlas) {
-        engine::Log::Error("OrvResManager.LoadSprite: no atlas \"Textures/" + atlasName + "\" for \"" + path + "\"");
+        engine::Log::Error("OrvResManager.LoadSprite: no atlas \"Textures/" + atlasName + "\" for \"" + path +
+                           "\"");
         return nullptr;
     }
     engine::Sprite* sprite = atlas->GetSprite(spriteName);

@@ -16,8 +16,12 @@ OrvTimer::OrvTimer(float duration_, bool isLoop_, std::function<void()> onComple
     finalCompareTime = Now() + duration;
 }
 
-OrvTimer::OrvTimer(float duration_, float intervalTime_, std::function<void(float)> onUpdate, std::function<void()> onComplete_)
-    : duration(duration_), isLoop(false), onComplete(std::move(onComplete_)), intervalTime(intervalTime_),
+OrvTimer::OrvTimer(float duration_, float intervalTime_, std::function<void(float)> onUpdate,
+                   std::function<void()> onComplete_)
+    : duration(duration_),
+      isLoop(false),
+      onComplete(std::move(onComplete_)),
+      intervalTime(intervalTime_),
       intervalHandler(std::move(onUpdate)) {
     float now = Now();
     finalCompareTime = now + duration;
@@ -49,10 +53,12 @@ std::shared_ptr<OrvTimer> OrvTimer::RepeaterTime(float duration, std::function<v
     return Register(std::make_shared<OrvTimer>(duration, true, std::move(onUpdate)));
 }
 
-std::shared_ptr<OrvTimer> OrvTimer::RegisterIntervalTimer(float duration, float intervalTime, std::function<void(float)> onUpdate,
+std::shared_ptr<OrvTimer> OrvTimer::RegisterIntervalTimer(float duration, float intervalTime,
+                                                          std::function<void(float)> onUpdate,
                                                           std::function<void()> onComplete) {
     InitOrvTimerManager();
-    return Register(std::make_shared<OrvTimer>(duration, intervalTime, std::move(onUpdate), std::move(onComplete)));
+    return Register(
+        std::make_shared<OrvTimer>(duration, intervalTime, std::move(onUpdate), std::move(onComplete)));
 }
 
 void OrvTimer::Cancel() { isDone = true; }

@@ -33,7 +33,8 @@ public:
     /// Due after `duration`, once or every `duration`.
     OrvTimer(float duration, bool isLoop, std::function<void()> onComplete);
     /// Due once after `duration`, reporting progress every `intervalTime`.
-    OrvTimer(float duration, float intervalTime, std::function<void(float)> onUpdate, std::function<void()> onComplete);
+    OrvTimer(float duration, float intervalTime, std::function<void(float)> onUpdate,
+             std::function<void()> onComplete);
 
     /// Stops the timer: no callback runs again; the manager drops it at the end of its next pass.
     void Cancel();

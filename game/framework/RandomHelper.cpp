@@ -30,7 +30,8 @@ std::vector<int32_t> RandomHelper::GetRandomList(const std::vector<int32_t>& lis
         int64_t score = list[i] == 0 ? 0 : list[i] + draw() + 1;
         scored.emplace_back(static_cast<int32_t>(i), score);
     }
-    std::stable_sort(scored.begin(), scored.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::stable_sort(scored.begin(), scored.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
     std::vector<int32_t> out;
     out.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) out.push_back(scored[static_cast<size_t>(i)].first);
@@ -40,7 +41,8 @@ std::vector<int32_t> RandomHelper::GetRandomList(const std::vector<int32_t>& lis
 int32_t RandomHelper::GetRandomSeed() {
     std::string bytes;
     if (!engine::Crypto::RandomBytes(4, bytes) || bytes.size() != 4) {
-        engine::Log::Warning("RandomHelper: no cryptographic random bytes; seeding from the game's random source");
+        engine::Log::Warning(
+            "RandomHelper: no cryptographic random bytes; seeding from the game's random source");
         return static_cast<int32_t>(engine::Random::Source().NextUInt());
     }
     uint32_t v = 0;

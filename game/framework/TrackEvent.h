@@ -79,7 +79,8 @@ protected:
 
 class CrossPromotionUpdateServerInfoFinishedTrackEvent : public TrackEvent {
 public:
-    CrossPromotionUpdateServerInfoFinishedTrackEvent() : TrackEvent(TrackEventType::CrossPromotionUpdateServerInfoFinished) {}
+    CrossPromotionUpdateServerInfoFinishedTrackEvent()
+        : TrackEvent(TrackEventType::CrossPromotionUpdateServerInfoFinished) {}
 };
 
 /// What the events about one promoted app's ad share: the app and the ad, in that order.

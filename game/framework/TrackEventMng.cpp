@@ -12,7 +12,8 @@ TrackEventMng* TrackEventMng::Instance() {
     return instance;
 }
 
-void TrackEventMng::AddEventListener(const std::string& type, const TrackEventListener& listener, Priority priority) {
+void TrackEventMng::AddEventListener(const std::string& type, const TrackEventListener& listener,
+                                     Priority priority) {
     std::vector<TrackEventListener>& list = listenerList[type];
     if (std::find(list.begin(), list.end(), listener) != list.end()) return;
     if (priority == Priority::High)

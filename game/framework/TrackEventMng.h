@@ -23,7 +23,8 @@ public:
 
     /// Adds `listener` for `type` unless an equal one is already there (it is then not moved,
     /// whatever the priority): High goes in front, Low at the back.
-    void AddEventListener(const std::string& type, const TrackEventListener& listener, Priority priority = Priority::Low);
+    void AddEventListener(const std::string& type, const TrackEventListener& listener,
+                          Priority priority = Priority::Low);
     /// Removes the first equal listener of `type`; the list stays even when emptied.
     void RemoveEventListener(const std::string& type, const TrackEventListener& listener);
     /// Calls every listener of the event's type, front to back, with the list as it stood when

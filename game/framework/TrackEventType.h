@@ -11,7 +11,8 @@ public:
     static constexpr const char* Screen = "Screen";
     static constexpr const char* CheckBanner = "CheckBanner";
     static constexpr const char* BannerAd = "BannerAd";
-    static constexpr const char* CrossPromotionUpdateServerInfoFinished = "CrossPromotionUpdateServerInfoFinished";
+    static constexpr const char* CrossPromotionUpdateServerInfoFinished =
+        "CrossPromotionUpdateServerInfoFinished";
     static constexpr const char* CrossPromotionMainImpression = "CrossPromotionMainImpression";
     static constexpr const char* CrossPromotionMainClick = "CrossPromotionMainClick";
     static constexpr const char* CrossPromotionClearImpression = "CrossPromotionClearImpression";

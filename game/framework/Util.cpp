@@ -4,8 +4,8 @@
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/platform/Device.h"
 #include "engine/net/Http.h"
+#include "engine/platform/Device.h"
 
 #include <nlohmann/json.hpp>
 
@@ -124,13 +124,15 @@ std::string Util::GenRandomStr(int minCharAmount, int maxCharAmount) {
     std::string out;
     out.reserve(static_cast<size_t>(std::max(length, 0)));
     for (int i = 0; i < length; ++i)
-        out.push_back(kRandomChars[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(kRandomChars.size())))]);
+        out.push_back(kRandomChars[static_cast<size_t>(
+            engine::Random::Range(0, static_cast<int>(kRandomChars.size())))]);
     return out;
 }
 
 std::string Util::GenUniqueId() {
     std::string s = GenRandomStr(24, 24);
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 

@@ -3,11 +3,11 @@
 
 #include "game/persist/RoleData.h"
 
+#include "game/base/OstraDebug.h"
 #include "game/core/GameManager.h"
 #include "game/core/IAwardManager.h"
 #include "game/core/IScreenStack.h"
 #include "game/core/LevelManager.h"
-#include "game/base/OstraDebug.h"
 #include "game/core/UIName.h"
 #include "game/data/AwardTemplate.h"
 #include "game/data/BulletTemplate.h"
@@ -25,7 +25,6 @@
 #include "game/persist/DataMng.h"
 
 #include <fmt/format.h>
-
 
 namespace ostra {
 namespace {

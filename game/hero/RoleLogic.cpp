@@ -1,7 +1,7 @@
 #include "game/hero/RoleLogic.h"
 
-#include "game/core/GameManager.h"
 #include "game/base/OstraDebug.h"
+#include "game/core/GameManager.h"
 #include "game/framework/OrvEventManager.h"
 #include "game/framework/OrvEventName.h"
 #include "game/hero/IBulletFactory.h"

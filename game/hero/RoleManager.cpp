@@ -1,7 +1,7 @@
 #include "game/hero/RoleManager.h"
 
-#include "game/core/GameManager.h"
 #include "game/base/OstraDebug.h"
+#include "game/core/GameManager.h"
 #include "game/framework/OrvResManager.h"
 #include "game/hero/RoleController.h"
 #include "game/hero/RoleHelper.h"

@@ -1,8 +1,8 @@
 #include "game/monsters/MapManager.h"
 
+#include "game/base/OstraDebug.h"
 #include "game/core/GameManager.h"
 #include "game/core/IRoleManager.h"
-#include "game/base/OstraDebug.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"

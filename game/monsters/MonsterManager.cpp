@@ -1,9 +1,9 @@
 #include "game/monsters/MonsterManager.h"
 
+#include "game/base/OstraDebug.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/ObjectPooler.h"
-#include "game/base/OstraDebug.h"
 #include "game/data/BulletTemplate.h"
 #include "game/data/BulletType.h"
 #include "game/data/MonsterCreateNodeTemplate.h"

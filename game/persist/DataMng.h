@@ -3,8 +3,8 @@
 // money and progress (both read from their files when the holder is first used) and the current
 // hero's battle numbers (memory only).
 
-#include "game/persist/RoleData.h"
 #include "game/persist/OstraPlayerData.h"
+#include "game/persist/RoleData.h"
 #include "game/persist/RoleSlotData.h"
 #include "game/persist/StorageHelp.h"
 

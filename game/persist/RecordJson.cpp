@@ -20,7 +20,8 @@ template <class Int>
 Int ToInt(const std::string& name, const Json& v) {
     if (v.is_number_integer() && !v.is_number_unsigned()) {
         int64_t n = v.get<int64_t>();
-        if (n >= std::numeric_limits<Int>::min() && n <= std::numeric_limits<Int>::max()) return static_cast<Int>(n);
+        if (n >= std::numeric_limits<Int>::min() && n <= std::numeric_limits<Int>::max())
+            return static_cast<Int>(n);
     } else if (v.is_number_unsigned()) {
         uint64_t n = v.get<uint64_t>();
         if (n <= static_cast<uint64_t>(std::numeric_limits<Int>::max())) return static_cast<Int>(n);
@@ -33,7 +34,8 @@ int32_t KeyToInt(const std::string& name, const std::string& key) {
     const char* end = key.data() + key.size();
     auto [ptr, ec] = std::from_chars(key.data(), end, n);
     if (key.empty() || ec != std::errc() || ptr != end)
-        throw std::runtime_error("member \"" + name + "\" has key \"" + key + "\" that is not a 32-bit integer");
+        throw std::runtime_error("member \"" + name + "\" has key \"" + key +
+                                 "\" that is not a 32-bit integer");
     return n;
 }
 

@@ -32,7 +32,7 @@ void Read(const Json& o, const char* name, std::map<int32_t, int32_t>& field);
 void Read(const Json& o, const char* name, std::string& field);
 /// An enumeration member, written as its number.
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 void Read(const Json& o, const char* name, E& field) {
     auto number = static_cast<std::underlying_type_t<E>>(field);
     Read(o, name, number);

@@ -76,7 +76,8 @@ std::vector<const TRoleInfo*> RoleSlotData::GetSlotPool() const {
 const TRoleInfo* RoleSlotData::RandomGetRole() {
     std::vector<const TRoleInfo*> pool = GetSlotPool();
     if (pool.empty()) return nullptr;
-    const TRoleInfo* info = pool[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(pool.size())))];
+    const TRoleInfo* info =
+        pool[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(pool.size())))];
     AddRole(info->id());
     return info;
 }

@@ -12,7 +12,8 @@ namespace {
 // A missing setting would otherwise surface as a puzzling "vector must be 16 bytes, got 0".
 bool HaveIv(const std::string& iv, std::string& error) {
     if (!iv.empty()) return true;
-    error = std::string("the cipher's initialisation vector is not configured (setting ") + SecurityUtil::kIvSetting + ")";
+    error = std::string("the cipher's initialisation vector is not configured (setting ") +
+            SecurityUtil::kIvSetting + ")";
     return false;
 }
 }  // namespace
@@ -20,7 +21,8 @@ bool HaveIv(const std::string& iv, std::string& error) {
 bool SecurityUtil::TryEncrypt(const std::string& content, const std::string& keyString, std::string& out,
                               std::string& error) {
     std::string iv = ivString(), cipher;
-    if (!HaveIv(iv, error) || !engine::Crypto::AesCbcEncrypt(content, keyString, iv, cipher, error)) return false;
+    if (!HaveIv(iv, error) || !engine::Crypto::AesCbcEncrypt(content, keyString, iv, cipher, error))
+        return false;
     out = engine::Crypto::Base64Encode(cipher);
     return true;
 }
@@ -83,7 +85,8 @@ bool SecurityUtil::DecryptStringFromBytesAes(const std::string& cipherText, cons
 std::string SecurityUtil::SyncTSDecrypt(const std::string& encrypted, const std::string& passphrase) {
     std::string raw, error;
     // Header, salt and at least one whole block.
-    if (!engine::Crypto::Base64Decode(encrypted, raw, error) || raw.size() < 32 || (raw.size() - 16) % 16 != 0) {
+    if (!engine::Crypto::Base64Decode(encrypted, raw, error) || raw.size() < 32 ||
+        (raw.size() - 16) % 16 != 0) {
         engine::Log::Error("SecurityUtil SyncTSDecrypt: not salted cipher text");
         return {};
     }

@@ -40,12 +40,13 @@ std::string DesktopAnalyticsSdk::FilePath() {
     return engine::FileSystem::Combine(engine::Application::persistentDataPath(), "analytics.jsonl");
 }
 
-void DesktopAnalyticsSdk::Track(const std::string& eventName, const nlohmann::ordered_json& properties, const std::string&) {
+void DesktopAnalyticsSdk::Track(const std::string& eventName, const nlohmann::ordered_json& properties,
+                                const std::string&) {
     Append("track", &eventName, DateTime::UtcNow(), properties);
 }
 
-void DesktopAnalyticsSdk::Track(const std::string& eventName, const nlohmann::ordered_json& properties, DateTime time,
-                                const std::string&) {
+void DesktopAnalyticsSdk::Track(const std::string& eventName, const nlohmann::ordered_json& properties,
+                                DateTime time, const std::string&) {
     Append("track", &eventName, time, properties);
 }
 

@@ -16,14 +16,16 @@ public:
     /// The file the records go to: persistent data folder + "/analytics.jsonl".
     static std::string FilePath();
 
-    void Track(const std::string& eventName, const nlohmann::ordered_json& properties, const std::string& appId) override;
+    void Track(const std::string& eventName, const nlohmann::ordered_json& properties,
+               const std::string& appId) override;
     void Track(const std::string& eventName, const nlohmann::ordered_json& properties, DateTime time,
                const std::string& appId) override;
     void UserSet(const nlohmann::ordered_json& properties, const std::string& appId) override;
     void UserSetOnce(const nlohmann::ordered_json& properties, const std::string& appId) override;
 
 private:
-    void Append(const char* operation, const std::string* eventName, DateTime time, const nlohmann::ordered_json& properties);
+    void Append(const char* operation, const std::string* eventName, DateTime time,
+                const nlohmann::ordered_json& properties);
 };
 
 }  // namespace ostra

@@ -1,7 +1,7 @@
 #include "game/platform/DesktopTapSdk.h"
 
-#include "engine/core/JsonText.h"
 #include "engine/async/Async.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Crypto.h"
@@ -53,7 +53,8 @@ std::string DesktopTapSdk::LocalId() {
     if (engine::FileSystem::ReadAllText(ProfilePath(), text)) {
         nlohmann::json j;
         engine::JsonText::Error error;
-        if (engine::JsonText::Parse(text, j, error) && j.is_object() && j.contains("openid") && j["openid"].is_string() && IsLocalId(j["openid"]))
+        if (engine::JsonText::Parse(text, j, error) && j.is_object() && j.contains("openid") &&
+            j["openid"].is_string() && IsLocalId(j["openid"]))
             return j["openid"].get<std::string>();
         engine::Log::Warning("DesktopTapSdk: the local profile file is damaged; making a new id");
     }

@@ -18,7 +18,8 @@ public:
     virtual ~IAnalyticsSdk() = default;
 
     /// Records an event at the current time.
-    virtual void Track(const std::string& eventName, const nlohmann::ordered_json& properties, const std::string& appId) = 0;
+    virtual void Track(const std::string& eventName, const nlohmann::ordered_json& properties,
+                       const std::string& appId) = 0;
     /// Records an event at `time`.
     virtual void Track(const std::string& eventName, const nlohmann::ordered_json& properties, DateTime time,
                        const std::string& appId) = 0;

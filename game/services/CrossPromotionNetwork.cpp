@@ -11,9 +11,9 @@ CrossPromotionNetwork::CrossPromotionNetwork(std::string key, std::string server
 
 const char* CrossPromotionNetwork::ProviderName(IapProvider p) {
     switch (p) {
-    case IapProvider::Apple: return "Apple";
-    case IapProvider::GP: return "GP";
-    case IapProvider::Amazon: return "Amazon";
+        case IapProvider::Apple: return "Apple";
+        case IapProvider::GP: return "GP";
+        case IapProvider::Amazon: return "Amazon";
     }
     return "Apple";
 }

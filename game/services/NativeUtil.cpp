@@ -63,9 +63,9 @@ engine::Task<void> NativeUtil::PrepareGPRate() {
 
 void NativeUtil::Rate() {
     switch (Store()) {
-    case IapProvider::Amazon: OpenAmazonStore(""); break;
-    case IapProvider::GP: Keep(GPRate()); break;
-    case IapProvider::Apple: break;
+        case IapProvider::Amazon: OpenAmazonStore(""); break;
+        case IapProvider::GP: Keep(GPRate()); break;
+        case IapProvider::Apple: break;
     }
 }
 
@@ -84,21 +84,20 @@ engine::Task<void> NativeUtil::GPRate() {
 
 void NativeUtil::GoToStore(const std::string& AppleAppId) {
     switch (Store()) {
-    case IapProvider::Apple: {
-        if (!AllDigits(AppleAppId)) {
-            engine::Log::Error("NativeUtil GoToStore: not an App Store id");
-            return;
+        case IapProvider::Apple: {
+            if (!AllDigits(AppleAppId)) {
+                engine::Log::Error("NativeUtil GoToStore: not an App Store id");
+                return;
+            }
+            bool ok = false;
+            try {
+                ok = IStoreSdk::Current().OpenUrl("https://apps.apple.com/app/id" + AppleAppId);
+            } catch (const std::exception&) {}
+            if (!ok) engine::Log::Error("NativeUtil GoToStore: the link was refused");
+            break;
         }
-        bool ok = false;
-        try {
-            ok = IStoreSdk::Current().OpenUrl("https://apps.apple.com/app/id" + AppleAppId);
-        } catch (const std::exception&) {
-        }
-        if (!ok) engine::Log::Error("NativeUtil GoToStore: the link was refused");
-        break;
-    }
-    case IapProvider::GP: OpenGPStore(""); break;
-    case IapProvider::Amazon: OpenAmazonStore(""); break;
+        case IapProvider::GP: OpenGPStore(""); break;
+        case IapProvider::Amazon: OpenAmazonStore(""); break;
     }
 }
 
@@ -108,9 +107,9 @@ void NativeUtil::OpenAmazonStore(const std::string& pStr) { CallStore("openAmazo
 
 void NativeUtil::showAppStoreByIdString(const std::string& numStr) {
     switch (Store()) {
-    case IapProvider::Amazon: OpenAmazonStore(numStr); break;
-    case IapProvider::GP: OpenGPStore(numStr); break;
-    case IapProvider::Apple: break;
+        case IapProvider::Amazon: OpenAmazonStore(numStr); break;
+        case IapProvider::GP: OpenGPStore(numStr); break;
+        case IapProvider::Apple: break;
     }
 }
 

@@ -39,8 +39,10 @@ bool ReadPng(const std::string& path, GoldenPixels& out);
 bool WritePng(const std::string& path, const GoldenPixels& pixels);
 
 /// Matches the renderer's last frame against the golden image `name`.
-::testing::AssertionResult MatchesGolden(const engine::SoftwareRenderer& renderer, const std::string& name, GoldenOptions options = {});
+::testing::AssertionResult MatchesGolden(const engine::SoftwareRenderer& renderer, const std::string& name,
+                                         GoldenOptions options = {});
 /// Matches raw pixels against the golden image `name`.
-::testing::AssertionResult MatchesGolden(const GoldenPixels& actual, const std::string& name, GoldenOptions options = {});
+::testing::AssertionResult MatchesGolden(const GoldenPixels& actual, const std::string& name,
+                                         GoldenOptions options = {});
 
 }  // namespace ostra_test

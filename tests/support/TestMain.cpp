@@ -28,7 +28,9 @@ const bool kNoLinkHandler = [] {
 
 TempDir::TempDir() {
     static std::atomic<int> counter{0};
-    path_ = (fs::temp_directory_path() / ("ostra-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++))).string();
+    path_ = (fs::temp_directory_path() /
+             ("ostra-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)))
+                .string();
     fs::remove_all(path_);
     fs::create_directories(path_);
 }

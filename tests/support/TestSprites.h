@@ -11,11 +11,13 @@
 
 namespace ostra_test {
 
-constexpr uint32_t kRed = 0xffe03030, kGreen = 0xff30c040, kBlue = 0xff3050e0, kYellow = 0xfff0d030, kOutline = 0xff202028;
+constexpr uint32_t kRed = 0xffe03030, kGreen = 0xff30c040, kBlue = 0xff3050e0, kYellow = 0xfff0d030,
+                   kOutline = 0xff202028;
 
 /// 16 x 16 pixels: red top-left, green top-right, blue bottom-left, yellow bottom-right, in a
 /// dark outline; at 16 pixels per unit it is one world unit wide.
-inline std::unique_ptr<engine::Sprite> MakeQuadrantSprite(engine::Vector2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 16.0f) {
+inline std::unique_ptr<engine::Sprite> MakeQuadrantSprite(engine::Vector2 pivot = {0.5f, 0.5f},
+                                                          float pixelsPerUnit = 16.0f) {
     constexpr int n = 16;
     std::vector<uint32_t> px(n * n);
     for (int y = 0; y < n; ++y)

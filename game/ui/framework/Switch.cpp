@@ -17,7 +17,9 @@ void Switch::Reflect(engine::FieldTable<Switch>& t) {
         .Field("isOpen", &Switch::isOpen);
 }
 
-Switch::Switch() { onClick.AddListener([this] { Change(); }); }
+Switch::Switch() {
+    onClick.AddListener([this] { Change(); });
+}
 
 void Switch::Awake() {
     engine::Button::Awake();

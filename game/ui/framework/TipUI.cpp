@@ -42,7 +42,8 @@ void TipUI::Init(const std::string& showmsg) {
         apply();
     };
     tween = engine::Tween::Sequence()
-                ->Append(engine::Tween::To(gameObject(), [this] { return fade_; }, set, showTime, 0.5f)
+                ->Append(engine::Tween::To(
+                             gameObject(), [this] { return fade_; }, set, showTime, 0.5f)
                              ->SetEase(engine::Ease::Linear))
                 ->AppendInterval(0.5f)
                 ->Append(engine::Tween::To(gameObject(), get, set, 0.0f, 0.5f)->SetEase(engine::Ease::Linear))

@@ -20,8 +20,12 @@ public:
     explicit UIOpenEventParams(std::string uiName_) : uiName(std::move(uiName_)) {}
     UIOpenEventParams(std::string uiName_, int param, std::string showmsg, std::string showtitlemsg = "",
                       std::any data_ = {}, std::optional<std::vector<int>> getCashIDList = std::nullopt)
-        : uiName(std::move(uiName_)), ShowMsg(std::move(showmsg)), ShowTitleMsg(std::move(showtitlemsg)),
-          Param(param), GetCashIDList(std::move(getCashIDList)), data(std::move(data_)) {}
+        : uiName(std::move(uiName_)),
+          ShowMsg(std::move(showmsg)),
+          ShowTitleMsg(std::move(showtitlemsg)),
+          Param(param),
+          GetCashIDList(std::move(getCashIDList)),
+          data(std::move(data_)) {}
 
     std::string uiName;
     std::string ShowMsg;

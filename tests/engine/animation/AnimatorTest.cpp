@@ -162,8 +162,10 @@ TEST_F(Animators, SpriteFramesFromAnAtlasFollowFps) {
     const std::string a = atlas->sprites()[0]->name();
     const std::string b = atlas->sprites()[1]->name();
     auto c = AnimatorController::Parse(R"({"states": [
-        {"name": "Run", "loop": true, "fps": 4, "atlas": "Textures/Heroes", "frames": [")" + a + R"(", ")" + b + R"("]},
-        {"name": "Pose", "frames": ["Textures/Heroes/)" + b + R"("]}]})",
+        {"name": "Run", "loop": true, "fps": 4, "atlas": "Textures/Heroes", "frames": [")" +
+                                           a + R"(", ")" + b + R"("]},
+        {"name": "Pose", "frames": ["Textures/Heroes/)" +
+                                           b + R"("]}]})",
                                        "run.controller.json");
     ASSERT_TRUE(c);
     EXPECT_FLOAT_EQ(c->animationClips[0].length, 0.5f) << "frames / fps";
@@ -182,7 +184,8 @@ TEST_F(Animators, SpriteFramesFromAnAtlasFollowFps) {
 TEST(AnimatorControllerFiles, LoadsThroughResourcesAndRejectsBadFilesWithOneError) {
     TempDir dir;
     dir.Write("Anim/Hero.controller.json", kHero);
-    dir.Write("Anim/Broken.controller.json", R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "B", "exitTime": 1}]})");
+    dir.Write("Anim/Broken.controller.json",
+              R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "B", "exitTime": 1}]})");
     Engine eng;
     ScopedAssetsRoot root(dir.path());
     auto* hero = Resources::Load<AnimatorController>("Anim/Hero");
@@ -190,7 +193,8 @@ TEST(AnimatorControllerFiles, LoadsThroughResourcesAndRejectsBadFilesWithOneErro
     EXPECT_EQ(hero->name(), "Hero");
     EXPECT_EQ(hero->FindState("Walk"), 1);
     auto tmpl = Prefab::ParseTemplate(R"({"name": "Hero", "components": [
-        {"type": "Animator", "runtimeAnimatorController": "Anim/Hero", "speed": 0.5, "unscaledTime": true}]})",
+        {"type": "Animator", "runtimeAnimatorController": "Anim/Hero", "speed": 0.5,
+        "unscaledTime": true}]})",
                                       "Hero.prefab.json");
     ASSERT_TRUE(tmpl);
     auto* animator = Instantiate(tmpl.get())->GetComponent<Animator>();
@@ -209,7 +213,8 @@ TEST(AnimatorControllerFiles, LoadsThroughResourcesAndRejectsBadFilesWithOneErro
         R"({"states": [{"name": "A", "fps": 0, "frames": ["x"]}]})",
         R"({"states": [{"name": "A", "scale": [[1, 1], [0, 2]]}]})",
         R"({"states": [{"name": "A"}], "defaultState": "B"})",
-        R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A", "when": {"unknown": true}}]})",
+        R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A",
+        "when": {"unknown": true}}]})",
         R"({"states": [{"name": "A"}], "transitions": [{"from": "*", "to": "A"}]})",
         R"({"parameters": {"p": 1}, "states": [{"name": "A"}]})",
     };

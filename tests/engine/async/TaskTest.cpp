@@ -128,7 +128,10 @@ TEST_F(Tasks, WaitUntilChecksAtOnceThenOncePerFrame) {
 
     int calls = 0;
     bool open = false;
-    Task<> later = wait([&] { ++calls; return open; });
+    Task<> later = wait([&] {
+        ++calls;
+        return open;
+    });
     EXPECT_EQ(calls, 1);
     Frames(3);
     EXPECT_EQ(calls, 4) << "once per frame";
@@ -155,9 +158,7 @@ TEST_F(Tasks, WaitUntilChecksAtOnceThenOncePerFrame) {
 
 TEST_F(Tasks, NextFrameAndEndOfFrameResumeInTheirPhases) {
     std::vector<std::string> order;
-    auto probe = [&](std::string tag) {
-        order.push_back(tag + "@" + std::to_string(Time::frameCount()));
-    };
+    auto probe = [&](std::string tag) { order.push_back(tag + "@" + std::to_string(Time::frameCount())); };
     auto run = [](std::function<void(std::string)> p) -> Task<> {
         p("start");
         co_await Async::EndOfFrame();
@@ -174,7 +175,8 @@ TEST_F(Tasks, NextFrameAndEndOfFrameResumeInTheirPhases) {
     engine.RemoveHook(hook);
     Frame();
     EXPECT_TRUE(t.IsCompletedSuccessfully());
-    EXPECT_EQ(order, (std::vector<std::string>{"start@0", "render@1", "end-of-frame@1", "render@2", "end-of-frame@2", "next@3"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"start@0", "render@1", "end-of-frame@1", "render@2",
+                                               "end-of-frame@2", "next@3"}));
 }
 
 TEST_F(Tasks, AwaitedTasksPassValuesUpAndCompletedOnesContinueAtOnce) {
@@ -213,9 +215,7 @@ TEST_F(Tasks, ExceptionsReachTheAwaiterAndUnawaitedFailuresAreLoggedOnce) {
         EXPECT_TRUE(held.IsFaulted());
         EXPECT_TRUE(held.Exception());  // looked at: not reported
     }
-    {
-        Task<int> unread = Throws(0);
-    }
+    { Task<int> unread = Throws(0); }
     EXPECT_EQ(log.Count(LogLevel::Error), 2) << "the handle that never looked reports when dropped";
 }
 
@@ -236,7 +236,10 @@ TEST_F(Tasks, WorkerThreadCompletionResumesOnTheMainThreadNextFrame) {
     int resumedFrame = -1;
     Task<int> t = AwaitSource(source, &resumedOn, &resumedFrame);
     Frame();
-    std::thread worker([source] { EXPECT_TRUE(source.TrySetResult(41)); EXPECT_FALSE(source.TrySetResult(1)); });
+    std::thread worker([source] {
+        EXPECT_TRUE(source.TrySetResult(41));
+        EXPECT_FALSE(source.TrySetResult(1));
+    });
     worker.join();
     EXPECT_FALSE(t.IsCompleted()) << "nothing happens on the worker";
     const int frameAfterPost = Time::frameCount();

@@ -61,7 +61,9 @@ Task<> WaitThenStartAnother(Waiters* w, std::string label) {
 // The shape that frees twice under GCC 12 (a temporary that owns memory) does not compile; the
 // safe shapes do.
 template <class F>
-concept Waitable = requires(F&& f) { Async::WaitUntil(std::forward<F>(f)); };
+concept Waitable = requires(F&& f) {
+    Async::WaitUntil(std::forward<F>(f));
+};
 bool g_flag = false;
 using OwnsString = decltype([s = std::string("x")] { return !s.empty(); });
 using ByReference = decltype([](bool& b) { return [&b] { return b; }; }(g_flag));

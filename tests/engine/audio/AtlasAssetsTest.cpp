@@ -42,7 +42,9 @@ bool ReadPngSize(const std::string& file, PngSize& out) {
 
 struct Rect {
     int x, y, w, h;
-    bool Overlaps(const Rect& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
+    bool Overlaps(const Rect& o) const {
+        return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
+    }
 };
 
 }  // namespace
@@ -53,7 +55,9 @@ TEST(AtlasAssets, EveryAtlasParsesAndItsFramesLieInsideItsImage) {
     std::set<std::string> atlasImages;
     for (const std::string& name : engine::FileSystem::ListDirectory(folder)) {
         const std::string suffix = ".atlas.json";
-        if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) continue;
+        if (name.size() <= suffix.size() ||
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
         ++atlases;
         SCOPED_TRACE(name);
         std::string text;
@@ -98,7 +102,8 @@ TEST(AtlasAssets, EveryAtlasParsesAndItsFramesLieInsideItsImage) {
     EXPECT_GT(atlases, 0);
     // A loose PNG is a whole-image sprite; it must still be a readable PNG.
     for (const std::string& name : engine::FileSystem::ListDirectory(folder)) {
-        if (name.size() < 4 || name.compare(name.size() - 4, 4, ".png") != 0 || atlasImages.count(name)) continue;
+        if (name.size() < 4 || name.compare(name.size() - 4, 4, ".png") != 0 || atlasImages.count(name))
+            continue;
         PngSize size;
         EXPECT_TRUE(ReadPngSize(Combine(folder, name), size)) << name;
     }
@@ -126,8 +131,10 @@ TEST(AtlasAssets, EveryFrameLoadsWithInkInsideAndClearGuttersAround) {
                 for (int x = x0; x < x1; ++x) ink += tex->GetPixel(x, y).a > 0.5f;
             EXPECT_GT(ink, (x1 - x0) * (y1 - y0) / 20) << "frame nearly empty";
             int gutter = 0;
-            for (int x = x0 - 1; x <= x1; ++x) gutter += (tex->GetPixel(x, y0 - 1).a > 0) + (tex->GetPixel(x, y1).a > 0);
-            for (int y = y0; y < y1; ++y) gutter += (tex->GetPixel(x0 - 1, y).a > 0) + (tex->GetPixel(x1, y).a > 0);
+            for (int x = x0 - 1; x <= x1; ++x)
+                gutter += (tex->GetPixel(x, y0 - 1).a > 0) + (tex->GetPixel(x, y1).a > 0);
+            for (int y = y0; y < y1; ++y)
+                gutter += (tex->GetPixel(x0 - 1, y).a > 0) + (tex->GetPixel(x1, y).a > 0);
             EXPECT_EQ(gutter, 0) << "pixels touch the frame";
         }
     }

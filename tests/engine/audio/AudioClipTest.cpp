@@ -17,14 +17,12 @@ TEST(AudioClip, LengthComesFromTheDecodedSampleCount) {
         float seconds;
     };
     const Case cases[] = {
-        {{8000, 1, 16, 4000}, 0.5f},
-        {{22050, 2, 16, 22050}, 1.0f},
-        {{44100, 1, 8, 11025}, 0.25f},
-        {{48000, 2, 32, 72000}, 1.5f},
-        {{8000, 1, 16, 1}, 1.0f / 8000},
+        {{8000, 1, 16, 4000}, 0.5f},   {{22050, 2, 16, 22050}, 1.0f},   {{44100, 1, 8, 11025}, 0.25f},
+        {{48000, 2, 32, 72000}, 1.5f}, {{8000, 1, 16, 1}, 1.0f / 8000},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.shape.frequency << " Hz, " << c.shape.channels << " ch, " << c.shape.bits << " bit");
+        SCOPED_TRACE(testing::Message() << c.shape.frequency << " Hz, " << c.shape.channels << " ch, "
+                                        << c.shape.bits << " bit");
         auto clip = AudioClip::FromMemory(WavBytes(c.shape), "Beep", "test");
         ASSERT_NE(clip, nullptr);
         EXPECT_FLOAT_EQ(clip->length(), c.seconds);
@@ -51,9 +49,11 @@ TEST(AudioClip, LoadsByResourcePathNamedAfterItsFile) {
 TEST(AudioClip, UnusableFilesGiveNullAndSayWhichFile) {
     const std::string wav = WavBytes({8000, 1, 16, 800});
     // A Vorbis identification page with no audio page after it.
-    std::string headerOnly = std::string("OggS") + std::string(1, '\0') + std::string(1, '\2') + std::string(20, '\0');
+    std::string headerOnly =
+        std::string("OggS") + std::string(1, '\0') + std::string(1, '\2') + std::string(20, '\0');
     headerOnly += std::string(1, '\1') + std::string(1, '\x1e');  // one segment of 30 bytes
-    headerOnly += std::string(1, '\1') + "vorbis" + std::string(4, '\0') + std::string(1, '\1') + "\x40\x1f" + std::string(16, '\0');
+    headerOnly += std::string(1, '\1') + "vorbis" + std::string(4, '\0') + std::string(1, '\1') + "\x40\x1f" +
+                  std::string(16, '\0');
     struct Case {
         const char* file;
         std::string bytes;
@@ -64,7 +64,9 @@ TEST(AudioClip, UnusableFilesGiveNullAndSayWhichFile) {
         {"Cut.wav", wav.substr(0, 30), "Cut.wav"},
         {"Page.ogg", "OggS" + std::string(40, '\x7f'), "Page.ogg"},
         {"Empty.ogg", headerOnly, "no audio pages"},
-        {"Opus.ogg", std::string("OggS") + std::string(22, '\0') + "\x01\x13" + "OpusHead" + std::string(11, '\0'), "not a Vorbis stream"},
+        {"Opus.ogg",
+         std::string("OggS") + std::string(22, '\0') + "\x01\x13" + "OpusHead" + std::string(11, '\0'),
+         "not a Vorbis stream"},
     };
     TempDir dir;
     for (const Case& c : cases) dir.Write(std::string("Audio/") + c.file, c.bytes);

@@ -10,7 +10,6 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/resources/Resources.h"
 
-
 using namespace engine;
 using ostra_test::EngineFixture;
 

@@ -219,7 +219,8 @@ TEST_F(AudioSources, PlayOnAwakeStartsWhenEnabled) {
 
 TEST_F(AudioSources, TemplateFieldsReachTheCopyAndPlayOnAwakeStartsIt) {
     auto tmpl = Prefab::ParseTemplate(R"({"name": "Pickup", "components": [{"type": "AudioSource",
-        "clip": "Audio/Sound/GetExp", "loop": true, "volume": 0.25, "playOnAwake": true}]})", "Pickup.prefab.json");
+        "clip": "Audio/Sound/GetExp", "loop": true, "volume": 0.25, "playOnAwake": true}]})",
+                                      "Pickup.prefab.json");
     ASSERT_NE(tmpl, nullptr);
     EXPECT_FALSE(tmpl->GetComponent<AudioSource>()->isPlaying());  // a template is never live
     AudioSource* s = Instantiate(tmpl.get())->GetComponent<AudioSource>();

@@ -170,7 +170,8 @@ TEST_F(ComponentLookup, CopiesAndPrefabsAreFoundByTheirBases) {
     std::unique_ptr<GameObject> tmpl = Prefab::ParseTemplate(R"({
         "name": "Thing", "components": [{"type": "Square"}],
         "children": [{"name": "Child", "active": false, "components": [{"type": "Ring"}]}]
-    })", "Thing.prefab.json");
+    })",
+                                                             "Thing.prefab.json");
     ASSERT_TRUE(tmpl);
     EXPECT_NE(tmpl->GetComponent<Shape>(), nullptr) << "a template's components are found too";
     GameObject* copy = Instantiate(tmpl.get());

@@ -24,7 +24,8 @@ struct Piece {
 // Every live piece still holds its own mark: no two pieces overlap.
 void ExpectIntact(const std::vector<Piece>& pieces) {
     for (const Piece& piece : pieces)
-        for (size_t i = 0; i < piece.size; i += 7) ASSERT_EQ(piece.p[i], piece.mark) << "piece of " << piece.size << " bytes";
+        for (size_t i = 0; i < piece.size; i += 7)
+            ASSERT_EQ(piece.p[i], piece.mark) << "piece of " << piece.size << " bytes";
 }
 
 }  // namespace
@@ -65,7 +66,8 @@ TEST(ObjectHeap, PiecesOfMixedSizesNeverOverlapAndFreedOnesAreReused) {
     for (size_t i = 0; i < pieces.size(); i += 2) {
         if (pieces[i].size > (1u << 20)) continue;
         bool array = pieces[i].size > BlockHeap::kLargestObject;
-        auto* p = static_cast<unsigned char*>(array ? heap.AllocateArray(pieces[i].size) : heap.AllocateObject(pieces[i].size));
+        auto* p = static_cast<unsigned char*>(array ? heap.AllocateArray(pieces[i].size)
+                                                    : heap.AllocateObject(pieces[i].size));
         EXPECT_TRUE(freed.count(p)) << "a piece of " << pieces[i].size << " bytes came from new space";
         std::memset(p, 0x5A, pieces[i].size);
         again.push_back({p, pieces[i].size, 0x5A});

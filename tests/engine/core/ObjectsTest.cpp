@@ -39,7 +39,8 @@ TEST_F(Objects, CopyRemapsReferencesInsideTheTreeAndKeepsOutsideOnes) {
         "children": [{"name": "Body", "transform": {"position": [0, 1]},
                       "components": [{"type": "Holder", "hits": 2}],
                       "children": [{"name": "BuffRoot"}]}]
-    })", "Monster.prefab.json");
+    })",
+                                                             "Monster.prefab.json");
     ASSERT_TRUE(tmpl);
     auto* th = tmpl->GetComponent<Holder>();
     EXPECT_EQ(th->awakes, 0) << "a template is never awake";
@@ -172,14 +173,20 @@ struct PrefabErrorCase {
 TEST_F(Objects, BrokenPrefabsGiveOneErrorNamingFilePlaceAndReason) {
     const PrefabErrorCase cases[] = {
         {"malformed", "{\"name\": \"A\",\n \"tag\": }", "line 2", "malformed JSON"},
-        {"unknown type", R"({"components": [{"type": "Holder"}, {"type": "NoSuchThing"}]})", "/components/1", "unknown component type \"NoSuchThing\""},
-        {"unknown field", R"({"components": [{"type": "Holder", "sped": 3}]})", "/components/0/sped", "has no field \"sped\""},
-        {"wrong type", R"({"components": [{"type": "Holder", "speed": "fast"}]})", "/components/0/speed", "expected a number"},
-        {"dangling path", R"({"children": [{"name": "Body"}], "components": [{"type": "Holder", "target": "Body/Missing"}]})",
+        {"unknown type", R"({"components": [{"type": "Holder"}, {"type": "NoSuchThing"}]})", "/components/1",
+         "unknown component type \"NoSuchThing\""},
+        {"unknown field", R"({"components": [{"type": "Holder", "sped": 3}]})", "/components/0/sped",
+         "has no field \"sped\""},
+        {"wrong type", R"({"components": [{"type": "Holder", "speed": "fast"}]})", "/components/0/speed",
+         "expected a number"},
+        {"dangling path",
+         R"({"children": [{"name": "Body"}], "components": [{"type": "Holder", "target": "Body/Missing"}]})",
          "/components/0/target", "\"Body/Missing\" resolves to nothing"},
-        {"missing component", R"({"children": [{"name": "Body"}], "components": [{"type": "Holder", "peer": "Body"}]})",
+        {"missing component",
+         R"({"children": [{"name": "Body"}], "components": [{"type": "Holder", "peer": "Body"}]})",
          "/components/0/peer", "has no Holder"},
-        {"unknown member", R"({"children": [{"name": "B", "colour": 1}]})", "/children/0/colour", "unknown member"},
+        {"unknown member", R"({"children": [{"name": "B", "colour": 1}]})", "/children/0/colour",
+         "unknown member"},
     };
     for (const auto& c : cases) {
         LogCapture log;
@@ -195,7 +202,8 @@ TEST_F(Objects, BrokenPrefabsGiveOneErrorNamingFilePlaceAndReason) {
 
 TEST_F(Objects, ResourcesCacheByPathAndListFolders) {
     TempDir dir;
-    dir.Write("Prefab/Bullet/Fireball.prefab.json", R"({"name": "Fireball", "components": [{"type": "Holder"}]})");
+    dir.Write("Prefab/Bullet/Fireball.prefab.json",
+              R"({"name": "Fireball", "components": [{"type": "Holder"}]})");
     dir.Write("Prefab/Bullet/Ice.prefab.json", R"({"name": "Ice"})");
     dir.Write("Prefab/Bullet/Bad.prefab.json", R"({"name": )");
     dir.Write("Data/Table.json", R"({"records": []})");

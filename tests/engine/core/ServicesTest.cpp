@@ -12,7 +12,8 @@ using ostra_test::TempDir;
 
 TEST(Config, FilesThenEnvironmentThenCommandLine) {
     TempDir dir;
-    dir.Write("Config/a.json", R"({"window": {"width": 540, "title": "Ostra"}, "storage.key": "k1", "debug": true})");
+    dir.Write("Config/a.json",
+              R"({"window": {"width": 540, "title": "Ostra"}, "storage.key": "k1", "debug": true})");
     dir.Write("Config/b.json", R"({"service": {"ntp": "pool.example"}})");
     dir.Write("Config/broken.json", R"({"x": )");
     LogCapture log;
@@ -46,7 +47,10 @@ TEST(Application, DataFolderFromXdgOrOverride) {
     EXPECT_TRUE(FileSystem::IsDirectory(dir.path() + "/ostra")) << "made on first use";
     Application::SetPersistentDataPath(dir.path() + "/custom");
     EXPECT_EQ(Application::persistentDataPath(), dir.path() + "/custom");
-    if (old) ::setenv("XDG_DATA_HOME", saved.c_str(), 1); else ::unsetenv("XDG_DATA_HOME");
+    if (old)
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
     Application::ResetPersistentDataPath();
 }
 
@@ -58,7 +62,8 @@ TEST(FileSystem, AtomicWriteReplacesWholeOrLeavesTheOldFile) {
     std::string text;
     ASSERT_TRUE(FileSystem::ReadAllText(path, text));
     EXPECT_EQ(text, "second");
-    EXPECT_EQ(FileSystem::ListDirectory(dir.path() + "/save"), std::vector<std::string>{"record.dat"}) << "no temporary left";
+    EXPECT_EQ(FileSystem::ListDirectory(dir.path() + "/save"), std::vector<std::string>{"record.dat"})
+        << "no temporary left";
     // A target that cannot be replaced (a folder stands there) fails and is reported.
     ::mkdir((dir.path() + "/save/blocked").c_str(), 0755);
     FileSystem::WriteAllText(dir.path() + "/save/blocked/inner", "x");

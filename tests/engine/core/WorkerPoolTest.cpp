@@ -38,7 +38,8 @@ TEST(WorkerPool, EveryPartRunsExactlyOnceWhateverTheHelpers) {
             const int parts = 1 + run % 9;
             std::vector<std::atomic<int>> hits(static_cast<size_t>(parts));
             pool.Run(parts, [&](int part) { hits[static_cast<size_t>(part)].fetch_add(1); });
-            for (int i = 0; i < parts; ++i) ASSERT_EQ(hits[static_cast<size_t>(i)].load(), 1) << helpers << " helpers, run " << run;
+            for (int i = 0; i < parts; ++i)
+                ASSERT_EQ(hits[static_cast<size_t>(i)].load(), 1) << helpers << " helpers, run " << run;
         }
         pool.Run(0, [](int) { FAIL() << "no parts, no calls"; });
     }

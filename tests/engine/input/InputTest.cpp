@@ -9,7 +9,9 @@ namespace {
 class InputTest : public EngineFixture {
 protected:
     ScriptedInput* script = nullptr;
-    void SetUp() override { script = static_cast<ScriptedInput*>(&Input::Service().AddSource(std::make_unique<ScriptedInput>())); }
+    void SetUp() override {
+        script = static_cast<ScriptedInput*>(&Input::Service().AddSource(std::make_unique<ScriptedInput>()));
+    }
 };
 }  // namespace
 

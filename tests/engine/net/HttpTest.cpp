@@ -82,8 +82,9 @@ TEST_F(HttpTest, LoopbackAnswerArrivesOnTheMainThreadInALaterFrame) {
 TEST_F(HttpTest, PostCarriesHeadersAndBody) {
     LoopbackHttpServer srv;
     srv.server().Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
-        res.set_content(req.get_header_value("X-Token") + "|" + req.get_header_value("Content-Type") + "|" + req.body,
-                        "text/plain");
+        res.set_content(
+            req.get_header_value("X-Token") + "|" + req.get_header_value("Content-Type") + "|" + req.body,
+            "text/plain");
     });
     ASSERT_TRUE(srv.Start());
 
@@ -182,7 +183,8 @@ TEST_F(HttpTest, SelfSignedCertificateIsRefused) {
     X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
     X509_set_pubkey(cert, key);
     X509_NAME* name = X509_get_subject_name(cert);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"),
+                               -1, -1, 0);
     X509_set_issuer_name(cert, name);
     ASSERT_GT(X509_sign(cert, key, EVP_sha256()), 0);
 
@@ -215,7 +217,8 @@ TEST_F(HttpTest, CancelledAndOrphanedRequestsNeverCallBack) {
     ASSERT_TRUE(srv.Start());
 
     bool cancelledCalled = false;
-    int id = Http::Current().Send(Get(srv.Url("/slow")), [&](const HttpResponse&) { cancelledCalled = true; });
+    int id =
+        Http::Current().Send(Get(srv.Url("/slow")), [&](const HttpResponse&) { cancelledCalled = true; });
     Http::Current().Cancel(id);
     EXPECT_EQ(Http::Current().pendingCount(), 0);
     auto other = SendAndWait(Get(srv.Url("/slow")));
@@ -262,7 +265,8 @@ TEST_F(HttpTest, FakeTransportAnswersAwaitersWithoutANetwork) {
 
 TEST(HttpPerform, BlockingCallOnTheCallingThread) {
     LoopbackHttpServer srv;
-    srv.server().Get("/p", [](const httplib::Request&, httplib::Response& res) { res.set_content("pong", "text/plain"); });
+    srv.server().Get(
+        "/p", [](const httplib::Request&, httplib::Response& res) { res.set_content("pong", "text/plain"); });
     ASSERT_TRUE(srv.Start());
     HttpRequest req;
     req.url = srv.Url("/p");

@@ -131,7 +131,8 @@ TEST(UdpServiceLifetime, AnEngineGoingAwayEndsAWaitingExchangeAtOnce) {
     auto started = std::chrono::steady_clock::now();
     {
         engine::Engine engine;
-        UdpService::Current().Exchange(To(silent.LocalPort(), {1}, 30'000), [&](const UdpAnswer&) { called = true; });
+        UdpService::Current().Exchange(To(silent.LocalPort(), {1}, 30'000),
+                                       [&](const UdpAnswer&) { called = true; });
         engine.RunFrame(0.016f);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }

@@ -105,18 +105,10 @@ public:
         if (!armed || !target) return;
         armed = false;
         switch (how) {
-            case Leave::DestroyImmediate:
-                DestroyImmediate(target);
-                break;
-            case Leave::Destroy:
-                Destroy(target);
-                break;
-            case Leave::Deactivate:
-                target->SetActive(false);
-                break;
-            case Leave::DisableCollider:
-                target->GetComponent<Collider2D>()->SetEnabled(false);
-                break;
+            case Leave::DestroyImmediate: DestroyImmediate(target); break;
+            case Leave::Destroy: Destroy(target); break;
+            case Leave::Deactivate: target->SetActive(false); break;
+            case Leave::DisableCollider: target->GetComponent<Collider2D>()->SetEnabled(false); break;
         }
     }
 };

@@ -62,9 +62,11 @@ protected:
         if (!a.collider->inWorld()) return out;
         for (size_t j = 0; j < bodies.size(); ++j) {
             const Body& b = bodies[j];
-            if (j == i || !b.collider->inWorld() || world().GetIgnoreLayerCollision(a.layer, b.layer)) continue;
+            if (j == i || !b.collider->inWorld() || world().GetIgnoreLayerCollision(a.layer, b.layer))
+                continue;
             Vector2 d = At(b) - At(a);
-            if (std::sqrt(d.x * d.x + d.y * d.y) - (a.radius + b.radius) < 10.0f * FLT_EPSILON) out.insert(static_cast<int>(j));
+            if (std::sqrt(d.x * d.x + d.y * d.y) - (a.radius + b.radius) < 10.0f * FLT_EPSILON)
+                out.insert(static_cast<int>(j));
         }
         return out;
     }
@@ -106,10 +108,12 @@ TEST_F(Crowd, EveryStepReportsExactlyThePairsAnAllPairsCheckFinds) {
 TEST_F(Crowd, LeavingAfterASyncStillEndsEveryPair) {
     Add(0.5f, 0);
     for (int i = 0; i < 6; ++i) Add(0.5f, 0);
-    for (size_t i = 0; i < bodies.size(); ++i) bodies[i].go->transform()->SetPosition({0.1f * static_cast<float>(i), 0, 0});
+    for (size_t i = 0; i < bodies.size(); ++i)
+        bodies[i].go->transform()->SetPosition({0.1f * static_cast<float>(i), 0, 0});
     Steps(1);
     ASSERT_EQ(world().touchingPairCount(), 21);
-    for (size_t i = 1; i < bodies.size(); ++i) bodies[i].go->transform()->SetPosition({100.0f + 10.0f * static_cast<float>(i), 0, 0});
+    for (size_t i = 1; i < bodies.size(); ++i)
+        bodies[i].go->transform()->SetPosition({100.0f + 10.0f * static_cast<float>(i), 0, 0});
     world().SyncTransforms();
     bodies[0].collider->SetEnabled(false);
     EXPECT_EQ(bodies[0].log->exits.size(), 6u);
@@ -117,5 +121,6 @@ TEST_F(Crowd, LeavingAfterASyncStillEndsEveryPair) {
     EXPECT_EQ(world().touchingPairCount(), 15);
     Steps(1);
     EXPECT_EQ(world().touchingPairCount(), 0);
-    for (size_t i = 1; i < bodies.size(); ++i) EXPECT_EQ(bodies[i].log->exits.size(), 6u) << "the others part at the step";
+    for (size_t i = 1; i < bodies.size(); ++i)
+        EXPECT_EQ(bodies[i].log->exits.size(), 6u) << "the others part at the step";
 }

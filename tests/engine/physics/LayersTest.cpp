@@ -77,8 +77,8 @@ TEST_F(Layers, MonstersNeverMeetEachOtherYetEachMeetsTheHero) {
 TEST_F(Layers, SettingsWinOverTheFileAndBadEntriesAreLoggedAndSkipped) {
     Config::Set("physics.layers.3", "Ghost");
     Config::Set("physics.layers.4", "Wall");
-    Config::Set("physics.layers.6", "Ghost");   // a name already taken
-    Config::Set("physics.layers.40", "Far");    // no such layer
+    Config::Set("physics.layers.6", "Ghost");  // a name already taken
+    Config::Set("physics.layers.40", "Far");   // no such layer
     Config::Set("physics.layers.x", "Bad");
     Config::Set("physics.ignoreLayerCollisions.Ghost", "Wall, Ghost ,Nowhere");
     Config::Set("physics.ignoreLayerCollisions.Phantom", "Wall");
@@ -134,7 +134,8 @@ TEST_F(Layers, EveryOneOfTheThirtyTwoLayersKeepsItsOwnIgnoreSettings) {
     LogCapture log;
     std::vector<TriggerRecorder*> recorders;
     for (int layer = 0; layer < PhysicsLayers::kCount; ++layer)
-        recorders.push_back(MakeCircle("L" + std::to_string(layer), {0, 0}, 0.5f, layer)->AddComponent<TriggerRecorder>());
+        recorders.push_back(
+            MakeCircle("L" + std::to_string(layer), {0, 0}, 0.5f, layer)->AddComponent<TriggerRecorder>());
     Steps(1);
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
     for (TriggerRecorder* r : recorders) EXPECT_EQ(r->Count('E'), 31) << "with nothing ignored, all meet";

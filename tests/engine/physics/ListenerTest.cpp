@@ -106,11 +106,13 @@ TEST_F(Listeners, TakingOutACrowdedColliderEndsEveryPairOnEitherSide) {
     constexpr int kHalf = 40;
     std::vector<TriggerRecorder*> crowd;
     for (int i = 0; i < kHalf; ++i)
-        crowd.push_back(MakeCircle("M" + std::to_string(i), {0.01f * i, 0.2f}, 0.3f)->AddComponent<TriggerRecorder>());
+        crowd.push_back(
+            MakeCircle("M" + std::to_string(i), {0.01f * i, 0.2f}, 0.3f)->AddComponent<TriggerRecorder>());
     GameObject* hero = MakeCircle("Hero", {0, 0}, 1.0f);
     auto* heroLog = hero->AddComponent<TriggerRecorder>();
     for (int i = 0; i < kHalf; ++i)
-        crowd.push_back(MakeCircle("N" + std::to_string(i), {0.01f * i, -0.2f}, 0.3f)->AddComponent<TriggerRecorder>());
+        crowd.push_back(
+            MakeCircle("N" + std::to_string(i), {0.01f * i, -0.2f}, 0.3f)->AddComponent<TriggerRecorder>());
     Steps(1);
     const int pairs = world().touchingPairCount();
     ASSERT_EQ(heroLog->Count('E'), 2 * kHalf);
@@ -139,7 +141,8 @@ TEST_F(Listeners, HandlersThatChangePairsNotYetReportedAreHeardAsIfEachPairWereR
     GameObject* hero = MakeCircle("H", {0, 0}, 1.0f);
     const std::vector<Vector2> near = {{1.2f, 0}, {-1.2f, 0}, {0, 1.2f}, {0, -1.2f}};
     std::vector<GameObject*> around;
-    for (size_t i = 0; i < near.size(); ++i) around.push_back(MakeCircle(std::string(1, char('A' + i)), near[i], 0.5f));
+    for (size_t i = 0; i < near.size(); ++i)
+        around.push_back(MakeCircle(std::string(1, char('A' + i)), near[i], 0.5f));
     GameObject *a = around[0], *b = around[1], *c = around[2], *d = around[3];
     auto* bLog = b->AddComponent<TriggerRecorder>();
     auto* dLog = d->AddComponent<TriggerRecorder>();

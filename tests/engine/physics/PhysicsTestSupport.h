@@ -24,9 +24,15 @@ class TriggerRecorder : public engine::Component {
     OSTRA_COMPONENT(TriggerRecorder, engine::Component)
 public:
     std::vector<Report> reports;
-    void OnTriggerEnter2D(engine::Collider2D* o) override { reports.push_back({'E', o->gameObject()->name()}); }
-    void OnTriggerStay2D(engine::Collider2D* o) override { reports.push_back({'S', o->gameObject()->name()}); }
-    void OnTriggerExit2D(engine::Collider2D* o) override { reports.push_back({'X', o->gameObject()->name()}); }
+    void OnTriggerEnter2D(engine::Collider2D* o) override {
+        reports.push_back({'E', o->gameObject()->name()});
+    }
+    void OnTriggerStay2D(engine::Collider2D* o) override {
+        reports.push_back({'S', o->gameObject()->name()});
+    }
+    void OnTriggerExit2D(engine::Collider2D* o) override {
+        reports.push_back({'X', o->gameObject()->name()});
+    }
 
     /// Reports of this kind, about `other` when given.
     int Count(char kind, std::string_view other = {}) const {
@@ -43,8 +49,8 @@ public:
     }
 };
 
-inline engine::GameObject* MakeCircle(const std::string& name, engine::Vector2 at, float radius, int layer = 0,
-                                      engine::Transform* parent = nullptr) {
+inline engine::GameObject* MakeCircle(const std::string& name, engine::Vector2 at, float radius,
+                                      int layer = 0, engine::Transform* parent = nullptr) {
     engine::GameObject* go = engine::GameObject::Create(name, parent);
     go->SetLayer(layer);
     go->transform()->SetPosition({at.x, at.y, 0});
@@ -52,7 +58,8 @@ inline engine::GameObject* MakeCircle(const std::string& name, engine::Vector2 a
     return go;
 }
 
-inline engine::GameObject* MakeBox(const std::string& name, engine::Vector2 at, engine::Vector2 size, int layer = 0) {
+inline engine::GameObject* MakeBox(const std::string& name, engine::Vector2 at, engine::Vector2 size,
+                                   int layer = 0) {
     engine::GameObject* go = engine::GameObject::Create(name);
     go->SetLayer(layer);
     go->transform()->SetPosition({at.x, at.y, 0});

@@ -16,7 +16,8 @@ class Queries : public physics_test::PhysicsFixture {
 protected:
     std::set<std::string> Hits(Vector2 point, float radius, int mask = Physics2D::AllLayers) {
         std::set<std::string> out;
-        for (Collider2D* c : Physics2D::OverlapCircleAll(point, radius, mask)) out.insert(c->gameObject()->name());
+        for (Collider2D* c : Physics2D::OverlapCircleAll(point, radius, mask))
+            out.insert(c->gameObject()->name());
         return out;
     }
 };
@@ -81,7 +82,8 @@ TEST_F(Queries, CollidersComeFromTemplatesWithTheirSettings) {
         "name": "FrostRay", "layer": 10,
         "components": [{"type": "BoxCollider2D", "size": [2, 0.5], "offset": [5, 0], "isTrigger": true}],
         "children": [{"name": "Core", "components": [{"type": "CircleCollider2D", "radius": 0.25}]}]
-    })", "FrostRay.prefab.json");
+    })",
+                                                             "FrostRay.prefab.json");
     ASSERT_TRUE(tmpl);
     EXPECT_EQ(world().colliderCount(), 0) << "a template owns no bodies";
 

@@ -19,7 +19,9 @@ class ImmediateKiller : public Component {
     OSTRA_COMPONENT(ImmediateKiller, Component)
 public:
     bool killSelf = false;
-    void OnTriggerEnter2D(Collider2D* other) override { DestroyImmediate(killSelf ? gameObject() : other->gameObject()); }
+    void OnTriggerEnter2D(Collider2D* other) override {
+        DestroyImmediate(killSelf ? gameObject() : other->gameObject());
+    }
 };
 
 // Destroys at once the first object it hears about during Stay.
@@ -48,7 +50,8 @@ struct OverlapCase {
     float frame;
 };
 
-class TriggerTiming : public physics_test::PhysicsFixture, public ::testing::WithParamInterface<OverlapCase> {};
+class TriggerTiming : public physics_test::PhysicsFixture,
+                      public ::testing::WithParamInterface<OverlapCase> {};
 
 }  // namespace
 
@@ -129,7 +132,9 @@ TEST_F(Triggers, ReportsReachOnlyTheActiveEnabledComponentsOfTheCollidersOwnObje
 
 TEST_F(Triggers, DeactivatingOrDisablingOneSideSendsExitToBothAtOnce) {
     for (int variant = 0; variant < 3; ++variant) {
-        SCOPED_TRACE(variant == 0 ? "object deactivated" : variant == 1 ? "parent deactivated" : "collider disabled");
+        SCOPED_TRACE(variant == 0   ? "object deactivated"
+                     : variant == 1 ? "parent deactivated"
+                                    : "collider disabled");
         GameObject* holder = GameObject::Create("Holder");
         GameObject* a = MakeCircle("A", {0, 0}, 0.5f, 0, holder->transform());
         GameObject* b = MakeCircle("B", {0.5f, 0}, 0.5f);
@@ -315,7 +320,9 @@ class StayCollector : public Component {
     OSTRA_COMPONENT(StayCollector, Component)
 public:
     int id = 0;
-    void OnTriggerStay2D(Collider2D* other) override { g_stays.push_back({id, other->GetComponent<StayCollector>()->id}); }
+    void OnTriggerStay2D(Collider2D* other) override {
+        g_stays.push_back({id, other->GetComponent<StayCollector>()->id});
+    }
 };
 
 struct Body {
@@ -343,11 +350,13 @@ struct Body {
 float Gap(const Body& a, const Body& b) {
     Vector2 d = b.centre - a.centre;
     if (!a.box && !b.box) return d.magnitude() - a.radius - b.radius;
-    if (a.box && b.box) return std::max(std::fabs(d.x) - a.half.x - b.half.x, std::fabs(d.y) - a.half.y - b.half.y);
+    if (a.box && b.box)
+        return std::max(std::fabs(d.x) - a.half.x - b.half.x, std::fabs(d.y) - a.half.y - b.half.y);
     const Body& box = a.box ? a : b;
     const Body& circle = a.box ? b : a;
     Vector2 rel = circle.centre - box.centre;
-    Vector2 outside{std::max(std::fabs(rel.x) - box.half.x, 0.0f), std::max(std::fabs(rel.y) - box.half.y, 0.0f)};
+    Vector2 outside{std::max(std::fabs(rel.x) - box.half.x, 0.0f),
+                    std::max(std::fabs(rel.y) - box.half.y, 0.0f)};
     float inside = std::min(0.0f, std::max(std::fabs(rel.x) - box.half.x, std::fabs(rel.y) - box.half.y));
     return outside.magnitude() + inside - circle.radius;
 }
@@ -362,10 +371,12 @@ struct RandomScene {
     int minContacts;
 };
 
-class RandomScenes : public physics_test::PhysicsFixture, public ::testing::WithParamInterface<RandomScene> {};
+class RandomScenes : public physics_test::PhysicsFixture,
+                     public ::testing::WithParamInterface<RandomScene> {};
 
 INSTANTIATE_TEST_SUITE_P(Sizes, RandomScenes,
-                         ::testing::Values(RandomScene{160, 6.0f, 60, 1000}, RandomScene{1400, 18.0f, 6, 1000}),
+                         ::testing::Values(RandomScene{160, 6.0f, 60, 1000},
+                                           RandomScene{1400, 18.0f, 6, 1000}),
                          [](const ::testing::TestParamInfo<RandomScene>& info) {
                              return std::to_string(info.param.bodies) + "Bodies";
                          });
@@ -398,7 +409,8 @@ TEST_P(RandomScenes, ReportsAgreeWithABruteForceCheckOfAMovingScene) {
             if (rng.Range(0, 40) == 0)
                 t->SetPosition({rng.Range(-half, half), rng.Range(-half, half), 0});  // a jump
             else
-                t->SetPosition(t->position() + Vector3(rng.Range(-0.15f, 0.15f), rng.Range(-0.15f, 0.15f), 0));
+                t->SetPosition(t->position() +
+                               Vector3(rng.Range(-0.15f, 0.15f), rng.Range(-0.15f, 0.15f), 0));
             if (rng.Range(0, 25) == 0) {
                 float s = rng.Range(0.5f, 1.8f);
                 t->SetLocalScale({rng.Range(0, 2) ? s : -s, s, 1});
@@ -421,7 +433,8 @@ TEST_P(RandomScenes, ReportsAgreeWithABruteForceCheckOfAMovingScene) {
                 int ij = heard[static_cast<size_t>(i * n + j)], ji = heard[static_cast<size_t>(j * n + i)];
                 if (ij != expected || ji != expected) {
                     ++mismatches;
-                    ADD_FAILURE() << "step " << step << " pair " << i << "-" << j << " gap " << gap << " heard " << ij << "/" << ji;
+                    ADD_FAILURE() << "step " << step << " pair " << i << "-" << j << " gap " << gap
+                                  << " heard " << ij << "/" << ji;
                 }
                 compared += expected;
             }

@@ -9,7 +9,8 @@ namespace Crypto = engine::Crypto;
 namespace {
 std::string FromHex(std::string_view hex) {
     std::string out;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        out.push_back(static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
     return out;
 }
 std::string ToHex(std::string_view bytes) {
@@ -32,7 +33,8 @@ TEST(Crypto, AesCbcMatchesPublishedVectorsForEveryKeySize) {
     } cases[] = {
         {"2b7e151628aed2a6abf7158809cf4f3c", "7649abac8119b246cee98e9b12e9197d"},
         {"8e73b0f7da0e6452c810f32b809079e562f8ead2522c6b7b", "4f021db243bc633d7178183a9fa071e8"},
-        {"603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4", "f58c4c04d6e5f1ba779eabfb5f7bfbd6"},
+        {"603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4",
+         "f58c4c04d6e5f1ba779eabfb5f7bfbd6"},
     };
     const std::string iv = FromHex("000102030405060708090a0b0c0d0e0f");
     const std::string plain = FromHex("6bc1bee22e409f96e93d7e117393172a");
@@ -71,7 +73,8 @@ TEST(Crypto, AesRejectsBadKeyAndVectorSizes) {
     std::string out = "untouched", err;
     for (std::size_t keyLen : {0u, 15u, 17u, 31u, 33u}) {
         EXPECT_FALSE(Crypto::AesCbcEncrypt("x", std::string(keyLen, 'k'), kIv16, out, err)) << keyLen;
-        EXPECT_FALSE(Crypto::AesCbcDecrypt(std::string(16, 'c'), std::string(keyLen, 'k'), kIv16, out, err)) << keyLen;
+        EXPECT_FALSE(Crypto::AesCbcDecrypt(std::string(16, 'c'), std::string(keyLen, 'k'), kIv16, out, err))
+            << keyLen;
     }
     EXPECT_FALSE(Crypto::AesCbcEncrypt("x", std::string(16, 'k'), "short", out, err));
     EXPECT_NE(err.find("initialisation vector"), std::string::npos);
@@ -87,10 +90,10 @@ TEST(Crypto, DecryptReportsBadLengthAndBadPaddingInsteadOfGarbage) {
     // Encrypting one block and keeping only the first cipher block makes that block decrypt to
     // the chosen bytes with nothing after them, so its last bytes are read as the padding.
     const std::string badTails[] = {
-        std::string(15, 'a') + '\x00',        // padding length 0
-        std::string(15, 'a') + '\x11',        // longer than a block
-        std::string(14, 'a') + "\x01\x02",    // pad 2 but the byte before it is not 2
-        std::string(13, 'a') + "\x03\x04\x03" // pad 3 with a wrong byte inside
+        std::string(15, 'a') + '\x00',         // padding length 0
+        std::string(15, 'a') + '\x11',         // longer than a block
+        std::string(14, 'a') + "\x01\x02",     // pad 2 but the byte before it is not 2
+        std::string(13, 'a') + "\x03\x04\x03"  // pad 3 with a wrong byte inside
     };
     for (const auto& block : badTails) {
         std::string cipher;
@@ -103,8 +106,13 @@ TEST(Crypto, DecryptReportsBadLengthAndBadPaddingInsteadOfGarbage) {
 
 TEST(Crypto, Base64FollowsTheStandardVectors) {
     const std::pair<const char*, const char*> vectors[] = {
-        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
     };
     for (const auto& [plain, encoded] : vectors) {
         EXPECT_EQ(Crypto::Base64Encode(plain), encoded);
@@ -123,18 +131,18 @@ TEST(Crypto, Base64FollowsTheStandardVectors) {
 
 TEST(Crypto, Base64RejectsMalformedText) {
     const char* bad[] = {
-        "Zg=",          // not a multiple of four
-        "Zm9",          // truncated
-        "Zg=a",         // data after padding
-        "Z===",         // too much padding
+        "Zg=",   // not a multiple of four
+        "Zm9",   // truncated
+        "Zg=a",  // data after padding
+        "Z===",  // too much padding
         "====",
-        "Zm9vYg==Zm9v", // padding in the middle
-        "Zh==",         // non-zero unused bits
-        "Zm9=",         // non-zero unused bits
-        "Zm9v\n",       // line break
-        "Zm 9",         // space
-        "-_8=",         // URL-safe alphabet
-        "Zm9\xc3\xa9",  // non-ASCII
+        "Zm9vYg==Zm9v",  // padding in the middle
+        "Zh==",          // non-zero unused bits
+        "Zm9=",          // non-zero unused bits
+        "Zm9v\n",        // line break
+        "Zm 9",          // space
+        "-_8=",          // URL-safe alphabet
+        "Zm9\xc3\xa9",   // non-ASCII
     };
     for (const char* text : bad) {
         std::string out = "untouched", err;
@@ -147,7 +155,8 @@ TEST(Crypto, Base64RejectsMalformedText) {
 TEST(Crypto, Md5HexAndRandomBytes) {
     EXPECT_EQ(Crypto::Md5Hex(""), "d41d8cd98f00b204e9800998ecf8427e");
     EXPECT_EQ(Crypto::Md5Hex("abc"), "900150983cd24fb0d6963f7d28e17f72");
-    EXPECT_EQ(Crypto::Md5Hex("The quick brown fox jumps over the lazy dog"), "9e107d9d372bb6826bd81d3542a419d6");
+    EXPECT_EQ(Crypto::Md5Hex("The quick brown fox jumps over the lazy dog"),
+              "9e107d9d372bb6826bd81d3542a419d6");
 
     std::string a, b;
     ASSERT_TRUE(Crypto::RandomBytes(32, a));

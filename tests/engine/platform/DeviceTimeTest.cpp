@@ -13,7 +13,9 @@ TEST(DeviceTime, ClocksAndTheirOverrides) {
     EXPECT_GE(up, 0) << "the boot-time clock is readable here";
     EXPECT_GE(DeviceTime::UptimeSeconds(), up);
     int64_t wall = DeviceTime::UtcMilliseconds();
-    int64_t chrono = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    int64_t chrono = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
     EXPECT_LT(std::llabs(chrono - wall), 5000);
 
     DeviceTime::SetUptimeOverride(-1);

@@ -17,7 +17,7 @@ TEST(FileAppend, AppendsWholeLinesToAPrivateFile) {
     std::string text;
     ASSERT_TRUE(FileSystem::ReadAllText(path, text));
     EXPECT_EQ(text, "{\"a\":1}\n{\"b\":2}\n");
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_FALSE(FileAppend::AppendLine(FileSystem::Combine(path, "under-a-file"), "x"));

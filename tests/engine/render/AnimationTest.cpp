@@ -16,10 +16,13 @@ namespace {
 
 std::unique_ptr<Atlas> FourFrames() {
     return Atlas::Parse(R"({"image": "x.png", "frames": [
-        {"name": "walk_0", "x": 0, "y": 0, "w": 4, "h": 4}, {"name": "walk_1", "x": 4, "y": 0, "w": 4, "h": 4},
-        {"name": "walk_2", "x": 8, "y": 0, "w": 4, "h": 4}, {"name": "walk_3", "x": 12, "y": 0, "w": 4, "h": 4},
+        {"name": "walk_0", "x": 0, "y": 0, "w": 4, "h": 4}, {"name": "walk_1", "x": 4, "y": 0, "w": 4,
+        "h": 4},
+        {"name": "walk_2", "x": 8, "y": 0, "w": 4, "h": 4}, {"name": "walk_3", "x": 12, "y": 0, "w": 4,
+        "h": 4},
         {"name": "idle", "x": 0, "y": 0, "w": 16, "h": 4}]})",
-                        std::make_unique<Texture>(16, 4, std::vector<uint32_t>(64, 0xffffffff)), "test.atlas.json");
+                        std::make_unique<Texture>(16, 4, std::vector<uint32_t>(64, 0xffffffff)),
+                        "test.atlas.json");
 }
 
 class AnimationTest : public EngineFixture {

@@ -22,7 +22,8 @@ protected:
         coin.argb[0] = 0xff112233;  // top-left marks the orientation
         ASSERT_TRUE(WritePng(dir.path() + "/Textures/Coin.png", coin));
         GoldenPixels heroes{64, 32, std::vector<uint32_t>(64 * 32, 0xff000000)};
-        for (int x = 0; x < 64; ++x) heroes.argb[static_cast<size_t>(x)] = 0xff000000u | static_cast<uint32_t>(x);
+        for (int x = 0; x < 64; ++x)
+            heroes.argb[static_cast<size_t>(x)] = 0xff000000u | static_cast<uint32_t>(x);
         ASSERT_TRUE(WritePng(dir.path() + "/Textures/Heroes.png", heroes));
         dir.Write("Textures/Heroes.atlas.json", R"({"image": "Heroes.png", "pixelsPerUnit": 32, "frames": [
             {"name": "hero_walk_1", "x": 32, "y": 0, "w": 32, "h": 32, "pivot": [0.5, 0]},
@@ -71,7 +72,8 @@ TEST_F(ImageAssets, AtlasFramesKeepFileOrderNamesPivotsAndDensity) {
 
 TEST_F(ImageAssets, PrefabFieldsNameSpritesAndAtlases) {
     auto tpl = Prefab::ParseTemplate(R"({"name": "Hero", "components": [
-        {"type": "SpriteRenderer", "sprite": "Textures/Heroes/hero_walk_1", "color": [1, 0.5, 0.5, 0.25], "flipX": true,
+        {"type": "SpriteRenderer", "sprite": "Textures/Heroes/hero_walk_1", "color": [1, 0.5, 0.5, 0.25],
+        "flipX": true,
          "sortingOrder": 7},
         {"type": "SpriteAnimator", "atlas": "Textures/Heroes", "prefix": "hero_walk", "fps": 8}]})",
                                      "Hero.prefab.json");
@@ -87,8 +89,11 @@ TEST_F(ImageAssets, PrefabFieldsNameSpritesAndAtlases) {
     EXPECT_EQ(anim->frameCount(), 2);
 
     LogCapture log;
-    EXPECT_EQ(Prefab::ParseTemplate(R"({"name": "X", "components": [{"type": "SpriteRenderer", "sprite": "Textures/Nothing"}]})", "X.prefab.json"),
-              nullptr);
+    EXPECT_EQ(
+        Prefab::ParseTemplate(
+            R"({"name": "X", "components": [{"type": "SpriteRenderer", "sprite": "Textures/Nothing"}]})",
+            "X.prefab.json"),
+        nullptr);
     EXPECT_TRUE(log.Contains("Textures/Nothing"));
 }
 
@@ -101,15 +106,19 @@ TEST_F(ImageAssets, BrokenAtlasesAreRefusedOrTrimmedWithALogLine) {
         const char* logged;
     };
     const Case cases[] = {
-        {"image outside the folder", R"({"image": "../Textures/Heroes.png", "frames": []})", false, 0, "outside its folder"},
+        {"image outside the folder", R"({"image": "../Textures/Heroes.png", "frames": []})", false, 0,
+         "outside its folder"},
         {"absolute image path", R"({"image": "/etc/passwd", "frames": []})", false, 0, "outside its folder"},
         {"missing image", R"({"image": "Gone.png", "frames": []})", false, 0, "Gone.png"},
         {"not JSON", "{frames", false, 0, "not a JSON object"},
-        {"frame outside the image", R"({"image": "Heroes.png", "frames": [{"name": "a", "x": 40, "y": 0, "w": 32, "h": 32},
-                                                                           {"name": "b", "x": 0, "y": 0, "w": 8, "h": 8}]})",
+        {"frame outside the image",
+         R"({"image": "Heroes.png", "frames": [{"name": "a", "x": 40, "y": 0, "w": 32, "h": 32},
+                                                                           {"name": "b", "x": 0, "y": 0,
+                                                                           "w": 8, "h": 8}]})",
          true, 1, "lies outside the image"},
         {"repeated name", R"({"image": "Heroes.png", "frames": [{"name": "a", "x": 0, "y": 0, "w": 8, "h": 8},
-                                                                {"name": "a", "x": 8, "y": 0, "w": 8, "h": 8}]})",
+                                                                {"name": "a", "x": 8, "y": 0, "w": 8,
+                                                                "h": 8}]})",
          true, 1, "repeats the name"},
     };
     for (const Case& c : cases) {

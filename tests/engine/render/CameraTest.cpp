@@ -30,9 +30,7 @@ TEST_F(CameraTest, ReferenceZoomIsSixtyFourPixelsPerUnitAndTwentyUnitsTall) {
 TEST_F(CameraTest, ScreenAndWorldRoundTripAtSeveralWindowSizes) {
     Camera* cam = MakeCamera();
     cam->transform()->SetPosition({3.5f, -2.25f, -10});
-    const struct {
-        int w, h;
-    } sizes[] = {{720, 1280}, {1920, 1080}, {333, 777}};
+    const struct { int w, h; } sizes[] = {{720, 1280}, {1920, 1080}, {333, 777}};
     const Vector3 points[] = {{0, 0, 0}, {3.5f, -2.25f, 0}, {-7.1f, 12.4f, 0}, {100, -40, 0}};
     for (auto s : sizes) {
         Screen::SetSize(s.w, s.h);

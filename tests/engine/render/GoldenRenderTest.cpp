@@ -38,8 +38,10 @@ TEST_F(GoldenRender, TintMultipliesColourAndAlphaBlendsOverWhatIsBelow) {
     Frame();
 
     EXPECT_TRUE(Near(At(-1.45f, 0.25f), kRed));
-    EXPECT_TRUE(Near(At(0.25f, -0.25f), 0xfff8ec98)) << std::hex << At(0.25f, -0.25f);  // yellow half over white
-    EXPECT_TRUE(Near(At(0.95f, 0.25f), 0xff430e30)) << std::hex << At(0.95f, 0.25f);    // red times the blue tint
+    EXPECT_TRUE(Near(At(0.25f, -0.25f), 0xfff8ec98))
+        << std::hex << At(0.25f, -0.25f);  // yellow half over white
+    EXPECT_TRUE(Near(At(0.95f, 0.25f), 0xff430e30))
+        << std::hex << At(0.95f, 0.25f);  // red times the blue tint
     EXPECT_TRUE(MatchesGolden(*sw, "sprite_tint_alpha"));
 }
 
@@ -71,11 +73,12 @@ TEST_F(GoldenRender, FlipsAndTransformMirrorsShowTheSpriteMirrored) {
     }
     Frame();
     for (const Case& c : cases) {
-        EXPECT_TRUE(Near(At(c.at.x - 0.25f, c.at.y + 0.25f), c.topLeft)) << c.what << ": " << std::hex << At(c.at.x - 0.25f, c.at.y + 0.25f);
-        EXPECT_TRUE(Near(At(c.at.x + 0.25f, c.at.y - 0.25f), c.topLeft == kRed      ? kYellow
-                                                             : c.topLeft == kGreen  ? kBlue
-                                                             : c.topLeft == kBlue   ? kGreen
-                                                                                    : kRed))
+        EXPECT_TRUE(Near(At(c.at.x - 0.25f, c.at.y + 0.25f), c.topLeft))
+            << c.what << ": " << std::hex << At(c.at.x - 0.25f, c.at.y + 0.25f);
+        EXPECT_TRUE(Near(At(c.at.x + 0.25f, c.at.y - 0.25f), c.topLeft == kRed     ? kYellow
+                                                             : c.topLeft == kGreen ? kBlue
+                                                             : c.topLeft == kBlue  ? kGreen
+                                                                                   : kRed))
             << c.what;
     }
     EXPECT_TRUE(MatchesGolden(*sw, "sprite_flip_mirror"));
@@ -112,10 +115,12 @@ TEST_F(GoldenRender, LaterCreatedDrawsOverEarlierAtEqualOrderAndHigherOrderWins)
     Place(red.get(), {0.4f, 0.4f}, 2);
     Place(green.get(), {-0.4f, -0.4f}, 0);
     Place(blue.get(), {0, 0}, 0);
-    for (auto* r : FindObjectsOfType<SpriteRenderer>()) r->transform()->SetLocalScale({6, 6, 1});  // 1.5 units each
+    for (auto* r : FindObjectsOfType<SpriteRenderer>())
+        r->transform()->SetLocalScale({6, 6, 1});  // 1.5 units each
     Frame();
-    EXPECT_TRUE(Near(At(-0.5f, -0.5f), kBlue)) << std::hex << At(-0.5f, -0.5f);  // blue over green (created later)
-    EXPECT_TRUE(Near(At(0.2f, 0.2f), kRed));                                        // red over both (higher order)
+    EXPECT_TRUE(Near(At(-0.5f, -0.5f), kBlue))
+        << std::hex << At(-0.5f, -0.5f);      // blue over green (created later)
+    EXPECT_TRUE(Near(At(0.2f, 0.2f), kRed));  // red over both (higher order)
     EXPECT_TRUE(Near(At(-1.0f, -1.0f), kGreen));
     EXPECT_TRUE(MatchesGolden(*sw, "sorting_order"));
 }

@@ -23,7 +23,8 @@ constexpr uint32_t kBackground = 0xff283040;
 inline std::unique_ptr<engine::Sprite> MakeSolidSprite(uint32_t argb) {
     auto tex = std::make_unique<engine::Texture>(4, 4, std::vector<uint32_t>(16, argb));
     tex->smooth = false;
-    return std::make_unique<engine::Sprite>(std::move(tex), engine::Rect(0, 0, 4, 4), engine::Vector2{0.5f, 0.5f}, 16.0f);
+    return std::make_unique<engine::Sprite>(std::move(tex), engine::Rect(0, 0, 4, 4),
+                                            engine::Vector2{0.5f, 0.5f}, 16.0f);
 }
 
 class SoftwareWorld : public EngineFixture {
@@ -53,7 +54,8 @@ protected:
 /// Channels within `tol` of each other.
 inline bool Near(uint32_t a, uint32_t b, int tol = 6) {
     for (int s = 0; s < 32; s += 8)
-        if (std::abs(static_cast<int>((a >> s) & 0xff) - static_cast<int>((b >> s) & 0xff)) > tol) return false;
+        if (std::abs(static_cast<int>((a >> s) & 0xff) - static_cast<int>((b >> s) & 0xff)) > tol)
+            return false;
     return true;
 }
 

@@ -17,7 +17,9 @@ namespace {
 
 // Left half red, right half blue, 4 x 2 pixels.
 Texture TwoColours() {
-    return Texture(4, 2, {0xffff0000, 0xffff0000, 0xff0000ff, 0xff0000ff, 0xffff0000, 0xffff0000, 0xff0000ff, 0xff0000ff});
+    return Texture(
+        4, 2,
+        {0xffff0000, 0xffff0000, 0xff0000ff, 0xff0000ff, 0xffff0000, 0xffff0000, 0xff0000ff, 0xff0000ff});
 }
 
 TEST(SoftwareQuads, SourceRectTintBlendAndClipAreHonoured) {
@@ -27,16 +29,29 @@ TEST(SoftwareQuads, SourceRectTintBlendAndClipAreHonoured) {
         Rect source;
         Color tint;
         BlendMode blend;
-        Rect clip;  // empty: none
+        Rect clip;                 // empty: none
         uint32_t inside, outside;  // at (2, 2) and (6, 6) from the top-left
     };
     const Case cases[] = {
         {"right half only", Rect(2, 0, 2, 2), Color::white(), BlendMode::Alpha, {}, 0xff0000ff, 0xff0000ff},
         {"left half only", Rect(0, 0, 2, 2), Color::white(), BlendMode::Alpha, {}, 0xffff0000, 0xffff0000},
-        {"half alpha over grey", Rect(2, 0, 2, 2), Color(1, 1, 1, 0.5f), BlendMode::Alpha, {}, 0xff4040c0, 0xff4040c0},
-        {"tint multiplies", Rect(0, 0, 2, 2), Color(0.5f, 1, 1, 1), BlendMode::Alpha, {}, 0xff800000, 0xff800000},
+        {"half alpha over grey",
+         Rect(2, 0, 2, 2),
+         Color(1, 1, 1, 0.5f),
+         BlendMode::Alpha,
+         {},
+         0xff4040c0,
+         0xff4040c0},
+        {"tint multiplies",
+         Rect(0, 0, 2, 2),
+         Color(0.5f, 1, 1, 1),
+         BlendMode::Alpha,
+         {},
+         0xff800000,
+         0xff800000},
         {"additive adds", Rect(2, 0, 2, 2), Color::white(), BlendMode::Additive, {}, 0xff8080ff, 0xff8080ff},
-        {"clipped to the top-left quarter", Rect(0, 0, 2, 2), Color::white(), BlendMode::Alpha, Rect(0, 4, 4, 4), 0xffff0000, 0xff808080},
+        {"clipped to the top-left quarter", Rect(0, 0, 2, 2), Color::white(), BlendMode::Alpha,
+         Rect(0, 4, 4, 4), 0xffff0000, 0xff808080},
     };
     for (const Case& c : cases) {
         auto sw = SoftwareRenderer::Create(8, 8);

@@ -12,11 +12,11 @@ TEST(WindowRenderer, WindowSizeIsTheSettingScaledDownToFitTheDisplayKeepingItsSh
     const struct {
         int wantW, wantH, displayW, displayH, w, h;
     } cases[] = {
-        {720, 1280, 1920, 1080, 607, 1080},   // portrait on a landscape display: height bound
-        {720, 1280, 3840, 2160, 720, 1280},   // fits: never scaled up
-        {1280, 720, 1000, 2000, 1000, 562},   // width bound
-        {720, 1280, 0, 0, 720, 1280},         // display unknown
-        {0, -5, 1920, 1080, 607, 1080},       // bad settings fall back to the reference size
+        {720, 1280, 1920, 1080, 607, 1080},  // portrait on a landscape display: height bound
+        {720, 1280, 3840, 2160, 720, 1280},  // fits: never scaled up
+        {1280, 720, 1000, 2000, 1000, 562},  // width bound
+        {720, 1280, 0, 0, 720, 1280},        // display unknown
+        {0, -5, 1920, 1080, 607, 1080},      // bad settings fall back to the reference size
     };
     for (const auto& c : cases) {
         int w = 0, h = 0;

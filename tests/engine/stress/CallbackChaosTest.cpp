@@ -37,8 +37,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>

@@ -39,8 +39,9 @@ TEST(Ease, EndpointsAndShapes) {
         Ease ease;
         float half;
     };
-    const Case cases[] = {{Ease::Linear, 0.5f},  {Ease::InQuad, 0.25f},    {Ease::OutQuad, 0.75f}, {Ease::InOutQuad, 0.5f},
-                          {Ease::InCubic, 0.125f}, {Ease::OutCubic, 0.875f}, {Ease::InOutCubic, 0.5f}};
+    const Case cases[] = {{Ease::Linear, 0.5f},    {Ease::InQuad, 0.25f},   {Ease::OutQuad, 0.75f},
+                          {Ease::InOutQuad, 0.5f}, {Ease::InCubic, 0.125f}, {Ease::OutCubic, 0.875f},
+                          {Ease::InOutCubic, 0.5f}};
     for (const Case& c : cases) {
         EXPECT_FLOAT_EQ(EaseValue(c.ease, 0), 0);
         EXPECT_FLOAT_EQ(EaseValue(c.ease, 1), 1);
@@ -55,7 +56,9 @@ TEST(Ease, EndpointsAndShapes) {
 TEST_F(Tweens, MoveReachesItsEndReadsItsStartAfterTheDelayAndCompletesOnce) {
     Transform* t = MakeObject();
     int completions = 0;
-    Tween tw = Tween::DOMove(t, {4, 0, 0}, 1)->SetEase(Ease::Linear)->SetDelay(0.5f)->OnComplete([&] { ++completions; });
+    Tween tw = Tween::DOMove(t, {4, 0, 0}, 1)->SetEase(Ease::Linear)->SetDelay(0.5f)->OnComplete([&] {
+        ++completions;
+    });
     Step(1);
     t->SetPosition({2, 0, 0});  // moved during the delay: the tween starts from here
     Step(1);
@@ -86,14 +89,17 @@ TEST_F(Tweens, SequenceRunsIntervalsCallbacksAndJoinsInOrder) {
     Transform* a = MakeObject("a");
     Transform* b = MakeObject("b");
     std::vector<std::string> log;
-    auto mark = [&](std::string what) { return [&log, what] { log.push_back(what + "@" + std::to_string(Time::time())); }; };
-    Tween seq = Tween::Sequence()
-                    ->AppendInterval(0.5f)
-                    ->AppendCallback(mark("interval over"))
-                    ->Append(Tween::DOMove(a, {1, 0, 0}, 0.5f)->SetEase(Ease::Linear)->OnComplete(mark("a done")))
-                    ->Join(Tween::DOMove(b, {0, 1, 0}, 1)->SetEase(Ease::Linear))
-                    ->AppendCallback(mark("end"))
-                    ->OnComplete(mark("sequence done"));
+    auto mark = [&](std::string what) {
+        return [&log, what] { log.push_back(what + "@" + std::to_string(Time::time())); };
+    };
+    Tween seq =
+        Tween::Sequence()
+            ->AppendInterval(0.5f)
+            ->AppendCallback(mark("interval over"))
+            ->Append(Tween::DOMove(a, {1, 0, 0}, 0.5f)->SetEase(Ease::Linear)->OnComplete(mark("a done")))
+            ->Join(Tween::DOMove(b, {0, 1, 0}, 1)->SetEase(Ease::Linear))
+            ->AppendCallback(mark("end"))
+            ->OnComplete(mark("sequence done"));
     EXPECT_FLOAT_EQ(seq.Duration(), 1.5f);
     Step(4);
     EXPECT_EQ(log, (std::vector<std::string>{"interval over@0.500000", "a done@1.000000"}));
@@ -116,7 +122,10 @@ TEST_F(Tweens, KillWithCompletionFinishesKillWithoutDoesNot) {
     EXPECT_LT(t->position().x, 4);
     EXPECT_FALSE(plain.IsActive());
 
-    Tween seq = Tween::Sequence()->Append(Tween::DOMove(t, {4, 0, 0}, 1))->AppendCallback([&] { ++hidden; })->OnComplete([&] { ++done; });
+    Tween seq = Tween::Sequence()
+                    ->Append(Tween::DOMove(t, {4, 0, 0}, 1))
+                    ->AppendCallback([&] { ++hidden; })
+                    ->OnComplete([&] { ++done; });
     seq->SetAutoKill(false);
     Step();
     seq.Kill(true);
@@ -180,7 +189,7 @@ TEST_F(Tweens, KillByIdAndTargetAndStaleHandlesAfterSlotReuse) {
     EXPECT_TRUE(d.IsActive());
 
     Tween fresh = Tween::DOMove(t, {5, 0, 0}, 1);  // may reuse a freed slot
-    a.Kill(true);                                   // stale: must not reach the new tween
+    a.Kill(true);                                  // stale: must not reach the new tween
     EXPECT_TRUE(fresh.IsActive());
     EXPECT_EQ(Tween::KillAll(), 2);
     EXPECT_EQ(Tween::ActiveCount(), 0);
@@ -188,7 +197,9 @@ TEST_F(Tweens, KillByIdAndTargetAndStaleHandlesAfterSlotReuse) {
 
 TEST_F(Tweens, LoopsRestartOrYoyoAndSequencesRepeatTheirCallbacks) {
     float value = 0;
-    Tween::To([&] { return value; }, [&](float v) { value = v; }, 1, 1)->SetEase(Ease::Linear)->SetLoops(2, LoopType::Yoyo);
+    Tween::To([&] { return value; }, [&](float v) { value = v; }, 1, 1)
+        ->SetEase(Ease::Linear)
+        ->SetLoops(2, LoopType::Yoyo);
     Step(5);
     EXPECT_FLOAT_EQ(value, 0.75f) << "on its way back";
     Step(3);

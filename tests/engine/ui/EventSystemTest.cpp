@@ -48,7 +48,10 @@ public:
 };
 
 // Logs presses only, so that drags pass it by to its parents.
-class PressLog : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
+class PressLog : public Component,
+                 public IPointerDownHandler,
+                 public IPointerUpHandler,
+                 public IPointerClickHandler {
     OSTRA_COMPONENT(PressLog, Component)
 public:
     void OnPointerDown(PointerEventData&) override { g_log.push_back(name() + ".Down"); }
@@ -90,9 +93,9 @@ TEST_F(EventSystemTest, TopMostOfOverlappingButtonsGetsTheClick) {
 TEST_F(EventSystemTest, CanvasGroupsAndInteractabilityDecideWhetherAButtonClicks) {
     struct Case {
         const char* what;
-        bool coverBlocks;         // a full-screen image in a group above the button
+        bool coverBlocks;  // a full-screen image in a group above the button
         bool coverPresent;
-        bool groupInteractable;   // a group around the button
+        bool groupInteractable;  // a group around the button
         bool buttonInteractable;
         int clicks;
     };
@@ -181,7 +184,8 @@ TEST_F(EventSystemTest, PressGoesToNearestHandlerAndFingersAreIndependent) {
     Frame();
     input->PointerUp({120, 120}, 0);
     Frame();
-    EXPECT_EQ(g_log, (std::vector<std::string>{"Parent.Down", "Other.Down", "Other.Up", "Other.Click", "Parent.Up", "Parent.Click"}));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"Parent.Down", "Other.Down", "Other.Up", "Other.Click",
+                                               "Parent.Up", "Parent.Click"}));
 }
 
 class ScrollViewTest : public EventSystemTest {

@@ -97,8 +97,11 @@ TEST_F(LayoutTest, CanvasScalerMatchesTheReferenceResolutionToTheWindow) {
         float match, scale;
     };
     const Case cases[] = {
-        {720, 1280, 0, 1},          {360, 640, 0, 0.5f}, {1440, 1280, 0, 2},
-        {1440, 1280, 1, 1},         {1440, 1280, 0.5f, std::sqrt(2.0f)},
+        {720, 1280, 0, 1},
+        {360, 640, 0, 0.5f},
+        {1440, 1280, 0, 2},
+        {1440, 1280, 1, 1},
+        {1440, 1280, 0.5f, std::sqrt(2.0f)},
     };
     Canvas* canvas = MakeCanvas("Canvas");
     auto* scaler = canvas->gameObject()->AddComponent<CanvasScaler>();

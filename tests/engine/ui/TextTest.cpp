@@ -62,10 +62,12 @@ TEST_F(TextTest, WrapsAtTheRectangleWidthAndDropsLinesThatDoNotFit) {
         Text* t = MakeText(c.text, 24, {0, 0, c.width, 1000});
         Layout();
         ASSERT_GT(t->lineCount(), 1);
-        for (const std::string& line : t->lines()) EXPECT_LE(t->MeasureWidth(line, 24), c.width + 0.5f) << line;
+        for (const std::string& line : t->lines())
+            EXPECT_LE(t->MeasureWidth(line, 24), c.width + 0.5f) << line;
         // The preferred width ignores wrapping: it is the one-line width.
         EXPECT_GT(t->preferredWidth(), c.width);
-        EXPECT_NEAR(t->preferredHeight(), (t->lineCount() - 1) * t->fontLineHeight() + t->fontLineHeight(), 0.5f);
+        EXPECT_NEAR(t->preferredHeight(), (t->lineCount() - 1) * t->fontLineHeight() + t->fontLineHeight(),
+                    0.5f);
 
         // Only as many lines as fit whole stay, unless overflow is allowed.
         int all = t->lineCount();
@@ -92,7 +94,8 @@ TEST_F(TextTest, BestFitFromTheMeasuresFitsTheRectangle) {
         Rect rect;
         int fontSize;
     };
-    const Case cases[] = {{"LV.12", {0, 0, 200, 60}, 14}, {"第3关", {0, 0, 300, 200}, 80}, {"9999999", {0, 0, 120, 80}, 30}};
+    const Case cases[] = {
+        {"LV.12", {0, 0, 200, 60}, 14}, {"第3关", {0, 0, 300, 200}, 80}, {"9999999", {0, 0, 120, 80}, 30}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         Text* t = MakeText(c.text, c.fontSize, c.rect);
@@ -100,7 +103,8 @@ TEST_F(TextTest, BestFitFromTheMeasuresFitsTheRectangle) {
         Layout();
         float fs = static_cast<float>(t->fontSize), B = static_cast<float>(t->fontBaseSize());
         float w = t->preferredWidth(), L = t->fontLineHeight(), n = static_cast<float>(t->lineCount());
-        int size = static_cast<int>(std::floor(std::min(c.rect.width / (w / B * fs), c.rect.height / (L * n / B * fs)) * fs));
+        int size = static_cast<int>(
+            std::floor(std::min(c.rect.width / (w / B * fs), c.rect.height / (L * n / B * fs)) * fs));
         t->fontSize = size;
         Layout();
         EXPECT_LE(t->preferredWidth(), c.rect.width + 2);

@@ -27,7 +27,8 @@ constexpr uint32_t kBackdrop = 0xff283040;
 
 bool Near(uint32_t a, uint32_t b, int tol = 6) {
     for (int s = 0; s < 32; s += 8)
-        if (std::abs(static_cast<int>((a >> s) & 0xff) - static_cast<int>((b >> s) & 0xff)) > tol) return false;
+        if (std::abs(static_cast<int>((a >> s) & 0xff) - static_cast<int>((b >> s) & 0xff)) > tol)
+            return false;
     return true;
 }
 
@@ -87,13 +88,13 @@ TEST_F(UiGolden, FilledImagesShowTheirPart) {
         }
     Frame();
 
-    EXPECT_TRUE(Near(At(80, 135), kRed));         // left half of the half-filled image
-    EXPECT_TRUE(Near(At(115, 135), kBackdrop));   // its right half is empty
-    EXPECT_TRUE(Near(At(175, 100), kYellow));     // the right-origin fill keeps the right part
+    EXPECT_TRUE(Near(At(80, 135), kRed));        // left half of the half-filled image
+    EXPECT_TRUE(Near(At(115, 135), kBackdrop));  // its right half is empty
+    EXPECT_TRUE(Near(At(175, 100), kYellow));    // the right-origin fill keeps the right part
     EXPECT_TRUE(Near(At(140, 100), kBackdrop));
-    EXPECT_TRUE(Near(At(200, 100), kBlue));       // bottom-origin vertical fill: bottom half
+    EXPECT_TRUE(Near(At(200, 100), kBlue));  // bottom-origin vertical fill: bottom half
     EXPECT_TRUE(Near(At(200, 135), kBackdrop));
-    EXPECT_TRUE(Near(At(262, 135), kRed));        // top-origin vertical fill: top part
+    EXPECT_TRUE(Near(At(262, 135), kRed));  // top-origin vertical fill: top part
     EXPECT_TRUE(Near(At(262, 95), kBackdrop));
     // Radial from the bottom, clockwise, 30 %: the lower-left quarter only.
     EXPECT_TRUE(Near(At(20, 25), kBlue));
@@ -120,7 +121,10 @@ TEST_F(UiGolden, ChineseAndLatinTextAlignedAndWrapped) {
         {"第3关", 28, TextAnchor::UpperLeft, Color::white(), {10, 150, 300, 40}},
         {"LV.12", 22, TextAnchor::MiddleCenter, UnpackColor(kYellow), {10, 150, 300, 40}},
         {"金币不足", 20, TextAnchor::LowerRight, UnpackColor(kRed), {10, 150, 300, 40}},
-        {"通关第十关解锁无尽模式！Endless mode opens after stage ten.", 18, TextAnchor::UpperCenter, Color::white(),
+        {"通关第十关解锁无尽模式！Endless mode opens after stage ten.",
+         18,
+         TextAnchor::UpperCenter,
+         Color::white(),
          {10, 10, 300, 130}},
     };
     for (const Line& l : lines) {
@@ -158,9 +162,9 @@ TEST_F(UiGolden, CanvasesDrawBySortOrderAndMasksClip) {
 
     EXPECT_TRUE(Near(At(40, 40), kBlue));
     EXPECT_TRUE(Near(At(80, 80), kGreen));
-    EXPECT_TRUE(Near(At(120, 80), kRed));     // the top canvas over the green sibling
-    EXPECT_TRUE(Near(At(160, 50), kYellow));  // the overriding nested canvas over the red
-    EXPECT_TRUE(Near(At(210, 120), kGreen));    // inside the mask
+    EXPECT_TRUE(Near(At(120, 80), kRed));        // the top canvas over the green sibling
+    EXPECT_TRUE(Near(At(160, 50), kYellow));     // the overriding nested canvas over the red
+    EXPECT_TRUE(Near(At(210, 120), kGreen));     // inside the mask
     EXPECT_TRUE(Near(At(230, 120), kBackdrop));  // the same child outside it
     EXPECT_TRUE(MatchesGolden(*sw, "ui_canvas_order"));
 }

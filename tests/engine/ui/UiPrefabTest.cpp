@@ -31,7 +31,8 @@ TEST_F(UiPrefabTest, ScreenTemplateLoadsAndItsCopyWorks) {
                         {"type": "ScrollRect", "content": "List/Content", "horizontal": false}],
          "children": [
            {"name": "Content",
-            "components": [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+            "components": [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1],
+            "pivot": [0.5, 1],
                             "sizeDelta": [0, 600]},
                            {"type": "VerticalLayoutGroup", "padding": {"top": 10, "left": 5}, "spacing": 4,
                             "childControlWidth": true, "childForceExpandHeight": false}],
@@ -41,10 +42,12 @@ TEST_F(UiPrefabTest, ScreenTemplateLoadsAndItsCopyWorks) {
                               {"type": "Image", "sprite": "Textures/UI/Button"},
                               {"type": "Button", "pressedColor": [0.5, 0.5, 0.5, 1]}],
                "children": [{"name": "Label",
-                             "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                             "components": [{"type": "RectTransform", "anchorMin": [0, 0],
+                             "anchorMax": [1, 1], "sizeDelta": [0, 0]},
                                             {"type": "Text", "text": "抽取", "fontSize": 32, "alignment": 4,
                                              "raycastTarget": false}]}]}]}]}]
-    })", "UI/Shop.prefab.json");
+    })",
+                                      "UI/Shop.prefab.json");
     ASSERT_NE(tmpl, nullptr);
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 

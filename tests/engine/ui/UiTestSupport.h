@@ -49,7 +49,8 @@ protected:
         return img;
     }
     /// A button with an image; `clicks` counts its clicks.
-    engine::Button* MakeButton(engine::Component* parent, const std::string& name, engine::Rect r, int* clicks) {
+    engine::Button* MakeButton(engine::Component* parent, const std::string& name, engine::Rect r,
+                               int* clicks) {
         auto* img = ImageBox(parent, name, r);
         auto* b = img->gameObject()->AddComponent<engine::Button>();
         if (clicks) b->onClick.AddListener([clicks] { ++*clicks; });

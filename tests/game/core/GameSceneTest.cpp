@@ -9,10 +9,10 @@
 #include "game/core/ObjectPooler.h"
 #include "game/core/OstraGameStart.h"
 #include "game/core/WorldManager.h"
-#include "game/monsters/MonsterManager.h"
 #include "game/data/OstraLevelTemplate.h"
 #include "game/data/StringManager.h"
 #include "game/data/TemplateManager.h"
+#include "game/monsters/MonsterManager.h"
 #include "game/persist/DataMng.h"
 
 #include "support/EngineFixture.h"

@@ -46,9 +46,9 @@ protected:
     }
     // Copies of a pool that are inactive and known to the map.
     int FreeCopies(const ObjectPool& pool) const {
-        return static_cast<int>(std::count_if(pool.Items.begin(), pool.Items.end(), [](const PooledObjectContainer& c) {
-            return c.Object && !c.Object->activeSelf();
-        }));
+        return static_cast<int>(std::count_if(
+            pool.Items.begin(), pool.Items.end(),
+            [](const PooledObjectContainer& c) { return c.Object && !c.Object->activeSelf(); }));
     }
 
     ObjectPooler* pooler = nullptr;
@@ -85,7 +85,8 @@ TEST_F(Pools, SpawnOfATemplateWithoutPoolMakesOneOf25AndHandsOutACopy) {
     EXPECT_TRUE(probe->activeAtSpawn) << "Spawn() comes after activation";
     EXPECT_FLOAT_EQ(probe->positionAtSpawn.x, 3) << "and after placing";
     EXPECT_NEAR(copy->transform()->eulerAngles().z, 90, 1e-3);
-    EXPECT_EQ(&pool->Items.back(), pooler->GetContainer(copy->GetInstanceID())) << "the copy handed out goes last";
+    EXPECT_EQ(&pool->Items.back(), pooler->GetContainer(copy->GetInstanceID()))
+        << "the copy handed out goes last";
 
     // Copies hang under the pool's parent, which hangs under the root.
     GameObject* parent = copy->parentObject();
@@ -128,7 +129,8 @@ TEST_F(Pools, PutBackCopiesAreHandedOutAgainRoundRobin) {
     EXPECT_EQ(pool->Expands, 0);
     EXPECT_EQ(pool->Recycles, 6);
     PooledObjectContainer* c2 = pooler->GetContainer(copies[2]->GetInstanceID());
-    EXPECT_EQ((std::tuple{c2->Spawns, c2->Despawns, c2->Cycles, c2->TimesSelected}), (std::tuple{2, 1, 2, 2}));
+    EXPECT_EQ((std::tuple{c2->Spawns, c2->Despawns, c2->Cycles, c2->TimesSelected}),
+              (std::tuple{2, 1, 2, 2}));
     int skipped = 0;
     for (const auto& c : pool->Items) skipped += c.TimesSkipped;
     EXPECT_GT(skipped, 0) << "busy copies were passed over";
@@ -259,7 +261,8 @@ TEST_F(Pools, ASceneCanConfigurePoolsThatFillWhenItLoads) {
     std::unique_ptr<GameObject> tmpl = Prefab::ParseTemplate(R"({
         "name": "Pools", "components": [{"type": "ObjectPooler", "RootPoolName": "AllPools",
             "Pools": [{"prefab": "Prefab/Spark", "name": "Sparks", "amount": 3, "expand": false}]}]
-    })", "Pools.prefab.json");
+    })",
+                                                             "Pools.prefab.json");
     ASSERT_TRUE(tmpl);
     Destroy(pooler->gameObject());
     Frame();

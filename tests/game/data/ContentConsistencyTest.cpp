@@ -113,18 +113,26 @@ struct Shipped {
         return out;
     }
     std::vector<const TRoleInfo*> AllRoles() { return All(roles, &RoleTemplate::GetTRoleInfoItems); }
-    std::vector<const TRoleStarInfo*> AllStars() { return All(stars, &RoleStarTemplate::GetTRoleStarInfoItems); }
+    std::vector<const TRoleStarInfo*> AllStars() {
+        return All(stars, &RoleStarTemplate::GetTRoleStarInfoItems);
+    }
     std::vector<const RoleLevelUpInfo*> AllLevelUps() {
         return All(levelUps, &RoleLevelUpTemplate::GetRoleLevelUpInfoItems);
     }
-    std::vector<const TBulletInfo*> AllBullets() { return All(bullets, &BulletTemplate::GetTBulletInfoItems); }
+    std::vector<const TBulletInfo*> AllBullets() {
+        return All(bullets, &BulletTemplate::GetTBulletInfoItems);
+    }
     std::vector<const AwardInfo*> AllAwards() { return All(awards, &AwardTemplate::GetAwardInfoItems); }
     std::vector<const LevelInfo*> AllLevels() { return All(levels, &OstraLevelTemplate::GetLevelInfoItems); }
     std::vector<const MonsterCreateNodeInfo*> AllNodes() {
         return All(nodes, &MonsterCreateNodeTemplate::GetMonsterCreateNodeInfoItems);
     }
-    std::vector<const MonsterInfo*> AllMonsters() { return All(monsters, &MonsterTemplate::GetMonsterInfoItems); }
-    std::vector<const FallItemInfo*> AllDrops() { return All(drops, &FallItemTemplate::GetFallItemInfoItems); }
+    std::vector<const MonsterInfo*> AllMonsters() {
+        return All(monsters, &MonsterTemplate::GetMonsterInfoItems);
+    }
+    std::vector<const FallItemInfo*> AllDrops() {
+        return All(drops, &FallItemTemplate::GetFallItemInfoItems);
+    }
     std::vector<const TStrInfo*> AllTexts() { return All(texts, &OstraStringTemplate::GetTStrInfoItems); }
 
     // The highest level a hero can reach: the first level without a level-up record.
@@ -165,11 +173,11 @@ std::unique_ptr<Shipped> ContentConsistencyTest::data_;
 TEST_F(ContentConsistencyTest, DataFolderHoldsExactlyOneFilePerTableClass) {
     // The table manager resolves every asset under Data/ to a table class by its name; a stray
     // file fails the loading of the whole game scene.
-    std::set<std::string> expected = {"Data/AwardTemplate",         "Data/BulletTemplate",
-                                      "Data/FallItemTemplate",      "Data/MonsterCreateNodeTemplate",
-                                      "Data/MonsterTemplate",       "Data/OstraLevelTemplate",
-                                      "Data/OstraStringTemplate",   "Data/RoleLevelUpTemplate",
-                                      "Data/RoleStarTemplate",      "Data/RoleTemplate"};
+    std::set<std::string> expected = {"Data/AwardTemplate",       "Data/BulletTemplate",
+                                      "Data/FallItemTemplate",    "Data/MonsterCreateNodeTemplate",
+                                      "Data/MonsterTemplate",     "Data/OstraLevelTemplate",
+                                      "Data/OstraStringTemplate", "Data/RoleLevelUpTemplate",
+                                      "Data/RoleStarTemplate",    "Data/RoleTemplate"};
     std::vector<std::string> found = engine::Resources::AssetPathsIn("Data");
     EXPECT_EQ(std::set<std::string>(found.begin(), found.end()), expected);
     EXPECT_EQ(found.size(), expected.size()) << "a table is there twice under different file names";
@@ -187,19 +195,21 @@ TEST_F(ContentConsistencyTest, EveryHeroKindHasARecordAndAStartingWeaponItCanFir
         EXPECT_GT(r->baseHp(), 0) << At("RoleTemplate", kind, "baseHp");
         EXPECT_GT(r->baseSpeed(), 0) << At("RoleTemplate", kind, "baseSpeed");
         EXPECT_GT(r->pickRadius(), 0.f) << At("RoleTemplate", kind, "pickRadius");
-        EXPECT_FALSE(r->name().empty()) << At("RoleTemplate", kind, "name") << " (shown in the shop's draw tip)";
+        EXPECT_FALSE(r->name().empty())
+            << At("RoleTemplate", kind, "name") << " (shown in the shop's draw tip)";
     }
     // Talents of these kinds improve one named weapon; they need to start with it.
     const std::map<int, int> talentWeapon = {{3, 6}, {4, 7}, {6, 9}, {7, 10}, {8, 11}, {9, 12}, {10, 13}};
     for (auto [kind, weapon] : talentWeapon) {
         const TRoleInfo* r = D().roles.GetTRoleInfo(kind);
         ASSERT_NE(r, nullptr);
-        EXPECT_EQ(r->bulletType(), weapon) << At("RoleTemplate", kind, "bulletType")
-                                           << ": the hero's talent works on weapon " << weapon;
+        EXPECT_EQ(r->bulletType(), weapon)
+            << At("RoleTemplate", kind, "bulletType") << ": the hero's talent works on weapon " << weapon;
     }
     for (const TRoleInfo* r : D().AllRoles())
         EXPECT_TRUE(r->id() >= 1 && r->id() <= kRoleTypeCount)
-            << "RoleTemplate record " << r->id() << " is no hero kind: the shop would offer a hero nobody can load";
+            << "RoleTemplate record " << r->id()
+            << " is no hero kind: the shop would offer a hero nobody can load";
 }
 
 TEST_F(ContentConsistencyTest, EveryHeroKindHasOneStarRecordPerStarCount) {
@@ -258,12 +268,16 @@ TEST_F(ContentConsistencyTest, EveryWeaponKindHasAUsableRecord) {
         }
     }
     // Monsters fire on a repeating timer of this interval.
-    EXPECT_GT(D().bullets.GetTBulletInfo(kMonsterPoint)->spawnCd(), 0.f) << At("BulletTemplate", kMonsterPoint, "spawnCd");
+    EXPECT_GT(D().bullets.GetTBulletInfo(kMonsterPoint)->spawnCd(), 0.f)
+        << At("BulletTemplate", kMonsterPoint, "spawnCd");
     // The eddy is launched before its weapon is registered and has no way back to its pool.
-    EXPECT_LE(D().bullets.GetTBulletInfo(kFearEddy)->duration(), 0.f) << At("BulletTemplate", kFearEddy, "duration");
+    EXPECT_LE(D().bullets.GetTBulletInfo(kFearEddy)->duration(), 0.f)
+        << At("BulletTemplate", kFearEddy, "duration");
     // A chain launched with no monster about ends only by its lifetime.
-    EXPECT_GT(D().bullets.GetTBulletInfo(kFlashChain)->duration(), 0.f) << At("BulletTemplate", kFlashChain, "duration");
-    EXPECT_GT(D().bullets.GetTBulletInfo(kFlashChain)->hurtCount(), 0) << At("BulletTemplate", kFlashChain, "hurtCount");
+    EXPECT_GT(D().bullets.GetTBulletInfo(kFlashChain)->duration(), 0.f)
+        << At("BulletTemplate", kFlashChain, "duration");
+    EXPECT_GT(D().bullets.GetTBulletInfo(kFlashChain)->hurtCount(), 0)
+        << At("BulletTemplate", kFlashChain, "hurtCount");
 }
 
 TEST_F(ContentConsistencyTest, AwardsCoverEveryTypeAndNameOnlyExistingWeaponsAndTexts) {
@@ -288,7 +302,8 @@ TEST_F(ContentConsistencyTest, AwardsCoverEveryTypeAndNameOnlyExistingWeaponsAnd
                 << At("AwardTemplate", a->id(), "desc") << ": the card fills {0} (weapon) and {1} (amount)";
         } else {
             generalTypes.insert(a->type());
-            EXPECT_TRUE(a->type() >= 0 && a->type() <= kAwardBulletObtain) << At("AwardTemplate", a->id(), "type");
+            EXPECT_TRUE(a->type() >= 0 && a->type() <= kAwardBulletObtain)
+                << At("AwardTemplate", a->id(), "type");
             if (a->type() == kAwardBulletObtain) {
                 const int kind = static_cast<int>(a->value());
                 EXPECT_EQ(static_cast<float>(kind), a->value()) << At("AwardTemplate", a->id(), "value");
@@ -310,8 +325,8 @@ TEST_F(ContentConsistencyTest, AwardsCoverEveryTypeAndNameOnlyExistingWeaponsAnd
         EXPECT_TRUE(ownTypes.count(t)) << "AwardTemplate: no own-weapon award of type " << t;
     for (const TRoleInfo* r : D().AllRoles())
         EXPECT_TRUE(obtainable.count(r->bulletType()))
-            << "AwardTemplate: no weapon award for weapon " << r->bulletType() << ", the start weapon of hero "
-            << r->id();
+            << "AwardTemplate: no weapon award for weapon " << r->bulletType()
+            << ", the start weapon of hero " << r->id();
 }
 
 TEST_F(ContentConsistencyTest, AwardDrawNeverRunsShortAndNoWeaponStopsFiring) {
@@ -330,7 +345,8 @@ TEST_F(ContentConsistencyTest, AwardDrawNeverRunsShortAndNoWeaponStopsFiring) {
             ownCd += times * (a->value() < 1 ? rate / 100.f : static_cast<float>(rate));
         }
     }
-    EXPECT_GE(lasting, 3) << "AwardTemplate: fewer than three general awards last " << levelUps << " level-ups";
+    EXPECT_GE(lasting, 3) << "AwardTemplate: fewer than three general awards last " << levelUps
+                          << " level-ups";
     // A reduction sum of 1 makes the firing interval 0: the weapon stops.
     float starCd = 0;
     for (const TRoleStarInfo* s : D().AllStars()) starCd = std::max(starCd, -s->cdRate());
@@ -342,7 +358,8 @@ TEST_F(ContentConsistencyTest, EveryTextTheCodeNamesExistsInBothLanguages) {
     for (int id = 1; id <= 9; ++id) {
         ExpectText(id, "hero stat line " + std::to_string(id));
         if (const TStrInfo* t = D().texts.GetTStrInfo(id)) {
-            EXPECT_NE(t->strchinese().find("{0}"), std::string::npos) << At("OstraStringTemplate", id, "strchinese");
+            EXPECT_NE(t->strchinese().find("{0}"), std::string::npos)
+                << At("OstraStringTemplate", id, "strchinese");
         }
     }
     ExpectText(kDrawWonText, "hero shop draw tip");
@@ -364,22 +381,25 @@ TEST_F(ContentConsistencyTest, EveryStageHasItsBossAndAnUnbrokenRunOfCreationNod
         EXPECT_GT(l->levelTime(), 0) << At("OstraLevelTemplate", stage, "levelTime");
         EXPECT_GE(l->bossId(), kFirstBossId) << At("OstraLevelTemplate", stage, "bossId") << " is no boss id";
         EXPECT_NE(D().monsters.GetMonsterInfo(l->bossId()), nullptr)
-            << At("OstraLevelTemplate", stage, "bossId") << " = " << l->bossId() << ": the stage cannot be won";
+            << At("OstraLevelTemplate", stage, "bossId") << " = " << l->bossId()
+            << ": the stage cannot be won";
         const int first = stage * 100 + 101;
         EXPECT_NE(D().nodes.GetMonsterCreateNodeInfo(first), nullptr)
             << "MonsterCreateNodeTemplate: stage id " << stage << " has no node " << first;
         for (int id = first; D().nodes.GetMonsterCreateNodeInfo(id); ++id) reachable.insert(id);
     }
     for (const LevelInfo* l : D().AllLevels())
-        EXPECT_TRUE(l->id() >= 0 && l->id() < kStageCount) << "OstraLevelTemplate record " << l->id() << " is no stage";
+        EXPECT_TRUE(l->id() >= 0 && l->id() < kStageCount)
+            << "OstraLevelTemplate record " << l->id() << " is no stage";
     for (const MonsterCreateNodeInfo* n : D().AllNodes()) {
-        EXPECT_TRUE(reachable.count(n->id()))
-            << "MonsterCreateNodeTemplate record " << n->id() << " follows a gap or no stage: it is never used";
+        EXPECT_TRUE(reachable.count(n->id())) << "MonsterCreateNodeTemplate record " << n->id()
+                                              << " follows a gap or no stage: it is never used";
         EXPECT_LT(n->startTime(), n->endTime()) << At("MonsterCreateNodeTemplate", n->id(), "endTime");
         EXPECT_GE(n->minSpeed(), 0.f) << At("MonsterCreateNodeTemplate", n->id(), "minSpeed");
         EXPECT_GE(n->maxSpeed(), 0.f) << At("MonsterCreateNodeTemplate", n->id(), "maxSpeed");
         const MonsterInfo* m = D().monsters.GetMonsterInfo(n->monsterId());
-        EXPECT_NE(m, nullptr) << At("MonsterCreateNodeTemplate", n->id(), "monsterId") << " = " << n->monsterId();
+        EXPECT_NE(m, nullptr) << At("MonsterCreateNodeTemplate", n->id(), "monsterId") << " = "
+                              << n->monsterId();
         EXPECT_LT(n->monsterId(), kFirstBossId)
             << At("MonsterCreateNodeTemplate", n->id(), "monsterId") << ": nodes pool ordinary monsters only";
     }
@@ -390,7 +410,8 @@ TEST_F(ContentConsistencyTest, MonstersNameExistingDropsSplitsAndTemplates) {
         EXPECT_NE(D().monsters.GetMonsterInfo(id), nullptr) << "MonsterTemplate lacks endless monster " << id;
         EXPECT_LT(id, kFirstBossId);
     }
-    for (int id : kEndlessBosses) EXPECT_NE(D().monsters.GetMonsterInfo(id), nullptr) << "MonsterTemplate lacks endless boss " << id;
+    for (int id : kEndlessBosses)
+        EXPECT_NE(D().monsters.GetMonsterInfo(id), nullptr) << "MonsterTemplate lacks endless boss " << id;
 
     for (const MonsterInfo* m : D().AllMonsters()) {
         const bool boss = m->id() >= kFirstBossId;
@@ -401,7 +422,8 @@ TEST_F(ContentConsistencyTest, MonstersNameExistingDropsSplitsAndTemplates) {
         const bool fullPath = m->prefabPath().rfind("Prefab/", 0) == 0;
         EXPECT_FALSE(m->prefabPath().empty()) << At("MonsterTemplate", m->id(), "prefabPath");
         EXPECT_EQ(fullPath, boss) << At("MonsterTemplate", m->id(), "prefabPath") << " = " << m->prefabPath()
-                                  << (boss ? ": a boss needs its full path" : ": relative to Prefab/Monsters/");
+                                  << (boss ? ": a boss needs its full path"
+                                           : ": relative to Prefab/Monsters/");
         EXPECT_GE(m->fallProbablity().size(), m->fallItem().size())
             << At("MonsterTemplate", m->id(), "fallProbablity") << ": one chance per drop";
         for (int drop : m->fallItem())
@@ -410,18 +432,22 @@ TEST_F(ContentConsistencyTest, MonstersNameExistingDropsSplitsAndTemplates) {
         for (float p : m->fallProbablity())
             EXPECT_TRUE(p >= 0.f && p <= 1.f) << At("MonsterTemplate", m->id(), "fallProbablity");
         if (m->bulletType() != 0) {
-            EXPECT_NE(D().bullets.GetTBulletInfo(kMonsterPoint), nullptr) << At("MonsterTemplate", m->id(), "bulletType");
+            EXPECT_NE(D().bullets.GetTBulletInfo(kMonsterPoint), nullptr)
+                << At("MonsterTemplate", m->id(), "bulletType");
         }
         if (m->splitNum() <= 0) continue;
         const MonsterInfo* child = D().monsters.GetMonsterInfo(m->splitMonsterId());
-        EXPECT_NE(child, nullptr) << At("MonsterTemplate", m->id(), "splitMonsterId") << " = " << m->splitMonsterId();
-        EXPECT_LT(m->splitMonsterId(), kFirstBossId)
-            << At("MonsterTemplate", m->id(), "splitMonsterId") << ": split monsters are pooled, bosses are not";
+        EXPECT_NE(child, nullptr) << At("MonsterTemplate", m->id(), "splitMonsterId") << " = "
+                                  << m->splitMonsterId();
+        EXPECT_LT(m->splitMonsterId(), kFirstBossId) << At("MonsterTemplate", m->id(), "splitMonsterId")
+                                                     << ": split monsters are pooled, bosses are not";
         // Splitting must end, or one kill floods the battle.
         std::set<int> seen = {m->id()};
-        for (const MonsterInfo* c = child; c && c->splitNum() > 0; c = D().monsters.GetMonsterInfo(c->splitMonsterId())) {
+        for (const MonsterInfo* c = child; c && c->splitNum() > 0;
+             c = D().monsters.GetMonsterInfo(c->splitMonsterId())) {
             const bool fresh = seen.insert(c->splitMonsterId()).second;
-            EXPECT_TRUE(fresh) << At("MonsterTemplate", m->id(), "splitMonsterId") << ": the split chain loops";
+            EXPECT_TRUE(fresh) << At("MonsterTemplate", m->id(), "splitMonsterId")
+                               << ": the split chain loops";
             if (!fresh) break;
         }
     }
@@ -432,7 +458,8 @@ TEST_F(ContentConsistencyTest, DropsGiveExperienceInThreeSizesAndMoney) {
     bool money = false;
     for (const FallItemInfo* d : D().AllDrops()) {
         EXPECT_EQ(d->prefabPath().rfind("Prefab/", 0), 0u)
-            << At("FallItemTemplate", d->id(), "prefabPath") << " = " << d->prefabPath() << " is loaded without prefix";
+            << At("FallItemTemplate", d->id(), "prefabPath") << " = " << d->prefabPath()
+            << " is loaded without prefix";
         EXPECT_GT(d->value(), 0) << At("FallItemTemplate", d->id(), "value");
         if (d->type() == 1)
             expValues.insert(d->value());

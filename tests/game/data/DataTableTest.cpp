@@ -27,7 +27,9 @@ std::string Texts(const std::vector<int>& ids) {
 
 class TextTable : public ::testing::Test {
 protected:
-    void Load(const std::vector<int>& ids) { ASSERT_TRUE(table.LoadText(Texts(ids), "Data/OstraStringTemplate.json")); }
+    void Load(const std::vector<int>& ids) {
+        ASSERT_TRUE(table.LoadText(Texts(ids), "Data/OstraStringTemplate.json"));
+    }
     OstraStringTemplate table;
 };
 
@@ -127,10 +129,11 @@ TEST_F(TextTable, FailedReloadKeepsTheRecords) {
 
 TEST(RecordDump, EveryColumnKindInTableOrder) {
     RoleTemplate roles;
-    ASSERT_TRUE(roles.LoadText(R"({"records": [{"id": 3, "name": "霜王", "desc": "Frost, king", "icon": "Role_3",
+    ASSERT_TRUE(
+        roles.LoadText(R"({"records": [{"id": 3, "name": "霜王", "desc": "Frost, king", "icon": "Role_3",
         "scale": 1, "baseHp": 120, "baseDef": 0, "baseSpeed": 100, "recover": -2, "pickRadius": 1.25,
         "bulletType": 6}]})",
-                               "Data/RoleTemplate.json"));
+                       "Data/RoleTemplate.json"));
     EXPECT_EQ(roles.GetTRoleInfo(3)->ToString(),
               "[TRoleInfo]{id:3, name:霜王, desc:Frost, king, icon:Role_3, scale:1, baseHp:120, baseDef:0, "
               "baseSpeed:100, recover:-2, pickRadius:1.25, bulletType:6}");
@@ -147,14 +150,16 @@ TEST(RecordDump, EveryColumnKindInTableOrder) {
     EXPECT_EQ(monsters.GetMonsterInfo(1)->ToString(),
               "[MonsterInfo]{id:1, name:Slime, desc:, type:0, hp:10, speed:2, attack:3, prefabPath:Slime, "
               "fallItem:[1, 2], fallProbablity:[0.5, 1], splitNum:0, splitMonsterId:0, bulletType:0}");
-    EXPECT_EQ(monsters.GetMonsterInfo(2003)->ToString(),
-              "[MonsterInfo]{id:2003, name:Boss, desc:big, type:3, hp:5000, speed:0.3, attack:40, "
-              "prefabPath:Prefab/Monsters/Boss3, fallItem:[], fallProbablity:[], splitNum:0, splitMonsterId:0, "
-              "bulletType:1000}");
+    EXPECT_EQ(
+        monsters.GetMonsterInfo(2003)->ToString(),
+        "[MonsterInfo]{id:2003, name:Boss, desc:big, type:3, hp:5000, speed:0.3, attack:40, "
+        "prefabPath:Prefab/Monsters/Boss3, fallItem:[], fallProbablity:[], splitNum:0, splitMonsterId:0, "
+        "bulletType:1000}");
 
     OstraStringTemplate texts;
     ASSERT_TRUE(texts.LoadText(Texts({1001}), "t.json"));
-    EXPECT_EQ(texts.GetTStrInfo(1001)->ToString(), "[TStrInfo]{id:1001, strchinese:中1001, strenglish:en1001}");
+    EXPECT_EQ(texts.GetTStrInfo(1001)->ToString(),
+              "[TStrInfo]{id:1001, strchinese:中1001, strenglish:en1001}");
 }
 
 }  // namespace

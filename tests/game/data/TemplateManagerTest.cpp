@@ -31,8 +31,9 @@ namespace ostra {
 namespace {
 
 const char* const kTableNames[] = {
-    "RoleTemplate",    "RoleStarTemplate",          "RoleLevelUpTemplate", "BulletTemplate",  "AwardTemplate",
-    "OstraLevelTemplate", "MonsterCreateNodeTemplate", "MonsterTemplate",     "FallItemTemplate", "OstraStringTemplate",
+    "RoleTemplate",     "RoleStarTemplate",    "RoleLevelUpTemplate",       "BulletTemplate",
+    "AwardTemplate",    "OstraLevelTemplate",  "MonsterCreateNodeTemplate", "MonsterTemplate",
+    "FallItemTemplate", "OstraStringTemplate",
 };
 
 const std::string kDone = "加载导表数据完成！ ";
@@ -56,7 +57,9 @@ protected:
         for (const char* name : kTableNames) Write(name, R"({"records": []})");
         Write("OstraStringTemplate", Texts(textIds));
     }
-    void Write(const std::string& name, const std::string& text) { dir_.Write("Data/" + name + ".json", text); }
+    void Write(const std::string& name, const std::string& text) {
+        dir_.Write("Data/" + name + ".json", text);
+    }
 
     TemplateManager* CreateManager() {
         auto* m = engine::GameObject::Create("TemplateManager")->AddComponent<TemplateManager>();
@@ -73,7 +76,8 @@ TEST_F(TablesFolder, TenTablesLoadAndLogTheCount) {
     TemplateManager* m = CreateManager();
     EXPECT_EQ(TemplateManager::Instance(), m);
     EXPECT_EQ(log.Lines(engine::LogLevel::Error), std::vector<std::string>{});
-    EXPECT_EQ(log.Lines(engine::LogLevel::Info), std::vector<std::string>{"<color=EEEEE0>[Pylo] " + kDone + "10</color>"});
+    EXPECT_EQ(log.Lines(engine::LogLevel::Info),
+              std::vector<std::string>{"<color=EEEEE0>[Pylo] " + kDone + "10</color>"});
     EXPECT_EQ(m->temps.Count(), 10);
 
     EXPECT_NE(m->GetTemp<RoleTemplate>(), nullptr);
@@ -104,15 +108,16 @@ TEST_F(TablesFolder, FewerTablesCountWhatWasThere) {
 
 TEST_F(TablesFolder, UnknownAssetNameStopsLoadingWithoutTheCountLine) {
     WriteAll();
-    Write("MonsterNotes", R"({"records": []})");  // sorts after MonsterCreateNodeTemplate, before MonsterTemplate
+    Write("MonsterNotes",
+          R"({"records": []})");  // sorts after MonsterCreateNodeTemplate, before MonsterTemplate
     engine::LogCapture log;
     TemplateManager* m = CreateManager();
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "Data/MonsterNotes"), 1);
     EXPECT_EQ(log.Count(engine::LogLevel::Info, kDone), 0);
     // Loaded in file-name order: everything before the stray asset stayed.
-    EXPECT_EQ(m->temps.Names(), (std::vector<std::string>{"AwardTemplate", "BulletTemplate", "FallItemTemplate",
-                                                          "MonsterCreateNodeTemplate"}));
+    EXPECT_EQ(m->temps.Names(), (std::vector<std::string>{"AwardTemplate", "BulletTemplate",
+                                                          "FallItemTemplate", "MonsterCreateNodeTemplate"}));
     EXPECT_NE(m->GetTemp<AwardTemplate>(), nullptr);
     EXPECT_EQ(m->temps.TryGet<RoleTemplate>(), nullptr);
 }
@@ -131,15 +136,18 @@ TEST_F(TablesFolder, SecondAssetForAClassStopsLoading) {
 
 TEST_F(TablesFolder, FaultyTableIsLeftOutAndTheRestLoad) {
     WriteAll();
-    Write("FallItemTemplate", R"({"records": [{"id": 2, "prefabPath": "p", "type": 1, "value": 1, "nearGet": 0},
-                                              {"id": 1, "prefabPath": "p", "type": 1, "value": 1, "nearGet": 0}]})");
+    Write("FallItemTemplate",
+          R"({"records": [{"id": 2, "prefabPath": "p", "type": 1, "value": 1, "nearGet": 0},
+                                              {"id": 1, "prefabPath": "p", "type": 1, "value": 1,
+                                              "nearGet": 0}]})");
     Write("BulletTemplate", "{ not json");
     engine::LogCapture log;
     TemplateManager* m = CreateManager();
     std::vector<std::string> errors = log.Lines(engine::LogLevel::Error);
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find("Data/BulletTemplate.json"), std::string::npos) << errors[0];
-    EXPECT_NE(errors[1].find("Data/FallItemTemplate.json: record 1 (id 1), column \"id\""), std::string::npos) << errors[1];
+    EXPECT_NE(errors[1].find("Data/FallItemTemplate.json: record 1 (id 1), column \"id\""), std::string::npos)
+        << errors[1];
     EXPECT_EQ(log.Count(engine::LogLevel::Info, kDone + "8"), 1);
     EXPECT_EQ(m->temps.TryGet<FallItemTemplate>(), nullptr);
     EXPECT_NE(m->GetTemp<MonsterTemplate>(), nullptr);

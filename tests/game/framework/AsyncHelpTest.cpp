@@ -47,7 +47,7 @@ TEST_F(AsyncHelpTest, WaitUntilChecksAtOnceThenOncePerFrame) {
     Frame();
     EXPECT_TRUE(waiting.IsCompletedSuccessfully());
 
-    auto broken = AsyncHelp::WaitUntil([] () -> bool { throw std::runtime_error("bad predicate"); });
+    auto broken = AsyncHelp::WaitUntil([]() -> bool { throw std::runtime_error("bad predicate"); });
     Frame();
     ASSERT_TRUE(broken.IsFaulted());
     EXPECT_THROW(broken.Result(), std::runtime_error);

@@ -2,8 +2,8 @@
 
 #include "FrameworkTestAssets.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioService.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioService.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Scene.h"

@@ -104,7 +104,7 @@ TEST_F(CountryCode, FailuresAnswerNothingWithOneErrorLine) {
         {"https://geo.example/garbage", 3.0f},
         {"https://geo.example/slow", 0.2f},
         {"http://127.0.0.1:1/json", 3.0f},  // nobody listens there
-        {"", 3.0f},                          // no address configured
+        {"", 3.0f},                         // no address configured
     };
     for (const auto& c : cases) {
         PointAt(c.url, c.timeout);

@@ -39,28 +39,36 @@ private:
     std::optional<std::string> previous_;
 };
 
-DateTime Local(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) { return DateTime(y, mo, d, h, mi, s, 0, DateTimeKind::Local); }
-DateTime Utc(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) { return DateTime(y, mo, d, h, mi, s, 0, DateTimeKind::Utc); }
+DateTime Local(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
+    return DateTime(y, mo, d, h, mi, s, 0, DateTimeKind::Local);
+}
+DateTime Utc(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
+    return DateTime(y, mo, d, h, mi, s, 0, DateTimeKind::Utc);
+}
 
 }  // namespace
 
 TEST(DateTimes, CalendarPartsAndLimits) {
     DateTime leap(2024, 2, 29, 13, 45, 10, 250);
-    EXPECT_EQ((std::tuple{leap.Year(), leap.Month(), leap.Day(), leap.Hour(), leap.Minute(), leap.Second(), leap.Millisecond()}),
+    EXPECT_EQ((std::tuple{leap.Year(), leap.Month(), leap.Day(), leap.Hour(), leap.Minute(), leap.Second(),
+                          leap.Millisecond()}),
               (std::tuple{2024, 2, 29, 13, 45, 10, 250}));
     EXPECT_EQ(DateTime(2023, 2, 29), DateTime::MinValue()) << "no such day";
     EXPECT_EQ(DateTime(1, 1, 1).Ticks(), 0);
     DateTime last = DateTime::MaxValue();
-    EXPECT_EQ((std::tuple{last.Year(), last.Month(), last.Day(), last.Hour()}), (std::tuple{9999, 12, 31, 23}));
+    EXPECT_EQ((std::tuple{last.Year(), last.Month(), last.Day(), last.Hour()}),
+              (std::tuple{9999, 12, 31, 23}));
     EXPECT_EQ(DateTime(1970, 1, 1).Ticks(), DateTime::UnixEpochTicks);
     EXPECT_EQ(DateTime::FromUnixMilliseconds(1'704'067'200'000).ToIsoString(), "2024-01-01T00:00:00");
     EXPECT_EQ(DateTime(2024, 1, 31).AddMonths(1).Day(), 29);
-    EXPECT_EQ(DateTime(2024, 1, 1).AddSeconds(-0.0004).Ticks(), DateTime(2024, 1, 1).Ticks()) << "rounded to the millisecond";
+    EXPECT_EQ(DateTime(2024, 1, 1).AddSeconds(-0.0004).Ticks(), DateTime(2024, 1, 1).Ticks())
+        << "rounded to the millisecond";
     EXPECT_EQ(DateTime(2024, 1, 1).AddSeconds(1.5).Millisecond(), 500);
 }
 
 TEST(DateTimeUtilCalendar, SetDayCalcDiffAndDaysInMonth) {
-    EXPECT_EQ(DateTimeUtil::SetDay(DateTime(2024, 4, 10, 9, 30), 31), DateTime(2024, 4, 30, 9, 30)) << "30-day month";
+    EXPECT_EQ(DateTimeUtil::SetDay(DateTime(2024, 4, 10, 9, 30), 31), DateTime(2024, 4, 30, 9, 30))
+        << "30-day month";
     EXPECT_EQ(DateTimeUtil::SetDay(DateTime(2023, 2, 10), 30), DateTime(2023, 2, 28));
     EXPECT_EQ(DateTimeUtil::SetDay(DateTime(2024, 2, 10), 30), DateTime(2024, 2, 29));
     EXPECT_EQ(DateTimeUtil::SetDay(DateTime(2024, 4, 10), 3), DateTime(2024, 4, 3));
@@ -69,7 +77,8 @@ TEST(DateTimeUtilCalendar, SetDayCalcDiffAndDaysInMonth) {
         EXPECT_EQ(DateTimeUtil::SetDay(DateTime(2024, 4, 10), 0), DateTime(2024, 4, 10));
         EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
     }
-    EXPECT_EQ(DateTimeUtil::SetDay(DateTime(2024, 4, 10, 0, 0, 0, 0, DateTimeKind::Utc), 31).Kind(), DateTimeKind::Utc);
+    EXPECT_EQ(DateTimeUtil::SetDay(DateTime(2024, 4, 10, 0, 0, 0, 0, DateTimeKind::Utc), 31).Kind(),
+              DateTimeKind::Utc);
 
     EXPECT_EQ(DateTimeUtil::CalcDiffMonth(DateTime(2024, 1, 31), DateTime(2024, 2, 1)), 1);
     EXPECT_EQ(DateTimeUtil::CalcDiffMonth(DateTime(2023, 11, 1), DateTime(2024, 2, 28)), 3);
@@ -77,7 +86,8 @@ TEST(DateTimeUtilCalendar, SetDayCalcDiffAndDaysInMonth) {
 
     EXPECT_EQ(DateTimeUtil::CalcDiffDay(DateTime(2024, 1, 1, 23, 59), DateTime(2024, 1, 2, 0, 1)), 1);
     EXPECT_EQ(DateTimeUtil::CalcDiffDay(DateTime(2024, 1, 2, 0, 1), DateTime(2024, 1, 2, 23, 59)), 0);
-    EXPECT_EQ(DateTimeUtil::CalcDiffDay(DateTime(2024, 3, 1), DateTime(2024, 2, 28, 12)), -2) << "leap year, backwards";
+    EXPECT_EQ(DateTimeUtil::CalcDiffDay(DateTime(2024, 3, 1), DateTime(2024, 2, 28, 12)), -2)
+        << "leap year, backwards";
     EXPECT_EQ(DateTimeUtil::CalcDiffDay(DateTime(2023, 12, 31), DateTime(2024, 12, 31)), 366);
 
     EXPECT_EQ(DateTimeUtil::GetDaysInMonth(DateTime(2024, 2, 3)), 29);

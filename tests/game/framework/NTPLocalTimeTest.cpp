@@ -59,12 +59,12 @@ TEST(NTPLocalTimeRule, OffsetGrowsByWhatTheClockMovedBeyondRealTime) {
     struct Case {
         int64_t ts1, ts2, up1, up2, off1, expected;
     } cases[] = {
-        {1000, 1100, 50, 150, 0, 0},        // clock and uptime moved together
-        {1000, 1100, 50, 150, 30, 30},      // an old offset is kept
-        {1000, 87500, 50, 150, 0, 86400},   // clock moved a day ahead
-        {1000, 900, 50, 150, 0, -200},      // clock moved back
-        {1000, 1100, 500, 20, 777, 0},      // restarted: uptimes not comparable
-        {1000, 1000, 50, 50, 5, 5},         // nothing moved
+        {1000, 1100, 50, 150, 0, 0},       // clock and uptime moved together
+        {1000, 1100, 50, 150, 30, 30},     // an old offset is kept
+        {1000, 87500, 50, 150, 0, 86400},  // clock moved a day ahead
+        {1000, 900, 50, 150, 0, -200},     // clock moved back
+        {1000, 1100, 500, 20, 777, 0},     // restarted: uptimes not comparable
+        {1000, 1000, 50, 50, 5, 5},        // nothing moved
     };
     for (const Case& c : cases)
         EXPECT_EQ(NTPLocalTime::calculateOffset(c.ts1, c.ts2, c.up1, c.up2, c.off1), c.expected)
@@ -83,7 +83,8 @@ TEST_F(CorrectedClock, FirstUseMakesOnePersistentObjectAndKeepsTheDeviceTime) {
     EXPECT_EQ(DateTimeUtil::GetCurrentSecondsInUTC(), kStart);
     EXPECT_EQ(clock->data.LastTimestamp, kStart) << "a first session takes now as its save point";
     EXPECT_EQ(clock->data.LastUptime, 1000);
-    EXPECT_FALSE(engine::FileSystem::Exists(RecordPath("NTPLocalTimeData"))) << "nothing is saved before a session ends";
+    EXPECT_FALSE(engine::FileSystem::Exists(RecordPath("NTPLocalTimeData")))
+        << "nothing is saved before a session ends";
 }
 
 TEST_F(CorrectedClock, AClockMovedADayAheadInTheBackgroundIsSeenThrough) {
@@ -138,13 +139,15 @@ TEST_F(CorrectedClock, QuitSavesTheSavePoint) {
     Pass(10);
     engine.SendApplicationQuit();
     NTPLocalTimeData d = StoredRecord();
-    EXPECT_EQ((std::tuple{d.LastTimestamp, d.LastUptime, d.LastOffset}), (std::tuple{kStart + 10, int64_t{1010}, int64_t{0}}));
+    EXPECT_EQ((std::tuple{d.LastTimestamp, d.LastUptime, d.LastOffset}),
+              (std::tuple{kStart + 10, int64_t{1010}, int64_t{0}}));
 }
 
 TEST_F(CorrectedClock, TheOffsetIsAppliedAsASinglePrecisionNumber) {
     NTPLocalTime* clock = NTPLocalTime::Instance();
     clock->timeOffset = 16'777'217;  // not representable as a float: rounds to 2^24
-    EXPECT_EQ(DateTime::UtcNow().Ticks() - clock->UtcNow().Ticks(), int64_t{16'777'216} * DateTime::TicksPerSecond);
+    EXPECT_EQ(DateTime::UtcNow().Ticks() - clock->UtcNow().Ticks(),
+              int64_t{16'777'216} * DateTime::TicksPerSecond);
 }
 
 TEST_F(CorrectedClock, DebugModeReadsThePlainDeviceClock) {
@@ -192,7 +195,8 @@ TEST_F(CorrectedClock, NetworkTimeReadsTheTransmitTimestamp) {
     EXPECT_EQ(NetworkTime::curTimestamp.load(), 1'704'067'200);
     EXPECT_TRUE(NetworkTime::isFinish.load());
     EXPECT_EQ(log.Count(engine::LogLevel::Info, "From Server: "), 1);
-    EXPECT_EQ(log.Count(engine::LogLevel::Info, " 3913056000500"), 1) << "milliseconds since 1900, fraction included";
+    EXPECT_EQ(log.Count(engine::LogLevel::Info, " 3913056000500"), 1)
+        << "milliseconds since 1900, fraction included";
     ASSERT_EQ(server.received().size(), 48u);
     EXPECT_EQ(server.received()[0], 0x1B);
     for (size_t i = 1; i < 48; ++i) EXPECT_EQ(server.received()[i], 0) << i;
@@ -282,7 +286,8 @@ TEST(NetworkTimeAnswer, TransmitTimestampConversions) {
     ASSERT_TRUE(NetworkTime::ReadTransmitMilliseconds(LoopbackTimeServer::Answer(3'913'056'000u), ms));
     EXPECT_EQ(ms, 3'913'056'000'000ull);
     EXPECT_EQ(NetworkTime::ToUnixSeconds(ms), 1'704'067'200);
-    ASSERT_TRUE(NetworkTime::ReadTransmitMilliseconds(LoopbackTimeServer::Answer(0xFFFFFFFFu, 0xFFFFFFFFu), ms));
+    ASSERT_TRUE(
+        NetworkTime::ReadTransmitMilliseconds(LoopbackTimeServer::Answer(0xFFFFFFFFu, 0xFFFFFFFFu), ms));
     EXPECT_EQ(ms, 4'294'967'295'999ull) << "the top of the 32-bit era, without overflow";
     EXPECT_FALSE(NetworkTime::ReadTransmitMilliseconds(std::vector<uint8_t>(47, 0), ms));
 }

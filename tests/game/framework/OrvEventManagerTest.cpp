@@ -68,8 +68,10 @@ TEST(OrvEventHandles, EqualWhenTargetAndMethodAreEqual) {
     EXPECT_EQ(OrvEventHandle(&a, &Listener::OnEvent), OrvEventHandle(&a, &Listener::OnEvent));
     EXPECT_FALSE(OrvEventHandle(&a, &Listener::OnEvent) == OrvEventHandle(&b, &Listener::OnEvent));
     EXPECT_FALSE(OrvEventHandle(&a, &Listener::OnEvent) == OrvEventHandle(&a, &Listener::OnOther));
-    EXPECT_EQ(OrvEventHandle(&a, "k", [](BaseEventParams*) {}), OrvEventHandle(&a, "k", [](BaseEventParams*) {}));
-    EXPECT_FALSE(OrvEventHandle(&a, "k", [](BaseEventParams*) {}) == OrvEventHandle(&a, "j", [](BaseEventParams*) {}));
+    EXPECT_EQ(OrvEventHandle(&a, "k", [](BaseEventParams*) {}),
+              OrvEventHandle(&a, "k", [](BaseEventParams*) {}));
+    EXPECT_FALSE(OrvEventHandle(&a, "k", [](BaseEventParams*) {}) ==
+                 OrvEventHandle(&a, "j", [](BaseEventParams*) {}));
     EXPECT_FALSE(OrvEventHandle(&a, "k", [](BaseEventParams*) {}) == OrvEventHandle(&a, &Listener::OnEvent));
 }
 

@@ -67,7 +67,8 @@ TEST_F(OrvTimerTest, LoopCatchesUpOnePeriodPerFrameWithoutDrift) {
 TEST_F(OrvTimerTest, IntervalTimerReportsProgressButNeverOne) {
     std::vector<float> progress;
     int completed = 0;
-    OrvTimer::RegisterIntervalTimer(1.0f, 0.25f, [&](float p) { progress.push_back(p); }, [&] { ++completed; });
+    OrvTimer::RegisterIntervalTimer(
+        1.0f, 0.25f, [&](float p) { progress.push_back(p); }, [&] { ++completed; });
     Frames(70, kSixtyFourth);  // 1.09 s
     ASSERT_EQ(progress.size(), 3u);
     EXPECT_FLOAT_EQ(progress[0], 0.25f);

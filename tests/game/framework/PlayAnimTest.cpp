@@ -16,7 +16,8 @@ protected:
         controller = engine::AnimatorController::Parse(R"({
             "states": [
                 {"name": "Idle", "loop": true, "length": 1.0, "scale": [[0, 1], [1, 1]]},
-                {"name": "Open", "length": 0.5, "scale": [[0, 0.5], [0.5, 1]]}]})", "screen.controller.json");
+                {"name": "Open", "length": 0.5, "scale": [[0, 0.5], [0.5, 1]]}]})",
+                                                       "screen.controller.json");
         animator = engine::GameObject::Create("Screen")->AddComponent<engine::Animator>();
         animator->runtimeAnimatorController = controller.get();
     }

@@ -77,7 +77,8 @@ TEST_F(ResManager, MissesAreCachedAndReported) {
 
     EXPECT_EQ(res.LoadSprite("Nowhere/Warrior"), nullptr);
     EXPECT_EQ(res.LoadSprite("Nowhere/Mage"), nullptr);
-    EXPECT_EQ(log.Count(engine::LogLevel::Error, "Textures/Nowhere"), 2) << "every request for a missing atlas fails";
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "Textures/Nowhere"), 2)
+        << "every request for a missing atlas fails";
     ASSERT_EQ(OrvResManager::atlasDic.count("Nowhere"), 1u);
     EXPECT_FALSE(OrvResManager::atlasDic["Nowhere"].found);
 

@@ -27,12 +27,18 @@ struct SdkCall {
 class RecordingSdk : public IAnalyticsSdk {
 public:
     explicit RecordingSdk(std::vector<SdkCall>& calls) : calls_(calls) {}
-    void Track(const std::string& e, const Json& p, const std::string& app) override { calls_.push_back({"track", e, app, p, {}}); }
+    void Track(const std::string& e, const Json& p, const std::string& app) override {
+        calls_.push_back({"track", e, app, p, {}});
+    }
     void Track(const std::string& e, const Json& p, DateTime t, const std::string& app) override {
         calls_.push_back({"track", e, app, p, t});
     }
-    void UserSet(const Json& p, const std::string& app) override { calls_.push_back({"user_set", "", app, p, {}}); }
-    void UserSetOnce(const Json& p, const std::string& app) override { calls_.push_back({"user_set_once", "", app, p, {}}); }
+    void UserSet(const Json& p, const std::string& app) override {
+        calls_.push_back({"user_set", "", app, p, {}});
+    }
+    void UserSetOnce(const Json& p, const std::string& app) override {
+        calls_.push_back({"user_set_once", "", app, p, {}});
+    }
 
 private:
     std::vector<SdkCall>& calls_;
@@ -92,8 +98,11 @@ protected:
 
 TEST_F(Analytics, NullValuesAndTheSmallestDateNeverReachTheSdk) {
     Record();
-    Json props = {{"app", "space"}, {"gone", nullptr}, {"since", DateTime::MinValue().ToIsoString()},
-                  {"when", DateTime(2024, 1, 1).ToIsoString()}, {"ad_pos", 3}};
+    Json props = {{"app", "space"},
+                  {"gone", nullptr},
+                  {"since", DateTime::MinValue().ToIsoString()},
+                  {"when", DateTime(2024, 1, 1).ToIsoString()},
+                  {"ad_pos", 3}};
     engine::LogCapture log;
     TAHelp::Track("ad_cp_clear_click", props);
     TAHelp::Track("ad_cp_clear_click", props, DateTime(2024, 5, 6, 0, 0, 0, 0, DateTimeKind::Utc));
@@ -119,13 +128,22 @@ TEST_F(Analytics, NullValuesAndTheSmallestDateNeverReachTheSdk) {
 
 TEST_F(Analytics, TheDesktopStandInAppendsOneLinePerRecordAndSendsNothing) {
     TAHelp::Track("ad_cp_main_click", Json{{"app", "a"}, {"ad_name", "b"}});
-    TAHelp::Track("ad_cp_main_impression", Json{{"app", "a"}}, DateTime(2023, 12, 31, 23, 0, 0, 0, DateTimeKind::Utc));
+    TAHelp::Track("ad_cp_main_impression", Json{{"app", "a"}},
+                  DateTime(2023, 12, 31, 23, 0, 0, 0, DateTimeKind::Utc));
     TAHelp::UserSetOnce(Json{{"first_level", 3}});
     auto lines = FileLines();
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0], R"({"operation":"track","event":"ad_cp_main_click","time":"2024-01-01T00:00:00.000Z","properties":{"app":"a","ad_name":"b"}})");
-    EXPECT_EQ(lines[1], R"({"operation":"track","event":"ad_cp_main_impression","time":"2023-12-31T23:00:00.000Z","properties":{"app":"a"}})");
-    EXPECT_EQ(lines[2], R"({"operation":"user_set_once","time":"2024-01-01T00:00:00.000Z","properties":{"first_level":3}})");
+    EXPECT_EQ(
+        lines[0],
+        R"({"operation":"track","event":"ad_cp_main_click","time":"2024-01-01T00:00:00.000Z",)"
+        R"("properties":{"app":"a","ad_name":"b"}})");
+    EXPECT_EQ(
+        lines[1],
+        R"({"operation":"track","event":"ad_cp_main_impression","time":"2023-12-31T23:00:00.000Z",)"
+        R"("properties":{"app":"a"}})");
+    EXPECT_EQ(
+        lines[2],
+        R"({"operation":"user_set_once","time":"2024-01-01T00:00:00.000Z","properties":{"first_level":3}})");
 }
 
 TEST_F(Analytics, TheRecordIsReadOnceAndAStoredCodeMakesNoRequest) {

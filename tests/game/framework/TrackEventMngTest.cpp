@@ -44,7 +44,8 @@ TEST_F(Tracking, AListenerIsHeldOnceAndAHighOneGoesInFront) {
     mng->AddEventListener(TrackEventType::Screen, low1.Listener());
     mng->AddEventListener(TrackEventType::Screen, low2.Listener());
     mng->AddEventListener(TrackEventType::Screen, low1.Listener());
-    mng->AddEventListener(TrackEventType::Screen, low1.Listener(), TrackEventMng::Priority::High);  // not moved
+    mng->AddEventListener(TrackEventType::Screen, low1.Listener(),
+                          TrackEventMng::Priority::High);  // not moved
     mng->AddEventListener(TrackEventType::Screen, high.Listener(), TrackEventMng::Priority::High);
     EXPECT_TRUE(mng->DispatchEvent(screen));
     EXPECT_EQ(calls, (std::vector<std::string>{"high:Screen", "low1:Screen", "low2:Screen"}));
@@ -84,14 +85,16 @@ TEST_F(Tracking, TriggerLogsTheEventAsJsonAndDispatchesIt) {
     engine::LogCapture log;
     click.Trigger();
     EXPECT_TRUE(log.Contains(
-        R"(<color=yellow>CrossPromotionClearClick: {"AppName":"app","AdName":"ad","AdPos":2,"Type":"CrossPromotionClearClick"}</color>)"));
+        R"(<color=yellow>CrossPromotionClearClick: {"AppName":"app","AdName":"ad","AdPos":2,)"
+        R"("Type":"CrossPromotionClearClick"}</color>)"));
     EXPECT_EQ(calls, (std::vector<std::string>{"low1:CrossPromotionClearClick"}));
     // A listener checks the concrete class itself.
-    mng->AddEventListener(TrackEventType::CrossPromotionClearClick, TrackEventListener(&click, "check", [](TrackEvent& e) {
-        auto* c = dynamic_cast<CrossPromotionClearClickTrackEvent*>(&e);
-        ASSERT_TRUE(c);
-        EXPECT_EQ(c->AdPos, 2);
-    }));
+    mng->AddEventListener(TrackEventType::CrossPromotionClearClick,
+                          TrackEventListener(&click, "check", [](TrackEvent& e) {
+                              auto* c = dynamic_cast<CrossPromotionClearClickTrackEvent*>(&e);
+                              ASSERT_TRUE(c);
+                              EXPECT_EQ(c->AdPos, 2);
+                          }));
     click.Trigger();
 }
 
@@ -115,5 +118,6 @@ TEST(TrackEventTypes, EachEventCarriesItsType) {
     for (const auto& c : cases) EXPECT_EQ(c.type, c.expected);
     CrossPromotionClearImpressionTrackEvent shown;
     shown.AppNames = {"a", "b"};
-    EXPECT_EQ(shown.ToJsonText(), R"({"AppNames":["a","b"],"AdNames":[],"Type":"CrossPromotionClearImpression"})");
+    EXPECT_EQ(shown.ToJsonText(),
+              R"({"AppNames":["a","b"],"AdNames":[],"Type":"CrossPromotionClearImpression"})");
 }

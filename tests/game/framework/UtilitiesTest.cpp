@@ -27,11 +27,12 @@ TEST(DisplayUtil, SecondsToText) {
         int seconds;
         const char* text;
     } cases[] = {
-        {0, "00:00"},      {59, "00:59"},      {65, "01:05"},       {600, "10:00"},
-        {3600, "1:00:00"}, {3661, "1:01:01"},  {86399, "23:59:59"}, {86400, "1d 0h"},
-        {90000, "1d 1h"},  {200000, "2d 7h"},  {-5, "00:00"},
+        {0, "00:00"},      {59, "00:59"},     {65, "01:05"},       {600, "10:00"},
+        {3600, "1:00:00"}, {3661, "1:01:01"}, {86399, "23:59:59"}, {86400, "1d 0h"},
+        {90000, "1d 1h"},  {200000, "2d 7h"}, {-5, "00:00"},
     };
-    for (const auto& c : cases) EXPECT_EQ(ostra::DisplayUtil::GetSecondsToSting(c.seconds), c.text) << c.seconds;
+    for (const auto& c : cases)
+        EXPECT_EQ(ostra::DisplayUtil::GetSecondsToSting(c.seconds), c.text) << c.seconds;
 }
 
 TEST(OrvaneRandom, ReproducibleSequenceWithInclusiveRange) {
@@ -76,7 +77,8 @@ TEST(RandomHelper, SeededDrawsRepeatAndFavourHeavyWeights) {
     std::vector<int32_t> weights = {1, 1000, 10, 0, 300};
     EXPECT_EQ(RandomHelper::GetRandomList(weights, 5, 42), RandomHelper::GetRandomList(weights, 5, 42));
     int heavyFirst = 0;
-    for (int seed = 0; seed < 500; ++seed) heavyFirst += RandomHelper::GetRandomList(weights, 1, seed)[0] == 1;
+    for (int seed = 0; seed < 500; ++seed)
+        heavyFirst += RandomHelper::GetRandomList(weights, 1, seed)[0] == 1;
     EXPECT_GT(heavyFirst, 300);
     // Sums beyond 32 bits must neither overflow nor lose an index.
     auto big = RandomHelper::GetRandomList({INT32_MAX, INT32_MAX, 0}, 3, 5);
@@ -97,7 +99,10 @@ TEST(Util, RandomTextsAndIdentifiers) {
 
     std::string id = Util::GenUniqueId();
     ASSERT_EQ(id.size(), 24u);
-    for (char ch : id) EXPECT_TRUE(std::islower(static_cast<unsigned char>(ch)) || std::isdigit(static_cast<unsigned char>(ch))) << id;
+    for (char ch : id)
+        EXPECT_TRUE(std::islower(static_cast<unsigned char>(ch)) ||
+                    std::isdigit(static_cast<unsigned char>(ch)))
+            << id;
 
     engine::Device::SetUniqueIdentifierOverride(std::string(engine::Device::kUnsupportedIdentifier));
     std::string a = Util::GetUniqueId(), b = Util::GetUniqueId();
@@ -128,13 +133,16 @@ TEST(Util, RandomTextsAndIdentifiers) {
 
 TEST(Util, JsonHelpers) {
     EXPECT_TRUE(Util::FilterOutNullValue(nlohmann::ordered_json::object()).empty());
-    nlohmann::ordered_json props = {{"z", 1}, {"gone", nullptr}, {"when", Util::kMinDateTime}, {"a", "x"}, {"at", "2024-01-01T00:00:00"}};
-    EXPECT_EQ(Util::ToJsonStr(Util::FilterOutNullValue(props)), R"({"z":1,"a":"x","at":"2024-01-01T00:00:00"})");
+    nlohmann::ordered_json props = {
+        {"z", 1}, {"gone", nullptr}, {"when", Util::kMinDateTime}, {"a", "x"}, {"at", "2024-01-01T00:00:00"}};
+    EXPECT_EQ(Util::ToJsonStr(Util::FilterOutNullValue(props)),
+              R"({"z":1,"a":"x","at":"2024-01-01T00:00:00"})");
 
     engine::LogCapture log;
     Util::PrintJsonStr({{"k", 1}}, "desc ");
     Util::PrintJsonStrTight({{"k", 1}}, "tight ");
-    EXPECT_EQ(log.Lines(engine::LogLevel::Info), (std::vector<std::string>{"desc {\n  \"k\": 1\n}", "tight {\"k\":1}"}));
+    EXPECT_EQ(log.Lines(engine::LogLevel::Info),
+              (std::vector<std::string>{"desc {\n  \"k\": 1\n}", "tight {\"k\":1}"}));
 
     auto fromJson = [](const nlohmann::ordered_json& j) {
         return Util::ConvertObj<std::map<std::string, int>>(j);

@@ -6,8 +6,8 @@
 
 #include "game/data/BuffType.h"
 #include "game/data/MonsterTemplate.h"
-#include "game/monsters/BuffObject.h"
 #include "game/hero/RoleManager.h"
+#include "game/monsters/BuffObject.h"
 #include "game/monsters/SplitMonster.h"
 
 #include "engine/core/Log.h"

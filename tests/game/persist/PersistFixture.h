@@ -54,7 +54,8 @@ protected:
     std::string ReadRecordFile(const std::string& recordName) {
         std::string crypted, json, error;
         if (!engine::FileSystem::ReadAllText(FilePath(recordName), crypted)) return {};
-        if (!ostra::SecurityUtil::TryDecrypt(crypted, ostra::StorageHelp::StorageKey(), json, error)) return {};
+        if (!ostra::SecurityUtil::TryDecrypt(crypted, ostra::StorageHelp::StorageKey(), json, error))
+            return {};
         return json;
     }
 

@@ -24,8 +24,10 @@ std::string HeroTableText(const std::map<int, int>& weaponOf) {
     for (const auto& [id, weapon] : weaponOf) {
         if (!first) text += ",";
         first = false;
-        text += R"({"id": )" + std::to_string(id) + R"(, "name": "H", "desc": "", "icon": "", "scale": 1, "baseHp": 100, )" +
-                R"("baseDef": 0, "baseSpeed": 100, "recover": 0, "pickRadius": 0.5, "bulletType": )" + std::to_string(weapon) + "}";
+        text += R"({"id": )" + std::to_string(id) +
+                R"(, "name": "H", "desc": "", "icon": "", "scale": 1, "baseHp": 100, )" +
+                R"("baseDef": 0, "baseSpeed": 100, "recover": 0, "pickRadius": 0.5, "bulletType": )" +
+                std::to_string(weapon) + "}";
     }
     return text + "]}";
 }
@@ -170,7 +172,7 @@ TEST_F(RosterTest, OwnBulletFollowsOwnedHeroesAndSkipsUnknownOnes) {
     EXPECT_FALSE(rs.OwnBullet(5));  // only hero 2 starts with it, and it is not owned
     rs.PlayerOwn[2] = 0;            // a zero-star entry does not count as owned
     EXPECT_FALSE(rs.OwnBullet(5));
-    rs.PlayerOwn[77] = 3;           // owned but without a hero record
+    rs.PlayerOwn[77] = 3;  // owned but without a hero record
     EXPECT_FALSE(rs.OwnBullet(0));
     rs.PlayerOwn.erase(2);
     rs.PlayerOwn[1] = 5;

@@ -95,10 +95,8 @@ TEST_F(PersistTest, AFileThatCouldNotBeOpenedAtStartIsReadAgainAndMergedBeforeTh
     EXPECT_EQ(rs.GetRoleStar(4), 2);
     EXPECT_EQ(rs.GetRoleStar(7), 1) << "what happened since start is kept beside the file's records";
     EXPECT_EQ(rs.CurLevelId, 6);
-    EXPECT_EQ(
-        ReadRecordFile("RoleSlotData"),
-        R"({"PlayerOwn":{"1":3,"2":1,"4":2,"7":1},"moneyNum":4242,)"
-        R"("selectRoleId":2,"CurLevelId":6,"MoneyNum":4242})");
+    EXPECT_EQ(ReadRecordFile("RoleSlotData"), R"({"PlayerOwn":{"1":3,"2":1,"4":2,"7":1},"moneyNum":4242,)"
+                                              R"("selectRoleId":2,"CurLevelId":6,"MoneyNum":4242})");
     EXPECT_EQ(engine::FileSystem::ListDirectory(dataDir), std::vector<std::string>{"RoleSlotData.dat"});
 
     // Looked at once: later saves write what is in memory.

@@ -2,8 +2,8 @@
 
 #include "engine/platform/Crypto.h"
 #include "game/framework/TAData.h"
-#include "game/persist/RoleData.h"
 #include "game/persist/RecordJson.h"
+#include "game/persist/RoleData.h"
 #include "game/persist/SystemExtension.h"
 
 #include <nlohmann/json.hpp>
@@ -18,7 +18,8 @@ using engine::LogLevel;
 using ostra::DataMng;
 
 namespace {
-const char* kDefaultRoster = R"({"PlayerOwn":{"1":1},"moneyNum":1000,"selectRoleId":1,"CurLevelId":0,"MoneyNum":1000})";
+const char* kDefaultRoster =
+    R"({"PlayerOwn":{"1":1},"moneyNum":1000,"selectRoleId":1,"CurLevelId":0,"MoneyNum":1000})";
 const char* kDefaultSettings = R"({"soundMute":false,"musicMute":false,"vibrateMute":false})";
 
 // A record kind of the tests' own, to watch the load hooks and the server form.
@@ -60,11 +61,12 @@ TEST_F(PersistTest, FirstStartGivesDefaultsSilentlyAndWritesNothing) {
     EXPECT_EQ(mng, DataMng::Instance());
     EXPECT_EQ(ostra::StorageHelp::ToJsonText(mng->RoleSlotData), kDefaultRoster);
     EXPECT_EQ(ostra::StorageHelp::ToJsonText(mng->OstraPlayerData), kDefaultSettings);
-    EXPECT_EQ(ostra::StorageHelp::ToJsonText(mng->RoleData),
-              R"({"type":0,"hp":0,"hpMax":0,"def":0,"recover":0,"speed":1.0,"level":1,"exp":0,"pickRadius":0.5,)"
-              R"("appealRadius":2.0,"hpRate":0.0,"recoverRate":0.0,"speedRate":0.0,"pickRate":0.0,"expRate":0.0,)"
-              R"("moneyRate":0.0,"roleStarInfo":null,"bSpeedRate":0.0,"bDurationRate":0.0,"bTrackCount":0,)"
-              R"("bDamageRate":0.0,"bCdRate":0.0,"bScaleRate":0.0,"bBuffRate":0.0,"ID":0})");
+    EXPECT_EQ(
+        ostra::StorageHelp::ToJsonText(mng->RoleData),
+        R"({"type":0,"hp":0,"hpMax":0,"def":0,"recover":0,"speed":1.0,"level":1,"exp":0,"pickRadius":0.5,)"
+        R"("appealRadius":2.0,"hpRate":0.0,"recoverRate":0.0,"speedRate":0.0,"pickRate":0.0,"expRate":0.0,)"
+        R"("moneyRate":0.0,"roleStarInfo":null,"bSpeedRate":0.0,"bDurationRate":0.0,"bTrackCount":0,)"
+        R"("bDamageRate":0.0,"bCdRate":0.0,"bScaleRate":0.0,"bBuffRate":0.0,"ID":0})");
     EXPECT_TRUE(engine::FileSystem::ListDirectory(dataDir).empty());
     EXPECT_TRUE(log.entries().empty());
     EXPECT_EQ(ostra::StorageHelp::GetDataFilePath(mng->RoleSlotData), FilePath("RoleSlotData"));
@@ -86,8 +88,10 @@ TEST_F(PersistTest, SavedRecordsAreOneBase64LineOfTheirJsonAndRoundTrip) {
     EXPECT_TRUE(IsBase64Line(raw)) << raw;
     EXPECT_EQ(ReadRecordFile("RoleSlotData"),
               R"({"PlayerOwn":{"1":1,"3":2},"moneyNum":750,"selectRoleId":3,"CurLevelId":7,"MoneyNum":750})");
-    EXPECT_EQ(ReadRecordFile("OstraPlayerData"), R"({"soundMute":false,"musicMute":true,"vibrateMute":true})");
-    EXPECT_EQ(engine::FileSystem::ListDirectory(dataDir), (std::vector<std::string>{"OstraPlayerData.dat", "RoleSlotData.dat"}));
+    EXPECT_EQ(ReadRecordFile("OstraPlayerData"),
+              R"({"soundMute":false,"musicMute":true,"vibrateMute":true})");
+    EXPECT_EQ(engine::FileSystem::ListDirectory(dataDir),
+              (std::vector<std::string>{"OstraPlayerData.dat", "RoleSlotData.dat"}));
 
     DataMng::ResetInstance();
     LogCapture log;
@@ -124,8 +128,10 @@ TEST_F(PersistTest, EveryRecordKindReadsBackTheTextItWrites) {
     ostra::OstraPlayerData freshSettings;
     ostra::TAData freshAnalytics;
     ostra::RoleData freshHero;
-    const std::pair<const ostra::Storage*, ostra::Storage*> kinds[] = {
-        {&roster, &freshRoster}, {&settings, &freshSettings}, {&analytics, &freshAnalytics}, {&hero, &freshHero}};
+    const std::pair<const ostra::Storage*, ostra::Storage*> kinds[] = {{&roster, &freshRoster},
+                                                                       {&settings, &freshSettings},
+                                                                       {&analytics, &freshAnalytics},
+                                                                       {&hero, &freshHero}};
     for (const auto& [written, read] : kinds) {
         const std::string text = ostra::StorageHelp::ToJsonText(*written);
         SCOPED_TRACE(text);
@@ -144,10 +150,10 @@ TEST_F(PersistTest, ReadingKeepsDefaultsForAbsentMembersIgnoresUnknownOnesAndMer
         const char* json;
         int32_t star1, star3, money, select, level;
     } cases[] = {
-        {R"({"PlayerOwn":{"3":2},"moneyNum":5})", 1, 2, 5, 1, 0},          // hero 1 stays owned
-        {R"({"PlayerOwn":{"1":3}})", 3, 0, 1000, 1, 0},                    // file entry wins
+        {R"({"PlayerOwn":{"3":2},"moneyNum":5})", 1, 2, 5, 1, 0},  // hero 1 stays owned
+        {R"({"PlayerOwn":{"1":3}})", 3, 0, 1000, 1, 0},            // file entry wins
         {R"({"moneyNum":7,"Extra":[1,2],"nested":{"a":null},"x":"y"})", 1, 0, 7, 1, 0},
-        {R"({"moneyNum":5,"MoneyNum":99})", 1, 0, 5, 1, 0},                // read-only property
+        {R"({"moneyNum":5,"MoneyNum":99})", 1, 0, 5, 1, 0},  // read-only property
         {R"({"selectRoleId":4,"CurLevelId":12})", 1, 0, 1000, 4, 12},
         {R"({"PlayerOwn":{}})", 1, 0, 1000, 1, 0},
         {R"({})", 1, 0, 1000, 1, 0},
@@ -271,7 +277,8 @@ TEST_F(PersistTest, SavingRecreatesAMissingDataFolder) {
     std::filesystem::remove_all(dataDir);
     ASSERT_FALSE(engine::FileSystem::Exists(dataDir));
     settings.SetSoundMute(true);
-    EXPECT_EQ(ReadRecordFile("OstraPlayerData"), R"({"soundMute":true,"musicMute":false,"vibrateMute":false})");
+    EXPECT_EQ(ReadRecordFile("OstraPlayerData"),
+              R"({"soundMute":true,"musicMute":false,"vibrateMute":false})");
 }
 
 // A save that fails half-way (here the file size limit stands in for a full disk; it holds for

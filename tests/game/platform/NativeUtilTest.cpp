@@ -1,10 +1,10 @@
 #include "game/services/NativeUtil.h"
 
 #include "../services/ServicesFixture.h"
-#include "game/platform/DesktopStoreSdk.h"
-#include "game/services/BlockAdWidget.h"
 #include "engine/async/Async.h"
 #include "engine/core/GameObject.h"
+#include "game/platform/DesktopStoreSdk.h"
+#include "game/services/BlockAdWidget.h"
 
 #include <stdexcept>
 

@@ -56,18 +56,18 @@ std::string Mutate(std::string s, engine::RandomSource& rng) {
     for (int i = 0; i < steps; ++i) {
         size_t pos = s.empty() ? 0 : static_cast<size_t>(rng.Range(0, static_cast<int>(s.size())));
         switch (rng.Range(0, 6)) {
-        case 0:
-            if (!s.empty()) s[pos] = static_cast<char>(rng.NextUInt());
-            break;
-        case 1: s.insert(pos, 1, static_cast<char>(rng.NextUInt())); break;
-        case 2: s.erase(pos, static_cast<size_t>(rng.Range(1, 16))); break;
-        case 3: s.insert(pos, kTokens[rng.Range(0, static_cast<int>(std::size(kTokens)))]); break;
-        case 4: {
-            size_t len = std::min(s.size() - pos, static_cast<size_t>(rng.Range(1, 64)));
-            s.insert(pos, s.substr(pos, len));
-            break;
-        }
-        default: s.resize(pos); break;
+            case 0:
+                if (!s.empty()) s[pos] = static_cast<char>(rng.NextUInt());
+                break;
+            case 1: s.insert(pos, 1, static_cast<char>(rng.NextUInt())); break;
+            case 2: s.erase(pos, static_cast<size_t>(rng.Range(1, 16))); break;
+            case 3: s.insert(pos, kTokens[rng.Range(0, static_cast<int>(std::size(kTokens)))]); break;
+            case 4: {
+                size_t len = std::min(s.size() - pos, static_cast<size_t>(rng.Range(1, 64)));
+                s.insert(pos, s.substr(pos, len));
+                break;
+            }
+            default: s.resize(pos); break;
         }
     }
     return s;
@@ -90,13 +90,11 @@ TEST_F(AnswerFuzz, MutatedAnswersAndRecordFilesAreTakenOrRefusedCleanly) {
                     records += static_cast<int>(CrossPromotionInfo::ReadAdInfos(result).size());
                 else
                     records += static_cast<int>(CrossPromotionInfo::ReadBasicInfo(result).appInfos.size());
-            } catch (const std::runtime_error&) {
-            }
+            } catch (const std::runtime_error&) {}
             ostra::CrossPromotionData data;
             try {
                 data.ReadMembers(nlohmann::ordered_json::parse(text));
-            } catch (const std::exception&) {
-            }
+            } catch (const std::exception&) {}
         }
         // The enciphered body: mutated Base64 and mutated cipher text.
         if (i % 8 == 0) {

@@ -5,12 +5,12 @@
 #include "engine/core/Objects.h"
 #include "engine/core/Transform.h"
 #include "engine/net/Http.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "game/framework/TrackEvent.h"
 #include "game/framework/TrackEventMng.h"
 #include "game/persist/SecurityUtil.h"
 #include "game/services/BlockAdWidget.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
 #include "support/LoopbackService.h"
 
 #include <nlohmann/json.hpp>

@@ -49,16 +49,16 @@ TEST_F(DownloadTest, FailuresLeaveNeitherTheTargetNorAPartFile) {
     std::atomic<int> which{0};
     LoopbackService server([&](const LoopbackRequest&) {
         switch (which.load()) {
-        case 0: return LoopbackReply{404, "nope"};
-        case 1: {
-            LoopbackReply r{200, std::string(Downloader::kMaxDownloadBytes + 1, 'x')};
-            return r;
-        }
-        default: {
-            LoopbackReply r{200, std::string(100000, 'y')};
-            r.cutHalfway = true;
-            return r;
-        }
+            case 0: return LoopbackReply{404, "nope"};
+            case 1: {
+                LoopbackReply r{200, std::string(Downloader::kMaxDownloadBytes + 1, 'x')};
+                return r;
+            }
+            default: {
+                LoopbackReply r{200, std::string(100000, 'y')};
+                r.cutHalfway = true;
+                return r;
+            }
         }
     });
     ASSERT_TRUE(server.ok());

@@ -250,9 +250,8 @@ TEST_F(ScreenStackTest, UiPositionsAreTheWidgetsMiddleInTheMainCanvas) {
     struct Case {
         engine::Rect box;
         engine::Vector2 pivot;
-    } cases[] = {{{100, 100, 200, 100}, {0, 0}},
-                 {{100, 100, 200, 100}, {0.5f, 0.5f}},
-                 {{400, 900, 60, 40}, {1, 1}}};
+    } cases[] = {
+        {{100, 100, 200, 100}, {0, 0}}, {{100, 100, 200, 100}, {0.5f, 0.5f}}, {{400, 900, 60, 40}, {1, 1}}};
     for (const auto& k : cases) {
         engine::RectTransform* rt = Box(manager->uicanvas.Get(), "Widget", k.box);
         rt->SetPivot(k.pivot);
