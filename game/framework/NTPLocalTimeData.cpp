@@ -7,16 +7,10 @@
 
 namespace ostra {
 
-void NTPLocalTimeData::WriteMembers(nlohmann::ordered_json& o) const {
-    o["LastTimestamp"] = LastTimestamp;
-    o["LastUptime"] = LastUptime;
-    o["LastOffset"] = LastOffset;
-}
+void NTPLocalTimeData::WriteMembers(nlohmann::ordered_json& o) const { RecordJson::WriteFields(*this, o); }
 
 void NTPLocalTimeData::ReadMembers(const nlohmann::ordered_json& o) {
-    RecordJson::Read(o, "LastTimestamp", LastTimestamp);
-    RecordJson::Read(o, "LastUptime", LastUptime);
-    RecordJson::Read(o, "LastOffset", LastOffset);
+    RecordJson::ReadFields(*this, o);
     // Time stamps and uptimes count forward from 0; no value here is older than 1970 or later
     // than the calendar reaches.
     auto check = [](const char* name, int64_t value, int64_t lo) {

@@ -18,6 +18,13 @@ public:
     int64_t LastUptime = 0;
     int64_t LastOffset = 0;
 
+    template <class Self, class Visitor>
+    static void Fields(Self& self, Visitor& v) {
+        v("LastTimestamp", self.LastTimestamp);
+        v("LastUptime", self.LastUptime);
+        v("LastOffset", self.LastOffset);
+    }
+
     std::string GetName() const override { return "NTPLocalTimeData"; }
     void WriteMembers(nlohmann::ordered_json& o) const override;
     void ReadMembers(const nlohmann::ordered_json& o) override;
