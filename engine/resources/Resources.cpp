@@ -21,7 +21,8 @@ struct Registry {
     std::vector<Kind> kinds;  // highest priority first
     // Keyed by file path: one file is one asset, whichever way it is asked for.
     std::map<std::string, std::unique_ptr<Object>> cache;
-    std::set<std::string> failed;  // files that did not load; not retried until UnloadAll
+    std::set<std::string> failed;   // files that did not load; not retried until UnloadAll
+    std::set<std::string> loading;  // files whose loader is running (an asset may load others)
 };
 
 Registry& R() {
@@ -66,7 +67,20 @@ Object* LoadFile(const Kind& kind, const std::string& file, const std::string& p
     Registry& r = R();
     if (auto it = r.cache.find(file); it != r.cache.end()) return it->second.get();
     if (r.failed.count(file)) return nullptr;
-    std::unique_ptr<Object> asset = kind.loader(file, path);
+    // A template that names itself (or a ring of assets that name each other) would recurse
+    // until the stack overflows: the inner request is refused and the outer load goes on.
+    if (!r.loading.insert(file).second) {
+        Log::Error("Resources: " + path + " refers to itself while it loads (" + file + ")");
+        return nullptr;
+    }
+    std::unique_ptr<Object> asset;
+    try {
+        asset = kind.loader(file, path);
+    } catch (...) {
+        r.loading.erase(file);
+        throw;
+    }
+    r.loading.erase(file);
     if (!asset) {
         r.failed.insert(file);
         return nullptr;

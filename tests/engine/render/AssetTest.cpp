@@ -145,3 +145,25 @@ TEST(TextureAsset, UndecodableImageIsNullWithTheFileNamed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A template whose asset field names the template itself used to recurse until the stack ran
+// out; a ring of two templates the same.
+TEST(TemplateAssets, ATemplateThatNamesItselfIsRefusedWithoutRecursing) {
+    Engine engine;
+    TempDir dir;
+    dir.Write("Prefab/Loop.prefab.json",
+              R"({"name": "Loop", "components": [{"type": "SpriteRenderer", "sprite": "Prefab/Loop"}]})");
+    dir.Write("Prefab/RingA.prefab.json",
+              R"({"name": "A", "components": [{"type": "SpriteRenderer", "sprite": "Prefab/RingB"}]})");
+    dir.Write("Prefab/RingB.prefab.json",
+              R"({"name": "B", "components": [{"type": "SpriteRenderer", "sprite": "Prefab/RingA"}]})");
+    ScopedAssetsRoot root(dir.path());
+    LogCapture log;
+    Resources::Load("Prefab/Loop");
+    Resources::Load("Prefab/RingA");
+    EXPECT_EQ(log.Count(LogLevel::Error, "refers to itself while it loads"), 2);
+}
+
+}  // namespace
