@@ -75,8 +75,8 @@ void RenderService::RemoveLayer(RenderLayer* layer) {
 }
 
 Camera* RenderService::mainCamera() const {
-    for (Camera* c : cameras_)
-        if (c->CompareTag("MainCamera")) return c;
+    for (auto it = cameras_.rbegin(); it != cameras_.rend(); ++it)
+        if ((*it)->CompareTag("MainCamera")) return *it;
     return cameras_.empty() ? nullptr : cameras_.front();
 }
 

@@ -62,8 +62,10 @@ public:
     void RenderNow();
     /// The view the world was (or would be) drawn through; the main camera's or a default.
     CameraView CurrentView() const;
-    /// The camera the world is drawn through: the enabled camera tagged "MainCamera", else the
-    /// first enabled camera; null when there is none.
+    /// The camera the world is drawn through: the enabled camera tagged "MainCamera" that was
+    /// enabled last, else the first enabled camera; null when there is none. Last, so that a
+    /// camera brought in for a while (the hero's, which follows it) takes over from the scene's
+    /// and hands back when it goes.
     Camera* mainCamera() const;
 
     /// World renderers drawn in the last frame (statistics, tests).

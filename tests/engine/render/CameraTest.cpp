@@ -74,6 +74,18 @@ TEST_F(CameraTest, MainPrefersTheTaggedCameraAndForgetsDisabledOnes) {
     EXPECT_EQ(Camera::main(), nullptr);
 }
 
+TEST_F(CameraTest, OfTwoTaggedCamerasTheOneEnabledLastIsMainUntilItGoes) {
+    Camera* scene = MakeCamera("Scene Camera");
+    Camera* hero = MakeCamera("Hero Camera");
+    EXPECT_EQ(Camera::main(), hero);
+    hero->SetEnabled(false);
+    EXPECT_EQ(Camera::main(), scene);
+    hero->SetEnabled(true);
+    EXPECT_EQ(Camera::main(), hero);
+    DestroyImmediate(hero->gameObject());
+    EXPECT_EQ(Camera::main(), scene);
+}
+
 TEST_F(CameraTest, AttachedBackendSetsTheScreenSizeAndDetachingRestoresTheReference) {
     RenderService::Current().Attach(std::make_unique<NullRenderer>(1024, 600));
     EXPECT_EQ(Screen::width(), 1024);

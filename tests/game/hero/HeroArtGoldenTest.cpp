@@ -53,6 +53,10 @@ TEST(HeroArt, TenHeroesFacingBothWays) {
         }
     }
     eng.RunFrame(1.0f / 60.0f);  // the controllers start (cameras loaded)
+    // Each hero brought its own camera, which would take the view over: the picture is taken
+    // through the test's camera.
+    for (ostra::RoleController* c : heroes)
+        if (engine::Camera* own = c->roleCamera.Get()) own->SetEnabled(false);
     for (ostra::RoleController* c : heroes) c->BattleUpdate();
     eng.RunFrame(1.0f / 60.0f);
     auto* sw = static_cast<engine::SoftwareRenderer*>(render.renderer());

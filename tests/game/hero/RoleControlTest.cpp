@@ -251,6 +251,8 @@ TEST_F(RoleControlTest, TheChildCameraFollowsTheHero) {
     EXPECT_EQ(camera->transform()->parent(), HeroTransform());
     EXPECT_EQ(Controller()->roleCamera.Get(), camera->GetComponent<engine::Camera>());
     EXPECT_EQ(game->GetPlayerCamera(), camera->GetComponent<engine::Camera>());
+    EXPECT_EQ(engine::Camera::main(), camera->GetComponent<engine::Camera>())
+        << "the world is seen through it";
     for (float dx : {-10.0f, 10.0f, -10.0f}) {
         joystick->DragTo(joystick->beginDragPosition + Vector2{dx, 0});
         Walk(0.5f);
