@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 namespace ostra_test {
 
@@ -19,6 +21,18 @@ protected:
     void Frame(float dt = kFrame) { engine.RunFrame(dt); }
     void Frames(int n, float dt = kFrame) {
         for (int i = 0; i < n; ++i) engine.RunFrame(dt);
+    }
+    /// Runs frames, with real time passing for work on worker threads, until `done` holds;
+    /// false when `seconds` of real time went by first.
+    template <class Pred>
+    bool RunUntil(Pred done, double seconds = 5.0) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            Frame();
+        }
+        return true;
     }
 };
 

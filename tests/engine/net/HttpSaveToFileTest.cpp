@@ -29,11 +29,7 @@ protected:
         r.saveToFile = file;
         r.maxResponseBytes = cap;
         Http::Current().Send(std::move(r), [&](const HttpResponse& res) { result = res; });
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        while (!result && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            Frame();
-        }
+        RunUntil([&] { return result.has_value(); }, 15.0);
         return result;
     }
     ostra_test::TempDir dir;

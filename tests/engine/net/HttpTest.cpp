@@ -23,18 +23,6 @@ using ostra_test::LoopbackHttpServer;
 
 class HttpTest : public ostra_test::EngineFixture {
 protected:
-    // Runs frames (with real time passing, the transfer happens on the worker) until `done`.
-    template <class Pred>
-    bool RunUntil(Pred done, double seconds = 5.0) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            Frame();
-        }
-        return true;
-    }
-
     std::optional<HttpResponse> SendAndWait(HttpRequest request, double seconds = 5.0) {
         std::optional<HttpResponse> result;
         Http::Current().Send(std::move(request), [&](const HttpResponse& r) { result = r; });

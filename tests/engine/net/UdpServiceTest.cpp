@@ -53,19 +53,8 @@ UdpExchange To(uint16_t port, std::vector<uint8_t> request, int timeoutMs = 3000
     return x;
 }
 
-class UdpServiceTest : public ostra_test::EngineFixture {
-protected:
-    template <class Pred>
-    bool RunUntil(Pred done, double seconds = 5.0) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            Frame();
-        }
-        return true;
-    }
-};
+// Frames run until an answer comes (RunUntil), with real time passing for the worker.
+class UdpServiceTest : public ostra_test::EngineFixture {};
 
 TEST_F(UdpServiceTest, AnswersArriveOnTheMainThreadInALaterFrameInOrder) {
     Echo echo;
