@@ -73,6 +73,13 @@ bool SafeHeader(const std::pair<std::string, std::string>& h) {
 
 }  // namespace
 
+float HttpProgress::Fraction() const {
+    const int64_t total = expected.load(std::memory_order_relaxed);
+    if (total <= 0) return 0.0f;
+    const double f = static_cast<double>(received.load(std::memory_order_relaxed)) / static_cast<double>(total);
+    return static_cast<float>(std::clamp(f, 0.0, 1.0));
+}
+
 std::string HttpResponse::Header(const std::string& name) const {
     for (const auto& [key, value] : headers)
         if (EqualsIgnoreCase(key, name)) return value;
@@ -114,6 +121,16 @@ struct HttpWorker::Transfer {
             return 0;  // makes curl end the transfer with a write error
         }
         t->received += static_cast<int64_t>(n);
+        if (HttpProgress* p = t->request.progress.get()) {
+            // Read once the last answer's headers are in; a decoded body may outgrow it.
+            if (p->expected.load(std::memory_order_relaxed) < 0) {
+                curl_off_t length = -1;
+                if (curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK &&
+                    length >= 0)
+                    p->expected.store(static_cast<int64_t>(length), std::memory_order_relaxed);
+            }
+            p->received.store(t->received, std::memory_order_relaxed);
+        }
         if (t->file) {
             if (std::fwrite(data, 1, n, t->file) != n) {
                 t->writeFailed = true;
@@ -379,6 +396,11 @@ void HttpWorker::Loop() {
                 } catch (...) {
                     r.networkError = true;
                     r.error = "transport failed";
+                }
+                if (job.request.progress && r.Succeeded()) {
+                    const auto size = static_cast<int64_t>(r.body.size());
+                    job.request.progress->expected.store(size, std::memory_order_relaxed);
+                    job.request.progress->received.store(size, std::memory_order_relaxed);
                 }
                 if (!job.request.saveToFile.empty() && r.Succeeded()) SaveFakeBody(job.request.saveToFile, r);
                 Report(job.id, std::move(r));

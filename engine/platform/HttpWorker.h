@@ -9,6 +9,7 @@
 // TLS 1.2 is the oldest version spoken. Only http and https addresses are accepted, and
 // redirects may only lead to https (at most 5). Header values with line breaks are refused.
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -22,6 +23,18 @@
 namespace engine {
 
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
+
+/// How far a transfer's answer body has come. The worker thread writes it as bytes arrive and
+/// any thread may read it meanwhile; shared through HttpRequest::progress.
+struct HttpProgress {
+    /// Body bytes of the last answer received so far (after decoding).
+    std::atomic<int64_t> received{0};
+    /// The length the last answer announced, or -1 while none is known.
+    std::atomic<int64_t> expected{-1};
+
+    /// received / expected, clamped to 0..1; 0 while no length is announced.
+    float Fraction() const;
+};
 
 /// What to send. Defaults give a GET with a 10 s time-out.
 struct HttpRequest {
@@ -44,6 +57,8 @@ struct HttpRequest {
     /// HttpResponse::body (the cap counts the bytes as they are written). The file is created
     /// or truncated; unless a 2xx answer arrived whole it is removed again.
     std::string saveToFile;
+    /// When set, kept up to date while the answer arrives.
+    std::shared_ptr<HttpProgress> progress;
 };
 
 /// What came back. `networkError` covers everything that kept an answer from arriving

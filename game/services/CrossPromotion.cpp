@@ -8,6 +8,7 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/framework/TAHelp.h"
+#include "game/framework/UIUtil.h"
 #include "game/framework/TrackEvent.h"
 #include "game/framework/Util.h"
 #include "game/services/BlockAdWidget.h"
@@ -127,11 +128,9 @@ bool CrossPromotion::LoadClearUIAds(engine::GameObject* row) {
     engine::Transform* t = row->transform();
     const int n = static_cast<int>(selected.size());
     engine::GameObject* pattern = t->GetChild(0)->gameObject();
-    while (t->childCount() < n) engine::Instantiate(pattern, t);
-    for (int i = 0; i < t->childCount(); ++i) t->GetChild(i)->gameObject()->SetActive(i < n);
-    for (int i = 0; i < n; ++i)
-        if (auto* block = t->GetChild(i)->gameObject()->GetComponent<BlockAdWidget>())
-            LoadInto(block, selected[static_cast<size_t>(i)], PlacementType::ClearBlocks, i);
+    auto blocks = UIUtil::AddChildrenInLayoutGroup<BlockAdWidget>(t, n);
+    for (size_t i = 0; i < blocks.size(); ++i)
+        LoadInto(blocks[i], selected[i], PlacementType::ClearBlocks, static_cast<int>(i));
     auto* rt = row->GetComponent<engine::RectTransform>();
     auto* blockRt = pattern->GetComponent<engine::RectTransform>();
     if (rt && blockRt) {

@@ -26,7 +26,8 @@ engine::Task<std::string> Downloader::Get(std::string uri, int timeout) {
     co_return std::move(r.body);
 }
 
-engine::Task<void> Downloader::Download(std::string uri, int timeout, std::string filePathName) {
+engine::Task<void> Downloader::Download(std::string uri, int timeout, std::string filePathName,
+                                        std::shared_ptr<engine::HttpProgress> progress) {
     if (!Orvane::Network::IsAcceptedAddress(uri)) {
         engine::Log::Error("Network Get " + uri + " Error: refused address (https only)");
         throw std::runtime_error("Network Get Error");
@@ -40,6 +41,7 @@ engine::Task<void> Downloader::Download(std::string uri, int timeout, std::strin
     request.timeoutSeconds = static_cast<float>(Orvane::Network::EffectiveTimeout(timeout));
     request.maxResponseBytes = kMaxDownloadBytes;
     request.saveToFile = part;
+    request.progress = std::move(progress);
     engine::HttpResponse r = co_await engine::Http::Current().SendAsync(std::move(request));
     if (!r.Succeeded()) {
         engine::FileSystem::Delete(part);  // the transfer removes it; a cancelled one may not have

@@ -7,7 +7,12 @@
 #include "engine/async/Task.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+namespace engine {
+struct HttpProgress;
+}
 
 namespace ostra {
 
@@ -20,8 +25,10 @@ public:
     /// std::runtime_error("Network Get Error") after logging why.
     static engine::Task<std::string> Get(std::string uri, int timeout);
     /// Streams the body to `filePathName` + ".part" (its folder is created) as it arrives and
-    /// renames it over `filePathName` once complete; fails like Get.
-    static engine::Task<void> Download(std::string uri, int timeout, std::string filePathName);
+    /// renames it over `filePathName` once complete; fails like Get. `progress`, when given,
+    /// follows the transfer as it goes.
+    static engine::Task<void> Download(std::string uri, int timeout, std::string filePathName,
+                                       std::shared_ptr<engine::HttpProgress> progress = nullptr);
 };
 
 }  // namespace ostra

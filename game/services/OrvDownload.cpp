@@ -1,8 +1,10 @@
 #include "game/services/OrvDownload.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/HttpWorker.h"
 #include "game/services/Downloader.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace ostra {
@@ -10,11 +12,19 @@ namespace ostra {
 OrvDownload::OrvDownload(OrvDownloadConfig config)
     : savePath(std::move(config.savePath)),
       finishHandler(std::move(config.finshCallBack)),
-      url(std::move(config.url)) {}
+      url(std::move(config.url)) {
+    transfer = std::make_shared<engine::HttpProgress>();
+}
 
 OrvDownload::~OrvDownload() {
     if (request.valid() && !request.IsCompleted()) request.Cancel();
 }
+
+float OrvDownload::Progress() const { return isDone ? 1.0f : transfer->Fraction(); }
+
+int64_t OrvDownload::TotalSize() const { return std::max<int64_t>(0, transfer->expected.load()); }
+
+int64_t OrvDownload::LoadedSize() const { return transfer->received.load(); }
 
 void OrvDownload::StartDownload() {
     if (request.valid()) return;
@@ -23,12 +33,12 @@ void OrvDownload::StartDownload() {
 
 engine::Task<void> OrvDownload::Run() {
     try {
-        co_await Downloader::Download(url, 30, savePath);
-    } catch (const std::exception&) {
+        co_await Downloader::Download(url, 30, savePath, transfer);
+    } catch (const std::exception& e) {
+        error = e.what();
         engine::Log::Error("OrvDownload StartDownload request.SendWebRequest error");
     }
     isDone = true;
-    progress = 1.0f;
     if (finishHandler) {
         try {
             finishHandler(url);

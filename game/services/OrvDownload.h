@@ -6,8 +6,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+
+namespace engine {
+struct HttpProgress;
+}
 
 namespace ostra {
 
@@ -31,12 +36,14 @@ public:
     OrvDownload& operator=(const OrvDownload&) = delete;
 
     bool IsDone() const { return isDone; }
-    /// 0 before the request exists and while it runs (the transfer reports no progress to the
-    /// main thread), 1 once done.
-    float Progress() const { return progress; }
+    /// The share of the announced length that has arrived (0..1; 0 before the request starts
+    /// or while no length is announced), 1 once done, whether or not the file arrived.
+    float Progress() const;
     const std::optional<std::string>& Error() const { return error; }
-    int64_t TotalSize() const { return totalSize; }
-    int64_t LoadedSize() const { return loadedSize; }
+    /// The announced length, 0 while none is known.
+    int64_t TotalSize() const;
+    /// Bytes that have arrived so far.
+    int64_t LoadedSize() const;
     const std::string& SavePath() const { return savePath; }
 
     /// Starts the download; the work goes on in later frames.
@@ -46,10 +53,9 @@ private:
     engine::Task<void> Run();
 
     bool isDone = false;
-    float progress = 0.0f;
     std::optional<std::string> error;
-    int64_t totalSize = 0;
-    int64_t loadedSize = 0;
+    // Written by the transfer's thread while it runs.
+    std::shared_ptr<engine::HttpProgress> transfer;
     std::string savePath;
     std::function<void(const std::string&)> finishHandler;
     std::string url;

@@ -45,6 +45,32 @@ LoopbackService::LoopbackService(Handler handler) : impl_(std::make_unique<Impl>
                                          sink.write(body->data() + offset, half - offset);
                                          return true;
                                      });
+        } else if (reply.holdHalfwayUntil) {
+            auto body = std::make_shared<std::string>(std::move(reply.body));
+            auto gate = reply.holdHalfwayUntil;
+            auto send = [body, gate](size_t offset, httplib::DataSink& sink) {
+                const size_t half = body->size() / 2;
+                if (offset >= body->size()) {
+                    sink.done();
+                    return true;
+                }
+                if (offset >= half) {
+                    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                    while (!gate() && std::chrono::steady_clock::now() < until)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    sink.write(body->data() + offset, body->size() - offset);
+                } else {
+                    sink.write(body->data(), half);
+                }
+                return true;
+            };
+            if (reply.announceLength)
+                res.set_content_provider(body->size(), reply.contentType,
+                                         [send](size_t offset, size_t, httplib::DataSink& sink) {
+                                             return send(offset, sink);
+                                         });
+            else
+                res.set_chunked_content_provider(reply.contentType, send);
         } else {
             res.set_content(reply.body, reply.contentType);
         }

@@ -28,6 +28,11 @@ struct LoopbackReply {
     /// Sends only the first half of the body under a full Content-Length, then drops the
     /// connection.
     bool cutHalfway = false;
+    /// When set, sends the first half of the body and waits (10 s at most) until this answers
+    /// true before the rest (progress tests).
+    std::function<bool()> holdHalfwayUntil = nullptr;
+    /// With holdHalfwayUntil: false sends the body in chunks, with no length announced.
+    bool announceLength = true;
 };
 
 class LoopbackService {

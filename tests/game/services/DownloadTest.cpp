@@ -1,4 +1,5 @@
 #include "game/services/Downloader.h"
+#include "game/services/OrvDownload.h"
 #include "game/services/OrvDownloadManager.h"
 
 #include "ServicesFixture.h"
@@ -130,6 +131,68 @@ TEST_F(DownloadTest, QueuedTasksRunOneAfterAnotherIntoTheFolder) {
     EXPECT_EQ(Read(folder + "/a.bin"), "body /files/a.bin");
     EXPECT_EQ(Read(folder + "/c.bin"), "body /files/c.bin");
     EXPECT_EQ(AllFiles(), (std::vector<std::string>{"data/dl/a.bin", "data/dl/c.bin"}));
+}
+
+TEST_F(DownloadTest, ProgressFollowsTheBytesThatArrived) {
+    // The server sends half the body and holds the rest until released. With a length announced
+    // the progress is the share that arrived; without one it stays 0 while the bytes count up.
+    struct Case {
+        bool announceLength;
+        float halfway;
+        int64_t totalHalfway;
+    };
+    const std::string body(20000, 'p');
+    for (const Case& c : {Case{true, 0.5f, 20000}, Case{false, 0.0f, 0}}) {
+        std::atomic<bool> release{false};
+        LoopbackService server([&](const LoopbackRequest&) {
+            LoopbackReply r{200, body, "application/octet-stream"};
+            r.holdHalfwayUntil = [&release] { return release.load(); };
+            r.announceLength = c.announceLength;
+            return r;
+        });
+        ASSERT_TRUE(server.ok());
+        const std::string target = dataDir + "/p/" + (c.announceLength ? "a.bin" : "b.bin");
+        ostra::OrvDownload download(ostra::OrvDownloadConfig(server.Url("/p.bin"), target));
+        EXPECT_EQ(download.Progress(), 0.0f);
+        download.StartDownload();
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (download.LoadedSize() < 10000 && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            Frame();
+        }
+        EXPECT_EQ(download.LoadedSize(), 10000) << c.announceLength;
+        EXPECT_EQ(download.TotalSize(), c.totalHalfway) << c.announceLength;
+        EXPECT_EQ(download.Progress(), c.halfway) << c.announceLength;
+        EXPECT_FALSE(download.IsDone());
+        release = true;
+        deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!download.IsDone() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            Frame();
+        }
+        ASSERT_TRUE(download.IsDone());
+        EXPECT_EQ(download.Progress(), 1.0f);
+        EXPECT_FALSE(download.Error().has_value());
+        EXPECT_EQ(download.LoadedSize(), 20000);
+        EXPECT_EQ(Read(target), body);
+    }
+}
+
+TEST_F(DownloadTest, ProgressIsOneOnceAFailedDownloadIsDone) {
+    LoopbackService server([](const LoopbackRequest&) { return LoopbackReply{404, "gone"}; });
+    ASSERT_TRUE(server.ok());
+    engine::LogCapture log;
+    ostra::OrvDownload download(ostra::OrvDownloadConfig(server.Url("/gone.bin"), dataDir + "/gone.bin"));
+    download.StartDownload();
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!download.IsDone() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Frame();
+    }
+    ASSERT_TRUE(download.IsDone());
+    EXPECT_EQ(download.Progress(), 1.0f);
+    EXPECT_EQ(download.Error(), std::optional<std::string>("Network Get Error"));
+    EXPECT_TRUE(AllFiles().empty());
 }
 
 TEST_F(DownloadTest, OnlyHttpsOrLoopbackAddressesAreFetched) {

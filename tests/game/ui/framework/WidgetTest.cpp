@@ -11,7 +11,7 @@
 #include "game/ui/framework/SceneObjectExtension.h"
 #include "game/ui/framework/Switch.h"
 #include "game/ui/framework/UIBtnEffect.h"
-#include "game/ui/framework/UIUtil.h"
+#include "game/framework/UIUtil.h"
 
 #include "engine/audio/AudioService.h"
 #include "engine/audio/NullAudioBackend.h"
