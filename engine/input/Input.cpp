@@ -1,5 +1,7 @@
 #include "engine/input/Input.h"
 
+#include "engine/input/InputRecording.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -28,34 +30,62 @@ void InputService::PollSources() {
     for (auto& s : sources_) s->Poll(*this);
 }
 
+void InputService::Note(const RecordedInput& e) {
+    RecordedInput& added = recording_->events.emplace_back(e);
+    added.frame = engine_.time().frameCount;
+}
+
 void InputService::KeyDown(KeyCode key) {
+    if (recording_) Note({0, RecordedInput::Kind::KeyDown, static_cast<int>(key)});
     size_t i = Index(key);
     if (!held_.test(i)) down_.set(i);  // key repeat is not a new press
     held_.set(i);
 }
 
 void InputService::KeyUp(KeyCode key) {
+    if (recording_) Note({0, RecordedInput::Kind::KeyUp, static_cast<int>(key)});
     size_t i = Index(key);
     if (held_.test(i)) up_.set(i);
     held_.reset(i);
 }
 
 void InputService::Pointer(const PointerEvent& e) {
+    if (recording_) {
+        using K = RecordedInput::Kind;
+        const K kind = e.kind == PointerEvent::Kind::Down   ? K::PointerDown
+                       : e.kind == PointerEvent::Kind::Move ? K::PointerMove
+                                                            : K::PointerUp;
+        Note({0, kind, e.pointerId, e.position});
+    }
     pointers_.push_back(e);
     if (e.pointerId < 0) {
         mousePosition_ = e.position;
+        // The mouse button follows from the pointer event, so it is not recorded twice.
+        InputRecording* recording = recording_;
+        recording_ = nullptr;
         if (e.kind == PointerEvent::Kind::Down) KeyDown(KeyCode::Mouse0);
         if (e.kind == PointerEvent::Kind::Up) KeyUp(KeyCode::Mouse0);
+        recording_ = recording;
     }
 }
 
-void InputService::Text(const std::string& utf8) { text_ += utf8; }
+void InputService::Text(const std::string& utf8) {
+    if (recording_) {
+        RecordedInput e{0, RecordedInput::Kind::Text};
+        e.text = utf8;
+        Note(e);
+    }
+    text_ += utf8;
+}
 
 void InputService::GamepadAxisValue(GamepadAxis axis, float value) {
-    axes_[static_cast<int>(axis)] = std::clamp(value, -1.0f, 1.0f);
+    value = std::clamp(value, -1.0f, 1.0f);
+    if (recording_) Note({0, RecordedInput::Kind::Axis, static_cast<int>(axis), {}, value});
+    axes_[static_cast<int>(axis)] = value;
 }
 
 void InputService::GamepadButtonState(GamepadButton button, bool down) {
+    if (recording_) Note({0, RecordedInput::Kind::Button, static_cast<int>(button), {}, down ? 1.0f : 0.0f});
     size_t i = static_cast<size_t>(button);
     if (down && !buttons_.test(i)) buttonsDown_.set(i);
     buttons_.set(i, down);

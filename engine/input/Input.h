@@ -15,6 +15,9 @@
 
 namespace engine {
 
+class InputRecording;
+struct RecordedInput;
+
 /// A press, move or release of the mouse or a finger. Positions are window pixels with the
 /// origin at the bottom-left and y up. The mouse is pointer -1; fingers count from 0.
 struct PointerEvent {
@@ -72,6 +75,10 @@ public:
     /// Runs the sources now (normally the frame loop does it).
     void PollSources();
 
+    /// Appends every event the sources feed from now on to `recording`, with its frame count;
+    /// null stops. The recording must outlive its use here.
+    void Record(InputRecording* recording) { recording_ = recording; }
+
 private:
     static size_t Index(KeyCode k) { return static_cast<size_t>(k); }
     void KeyDown(KeyCode key) override;
@@ -81,8 +88,11 @@ private:
     void GamepadAxisValue(GamepadAxis axis, float value) override;
     void GamepadButtonState(GamepadButton button, bool down) override;
 
+    void Note(const RecordedInput& e);
+
     Engine& engine_;
     int hook_ = 0;
+    InputRecording* recording_ = nullptr;
     std::vector<std::unique_ptr<InputSource>> sources_;
     std::bitset<static_cast<size_t>(KeyCode::Count)> held_, down_, up_;
     std::vector<PointerEvent> pointers_;
