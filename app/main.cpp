@@ -2,7 +2,10 @@
 // display. This is the only place that picks the clock and the backends. With --stage or
 // --endless it loads the game scene and enters that battle as a player would from the main menu.
 
+#include "BattleRuns.h"
 #include "DemoScene.h"
+
+#include "game/autoplay/BattleReport.h"
 
 #include "game/core/GameManager.h"
 #include "game/core/GameState.h"
@@ -17,6 +20,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputRecording.h"
+#include "engine/input/ReplayInput.h"
 #include "engine/input/SdlEvents.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileSystem.h"
@@ -50,9 +55,57 @@ struct Options {
     std::string screenshot;
     int stage = 0;  // 1-based stage number of a battle to enter; 0: none
     bool endless = false;
+    int hero = 0;
+    bool autoplay = false;
+    int battles = 1;
+    std::string record;
+    std::string replay;
 };
 
-bool BattleRequested(const Options& opt) { return opt.stage > 0 || opt.endless; }
+bool BattleRequested(const Options& opt) { return opt.stage > 0 || opt.endless || opt.autoplay; }
+
+ostra_app::BattlePlan PlanOf(const Options& opt) {
+    ostra_app::BattlePlan plan;
+    plan.stage = opt.stage > 0 || opt.endless ? opt.stage : 1;
+    plan.endless = opt.endless;
+    plan.hero = opt.hero;
+    plan.seed = opt.seed;
+    plan.battles = opt.battles;
+    plan.seconds = opt.seconds;
+    plan.frames = opt.frames;
+    return plan;
+}
+
+// What a replay needs to start the same run; every value a string.
+void NoteRun(const Options& opt, engine::InputRecording& rec) {
+    rec.run = {{"seed", std::to_string(opt.seed)},     {"stage", std::to_string(opt.stage)},
+               {"endless", opt.endless ? "1" : "0"},    {"hero", std::to_string(opt.hero)},
+               {"autoplay", opt.autoplay ? "1" : "0"},  {"battles", std::to_string(opt.battles)},
+               {"seconds", std::to_string(opt.seconds)}, {"frames", std::to_string(opt.frames)},
+               {"headless", opt.headless ? "1" : "0"}};
+}
+
+// Takes the run's options from a recording; false (with the reason) when one is unreadable.
+bool TakeRun(const engine::InputRecording& rec, Options& opt, std::string& error) {
+    try {
+        opt.seed = std::stoull(rec.RunValue("seed"));
+        opt.stage = std::stoi(rec.RunValue("stage"));
+        opt.endless = rec.RunValue("endless") == "1";
+        opt.hero = std::stoi(rec.RunValue("hero"));
+        opt.autoplay = rec.RunValue("autoplay") == "1";
+        opt.battles = std::stoi(rec.RunValue("battles"));
+        opt.seconds = std::stod(rec.RunValue("seconds"));
+        opt.frames = std::stoi(rec.RunValue("frames"));
+    } catch (const std::exception&) {
+        error = "the recording does not say how its run was started";
+        return false;
+    }
+    if (opt.stage < 0 || opt.hero < 0 || opt.battles < 1 || opt.frames < 0 || !(opt.seconds >= 0)) {
+        error = "the recording's run options are out of range";
+        return false;
+    }
+    return true;
+}
 
 int RunHeadless(engine::Engine& engine, const Options& opt) {
     const float dt = 1.0f / 60.0f;
@@ -105,47 +158,8 @@ int RunHeadless(engine::Engine& engine, const Options& opt) {
     return saved ? 0 : 1;
 }
 
-// Loads the game scene, lets it start its front end for one frame, then enters the battle.
-bool EnterBattle(engine::Engine& engine, const Options& opt) {
-    if (!engine::SceneManager::LoadScene("Game")) return false;
-    engine.RunFrame(1.0f / 60.0f);
-    ostra::GameManager* game = ostra::GameManager::Instance();
-    if (!game) {
-        std::fprintf(stderr, "ostra: the game scene has no GameManager\n");
-        return false;
-    }
-    if (opt.endless)
-        game->EnterEndlessGame();
-    else
-        game->EnterGame(opt.stage - 1);
-    return true;
-}
-
-// What a player would see of the battle, as one JSON line.
-std::string BattleSummary(const Options& opt) {
-    nlohmann::ordered_json j;
-    const ostra::GameManager* game = ostra::GameManager::Instance();
-    const ostra::LevelManager* level = ostra::LevelManager::Instance();
-    j["mode"] = opt.endless ? "endless" : "stage";
-    if (!game || !level) {
-        j["error"] = "the game scene has no GameManager or LevelManager";
-        return j.dump();
-    }
-    j["stage"] = level->CurLevelIndex + 1;  // the battle screen's "stage N"
-    if (opt.endless) j["wave"] = level->CurWaveNum;
-    // In whole milliseconds, cut as the clock's wave count cuts: 29.9999 s is still wave 3.
-    j["battleTime"] = std::floor(static_cast<double>(level->LevelRunTime) * 1000.0) / 1000.0;
-    j["state"] = ostra::ToString(game->state);
-    j["paused"] = game->IsGamePause();
-    j["kills"] = level->MonsterKillNum;
-    if (level->bLevelFinish) j["result"] = level->bLevelSuccess ? "success" : "failure";
-    return j.dump();
-}
-
 int RunHeadlessBattle(engine::Engine& engine, const Options& opt) {
-    // A binary fraction, so the battle clock sums exactly: 30 s is 30 s, and a wave begins on
-    // the frame that reaches its second.
-    const float dt = 1.0f / 64.0f;
+    const float dt = ostra_app::kBattleFrame;
     int frames = opt.frames > 0 ? opt.frames : 600;
     if (opt.frames <= 0 && opt.seconds > 0) frames = static_cast<int>(opt.seconds / dt + 0.5);
     auto& render = engine::RenderService::Current();
@@ -161,15 +175,18 @@ int RunHeadlessBattle(engine::Engine& engine, const Options& opt) {
 }
 
 int RunWindowed(engine::Engine& engine, const Options& opt) {
-    engine::Input::Service().AddSource(std::make_unique<engine::SdlInputSource>());
+    // A replay feeds its own input in place of the player's.
+    if (opt.replay.empty()) engine::Input::Service().AddSource(std::make_unique<engine::SdlInputSource>());
     auto window = engine::WindowRenderer::Create("Ostra");
     if (!window) {
         std::fprintf(stderr, "ostra: the window could not be opened; running headless\n");
+        if (opt.autoplay) return ostra_app::RunBattles(engine, PlanOf(opt), opt.replay.empty(), true);
         return BattleRequested(opt) ? RunHeadlessBattle(engine, opt) : RunHeadless(engine, opt);
     }
     engine::RenderService::Current().Attach(std::move(window));
     auto device = engine::MixerAudioBackend::Open(engine::AudioDeviceOptions::FromConfig());
     engine::AudioService::Current().Attach(std::move(device));
+    if (opt.autoplay) return ostra_app::RunBattles(engine, PlanOf(opt), opt.replay.empty(), false);
     int frames = 0;
     while (!engine.quitRequested()) {
         engine.RunFrame();
@@ -196,13 +213,39 @@ int main(int argc, char** argv) {
     auto* stage = cli.add_option("--stage", opt.stage, "enter the battle of stage N (1 is the first stage)");
     stage->check(CLI::Range(1, 9999));
     cli.add_flag("--endless", opt.endless, "enter an endless battle")->excludes(stage);
+    cli.add_option("--hero", opt.hero, "the hero of the battle, by kind (1 Warrior ... 10 DevilMask)")
+        ->check(CLI::Range(1, 10));
+    cli.add_flag("--autoplay", opt.autoplay,
+                 "the bot plays: battles one after another (stage 1 unless --stage or --endless), one JSON "
+                 "line each");
+    cli.add_option("--autoplay-battles", opt.battles, "with --autoplay: how many battles (seeds SEED, SEED+1, ...)")
+        ->check(CLI::Range(1, 1000000));
+    auto* record = cli.add_option("--record", opt.record, "write the run's input events to FILE");
+    cli.add_option("--replay", opt.replay,
+                   "play the input events of FILE (from --record) in place of the real input, with the run "
+                   "options recorded there")
+        ->excludes(record);
     cli.footer(
         "With --stage or --endless the game scene is loaded and the battle entered; on exit one JSON line\n"
         "goes to standard output with what a player would see: mode (\"stage\" or \"endless\"), stage (the\n"
         "battle screen's stage number), wave (endless), battleTime (seconds), state (Waiting, Gaming or\n"
-        "Endless), paused, kills, and result (\"success\" or \"failure\") once the battle has finished.\n"
-        "Example: ostra --headless --stage 1 --seconds 30 --seed 1");
+        "Endless), paused, kills, and result (\"success\" or \"failure\") once the battle has finished;\n"
+        "also hero, seed, level, coins (won in the battle) and weapons (kind and level).\n"
+        "Example: ostra --headless --stage 1 --seconds 30 --seed 1\n"
+        "         ostra --headless --autoplay --autoplay-battles 5 --hero 2 --stage 3\n"
+        "A run recorded with --record FILE and played with --replay FILE headless ends the same, bit for bit.");
     CLI11_PARSE(cli, argc, argv);
+
+    std::unique_ptr<engine::ReplayInput> replay;
+    if (!opt.replay.empty()) {
+        std::string error;
+        auto rec = engine::InputRecording::Load(opt.replay, error);
+        if (!rec || !TakeRun(*rec, opt, error)) {
+            std::fprintf(stderr, "ostra: --replay: %s\n", error.c_str());
+            return 2;
+        }
+        replay = std::make_unique<engine::ReplayInput>(std::move(*rec));
+    }
 
     if (!opt.assets.empty()) engine::Application::SetAssetsPath(opt.assets);
     if (!opt.dataDir.empty()) engine::Application::SetPersistentDataPath(opt.dataDir);
@@ -229,18 +272,39 @@ int main(int argc, char** argv) {
     engine::EngineOptions eo;
     if (!opt.headless) eo.clock = std::make_unique<engine::SystemClock>();
     engine::Engine engine(std::move(eo));
-    const bool battle = BattleRequested(opt);
-    if (battle) {
-        if (!EnterBattle(engine, opt)) return 1;
-    } else {
-        ostra_app::BuildDemoScene();
+    engine::InputRecording recording;
+    if (!opt.record.empty()) {
+        NoteRun(opt, recording);
+        engine::Input::Service().Record(&recording);
     }
+    if (replay) engine::Input::Service().AddSource(std::move(replay));
+    const bool battle = BattleRequested(opt);
     int rc = 0;
-    if (!opt.headless)
-        rc = RunWindowed(engine, opt);
-    else
-        rc = battle ? RunHeadlessBattle(engine, opt) : RunHeadless(engine, opt);
-    if (battle) std::printf("%s\n", BattleSummary(opt).c_str());
+    if (opt.autoplay) {
+        rc = opt.headless ? ostra_app::RunBattles(engine, PlanOf(opt), opt.replay.empty(), true)
+                          : RunWindowed(engine, opt);
+    } else {
+        ostra::BattleReport report;
+        if (battle) {
+            if (!ostra_app::EnterBattle(engine, PlanOf(opt))) return 1;
+            report.Begin(opt.endless, opt.seed);
+        } else {
+            ostra_app::BuildDemoScene();
+        }
+        if (!opt.headless)
+            rc = RunWindowed(engine, opt);
+        else
+            rc = battle ? RunHeadlessBattle(engine, opt) : RunHeadless(engine, opt);
+        if (battle) std::printf("%s\n", report.Summary().c_str());
+    }
+    engine::Input::Service().Record(nullptr);
+    if (!opt.record.empty()) {
+        std::string error;
+        if (!recording.Save(opt.record, error)) {
+            std::fprintf(stderr, "ostra: --record: %s\n", error.c_str());
+            if (rc == 0) rc = 1;
+        }
+    }
     engine.SendApplicationQuit();
     return rc;
 }

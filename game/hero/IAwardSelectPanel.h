@@ -11,6 +11,9 @@ public:
     virtual ~IAwardSelectPanel() = default;
     /// Shows the offer: one card per award id, in order.
     virtual void SetItems(std::span<const int> Ids) = 0;
+    /// The award ids on show, in card order, for whoever reads the screen as a player would
+    /// (the autoplay bot); empty when the panel does not tell.
+    virtual std::span<const int> ShownItems() const { return {}; }
 };
 
 }  // namespace ostra

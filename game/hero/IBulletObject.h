@@ -15,6 +15,8 @@ public:
 
     /// The weapon kind.
     virtual BulletType Type() const = 0;
+    /// The weapon's level as the battle screen shows it; 1 until the weapon model counts them.
+    virtual int Level() const { return 1; }
     /// Called once right after construction.
     virtual void Init() = 0;
     /// Adds to the weapon's own firing-interval reduction (cdRate).

@@ -48,6 +48,7 @@ const std::map<std::string, int>& Ranks() {
         {"game/drops", 6},
         {"game/ui/framework", 6},
         {"game/ui/screens", 7},
+        {"game/autoplay", 8},  // the bot: reads the whole game, plays it through the input
     };
     return ranks;
 }

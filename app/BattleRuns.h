@@ -1,0 +1,37 @@
+#pragma once
+// The command line's battles: entering one as a player would from the main menu, and the
+// autoplay run (one battle after another, each summarised in one JSON line on standard output).
+
+#include <cstdint>
+
+namespace engine {
+class Engine;
+}
+
+namespace ostra_app {
+
+struct BattlePlan {
+    int stage = 0;  // 1-based stage number; 0 with endless
+    bool endless = false;
+    int hero = 0;  // hero kind; 0: the one the saved progress selects
+    uint64_t seed = 1;
+    int battles = 1;
+    double seconds = 0;  // battle seconds per battle; 0: until the battle ends (capped)
+    int frames = 0;
+};
+
+/// The battle frame time headless: a binary fraction, so the battle clock sums exactly (30 s is
+/// 30 s) and a wave begins on the frame that reaches its second.
+inline constexpr float kBattleFrame = 1.0f / 64.0f;
+
+/// Loads the game scene, lets it open its front end for one frame, selects the hero (as the
+/// hero screen does) and enters the battle. False (said on standard error) when it cannot.
+bool EnterBattle(engine::Engine& engine, const BattlePlan& plan);
+
+/// Plays `plan.battles` battles, the i-th with seed `plan.seed + i`, each until it ends or its
+/// time is up, printing its summary line. With `bot` the autoplay bot steers; without, whatever
+/// input sources are attached do (a replay). `fixedFrames`: frames of kBattleFrame (headless),
+/// else the engine's clock (a window). Returns the exit code.
+int RunBattles(engine::Engine& engine, const BattlePlan& plan, bool bot, bool fixedFrames);
+
+}  // namespace ostra_app

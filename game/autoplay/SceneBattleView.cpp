@@ -1,0 +1,48 @@
+#include "game/autoplay/SceneBattleView.h"
+
+#include "game/autoplay/BattleSight.h"
+#include "game/core/GameManager.h"
+#include "game/core/IScreenStack.h"
+#include "game/core/LevelManager.h"
+#include "game/core/UIName.h"
+#include "game/data/AwardTemplate.h"
+#include "game/data/TemplateManager.h"
+#include "game/hero/IAwardSelectPanel.h"
+#include "game/monsters/MonsterManager.h"
+#include "game/persist/DataMng.h"
+
+namespace ostra {
+
+void SceneBattleView::Look(BattleSight& out) {
+    out.monsters.clear();
+    out.drops.clear();
+    out.offer.clear();
+    out.awardOpen = false;
+    GameManager* game = GameManager::Instance();
+    const LevelManager* level = LevelManager::Instance();
+    out.inBattle = game && game->IsGameRunning() && !(level && level->bLevelFinish);
+    if (!out.inBattle) return;
+    out.paused = game->IsGamePause();
+    out.hero = static_cast<engine::Vector2>(game->GetPlayerPos());
+    const RoleData& role = DataMng::Instance()->RoleData;
+    const int maxHp = role.GetCurMaxHp();
+    out.heroHealth = maxHp > 0 ? static_cast<float>(role.GetCurHp()) / static_cast<float>(maxHp) : 1.0f;
+
+    if (IScreenStack* screens = IScreenStack::Instance()) {
+        engine::Component* award = screens->GetUIByName(UIName::OstraAwardSelect);
+        out.awardOpen = award != nullptr;
+        const TemplateManager* tables = TemplateManager::Instance();
+        AwardTemplate* awards = tables ? tables->GetTemp<AwardTemplate>() : nullptr;
+        if (auto* panel = dynamic_cast<IAwardSelectPanel*>(award); panel && awards)
+            for (int id : panel->ShownItems())
+                if (const AwardInfo* info = awards->GetAwardInfo(id))
+                    out.offer.push_back(static_cast<AwardType>(info->type()));
+    }
+    if (const MonsterManager* monsters = MonsterManager::Instance()) {
+        monsters->FindNearestMosnter(engine::Vector3(out.hero), kMonstersSeen, nearest_);
+        for (const MonsterNode& n : nearest_) out.monsters.push_back(n.key);
+    }
+    if (drops_) drops_->NearestDrops(out.hero, kDropsSeen, out.drops);
+}
+
+}  // namespace ostra

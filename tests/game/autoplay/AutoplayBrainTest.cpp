@@ -1,0 +1,167 @@
+#include "game/autoplay/AutoplayBrain.h"
+#include "game/autoplay/AutoplayInput.h"
+#include "game/autoplay/BattleSight.h"
+#include "game/autoplay/BattleView.h"
+
+#include "support/EngineFixture.h"
+
+#include "engine/input/Input.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using engine::Vector2;
+using ostra::AutoplayBrain;
+using ostra::AwardType;
+using ostra::BattleSight;
+
+BattleSight InBattle(Vector2 hero = {}) {
+    BattleSight s;
+    s.inBattle = true;
+    s.hero = hero;
+    return s;
+}
+
+float Angle(Vector2 v) { return std::atan2(v.y, v.x) * engine::kRad2Deg; }
+
+TEST(AutoplayBrain, SteersAwayFromWhatPressesAndTowardDropsWhenTheWayIsClear) {
+    struct Case {
+        const char* what;
+        std::vector<Vector2> monsters;
+        std::vector<Vector2> drops;
+        // The heading wanted, within a sector of +-tolerance degrees; NAN: standing still.
+        float heading;
+        float tolerance;
+    };
+    const Case cases[] = {
+        {"one monster to the right", {{2, 0}}, {}, 180, 25},
+        {"one monster above, far inside the radius", {{0, 5}}, {}, -90, 25},
+        {"monsters left and right: out through a side", {{-2, 0}, {2, 0}}, {}, 90, 95},
+        {"a crowd on three sides: out the open one", {{2, 0}, {0, 2}, {0, -2}, {1.5f, 1.5f}, {1.5f, -1.5f}}, {},
+         180, 25},
+        {"nothing near: stand", {{20, 0}, {0, -9}}, {}, NAN, 0},
+        {"a drop to the left, no danger", {}, {{-4, 0}}, 180, 12},
+        {"a drop beyond a close monster is not worth walking into it", {{1, 0}}, {{4, 0}}, 180, 60},
+        {"a drop out of sight: stand", {}, {{30, 0}}, NAN, 0},
+    };
+    for (const Case& c : cases) {
+        AutoplayBrain brain;
+        BattleSight s = InBattle({10, -3});
+        for (Vector2 m : c.monsters) s.monsters.push_back(s.hero + m);
+        for (Vector2 p : c.drops) s.drops.push_back(s.hero + p);
+        const ostra::BotDecision d = brain.Think(s);
+        EXPECT_EQ(d.awardCard, 0) << c.what;
+        if (std::isnan(c.heading)) {
+            EXPECT_EQ(d.move, Vector2{}) << c.what;
+            continue;
+        }
+        ASSERT_NEAR(d.move.magnitude(), 1.0f, 1e-5f) << c.what;
+        float off = std::fabs(Angle(d.move) - c.heading);
+        off = std::min(off, 360.0f - off);
+        EXPECT_LE(off, c.tolerance) << c.what << ": heading " << Angle(d.move);
+    }
+}
+
+TEST(AutoplayBrain, OnceFleeingItStopsOnlyWellOutsideTheDangerRadius) {
+    AutoplayBrain brain;
+    BattleSight s = InBattle();
+    s.monsters = {{3, 0}};
+    EXPECT_NE(brain.Think(s).move, Vector2{});
+    // Just outside the radius: a fleeing hero goes on, a calm one stays.
+    s.monsters = {{7, 0}};
+    EXPECT_NE(brain.Think(s).move, Vector2{});
+    AutoplayBrain calm;
+    EXPECT_EQ(calm.Think(s).move, Vector2{});
+    s.monsters = {{8.5f, 0}};
+    EXPECT_EQ(brain.Think(s).move, Vector2{});
+    EXPECT_EQ(brain.Think(s).move, Vector2{});
+}
+
+TEST(AutoplayBrain, OutsideABattleOrPausedItPressesNothingAndTheAwardChoiceTakesACard) {
+    AutoplayBrain brain;
+    BattleSight s;
+    s.monsters = {{1, 0}};
+    EXPECT_EQ(brain.Think(s).move, Vector2{}) << "no battle";
+    s.inBattle = true;
+    s.paused = true;
+    EXPECT_EQ(brain.Think(s).move, Vector2{}) << "paused";
+    EXPECT_EQ(brain.Think(s).awardCard, 0);
+    s.awardOpen = true;
+    s.offer = {AwardType::AT_Speed, AwardType::AT_Attack, AwardType::AT_HP};
+    const ostra::BotDecision d = brain.Think(s);
+    EXPECT_EQ(d.move, Vector2{});
+    EXPECT_EQ(d.awardCard, 2);
+}
+
+TEST(AutoplayBrain, AwardLiking) {
+    using A = AwardType;
+    struct Case {
+        std::vector<A> offer;
+        float health;
+        int card;
+    };
+    const Case cases[] = {
+        {{}, 1.0f, 1},  // the screen does not say: the first card
+        {{A::AT_Speed, A::AT_BulletObtain, A::AT_Attack}, 1.0f, 2},
+        {{A::AT_HP, A::AT_PickRate, A::AT_OwnBulletAttack}, 1.0f, 3},
+        {{A::AT_HP, A::AT_PickRate, A::AT_OwnBulletAttack}, 0.2f, 1},  // hurt: restore first
+        {{A::AT_Recover, A::AT_BulletObtain}, 0.3f, 1},
+        {{A::AT_MaxNum, A::AT_MaxNum, A::AT_MaxNum}, 1.0f, 1},  // ties keep the first
+        {{A::AT_ExpRate, A::AT_CD, A::AT_CD, A::AT_BulletObtain}, 1.0f, 2},  // only three cards
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AutoplayBrain::ChooseAward(c.offer, c.health), c.card)
+            << c.offer.size() << " cards, health " << c.health;
+}
+
+// A made-up world the bot looks at.
+class FakeView final : public ostra::BattleView {
+public:
+    explicit FakeView(BattleSight* sight) : sight_(sight) {}
+    void Look(BattleSight& out) override { out = *sight_; }
+
+private:
+    BattleSight* sight_;
+};
+
+class AutoplayInputTest : public ostra_test::EngineFixture {
+protected:
+    BattleSight world = InBattle();
+    void SetUp() override {
+        engine::Input::Service().AddSource(std::make_unique<ostra::AutoplayInput>(std::make_unique<FakeView>(&world)));
+    }
+};
+
+TEST_F(AutoplayInputTest, WalksWithTheStickAndTapsTheCardKeyOncePerTry) {
+    using engine::GamepadAxis;
+    using engine::KeyCode;
+    world.monsters = {{0, 2}};  // above: walk down, which is stick y positive
+    Frame();
+    EXPECT_NEAR(engine::Input::GetGamepadAxis(GamepadAxis::LeftX), 0.0f, 1e-5f);
+    EXPECT_NEAR(engine::Input::GetGamepadAxis(GamepadAxis::LeftY), 1.0f, 1e-5f);
+
+    world.awardOpen = true;
+    world.paused = true;
+    world.offer = {AwardType::AT_Speed, AwardType::AT_Speed, AwardType::AT_BulletObtain};
+    Frame();
+    EXPECT_EQ(engine::Input::GetGamepadAxis(GamepadAxis::LeftY), 0.0f) << "the stick is let go";
+    EXPECT_TRUE(engine::Input::GetKeyDown(KeyCode::Alpha3));
+    Frame();
+    EXPECT_TRUE(engine::Input::GetKeyUp(KeyCode::Alpha3));
+    int presses = 0;
+    for (int i = 0; i < ostra::AutoplayInput::kAwardRetryFrames; ++i) {
+        Frame();
+        presses += engine::Input::GetKeyDown(KeyCode::Alpha3) ? 1 : 0;
+    }
+    EXPECT_EQ(presses, 1) << "a screen that stays open is tapped again, not every frame";
+
+    world = BattleSight{};
+    Frame();
+    EXPECT_FALSE(engine::Input::GetKey(KeyCode::Alpha3));
+    EXPECT_EQ(engine::Input::GetGamepadAxis(GamepadAxis::LeftY), 0.0f);
+}
+
+}  // namespace
