@@ -60,6 +60,7 @@ struct Options {
     int battles = 1;
     std::string record;
     std::string replay;
+    bool fixedStep = false;
 };
 
 bool BattleRequested(const Options& opt) { return opt.stage > 0 || opt.endless || opt.autoplay; }
@@ -82,7 +83,7 @@ void NoteRun(const Options& opt, engine::InputRecording& rec) {
                {"endless", opt.endless ? "1" : "0"},    {"hero", std::to_string(opt.hero)},
                {"autoplay", opt.autoplay ? "1" : "0"},  {"battles", std::to_string(opt.battles)},
                {"seconds", std::to_string(opt.seconds)}, {"frames", std::to_string(opt.frames)},
-               {"headless", opt.headless ? "1" : "0"}};
+               {"headless", opt.headless ? "1" : "0"}, {"fixedStep", opt.fixedStep ? "1" : "0"}};
 }
 
 // Takes the run's options from a recording; false (with the reason) when one is unreadable.
@@ -96,6 +97,7 @@ bool TakeRun(const engine::InputRecording& rec, Options& opt, std::string& error
         opt.battles = std::stoi(rec.RunValue("battles"));
         opt.seconds = std::stod(rec.RunValue("seconds"));
         opt.frames = std::stoi(rec.RunValue("frames"));
+        opt.fixedStep = rec.RunValue("fixedStep") == "1";
     } catch (const std::exception&) {
         error = "the recording does not say how its run was started";
         return false;
@@ -183,18 +185,33 @@ int RunWindowed(engine::Engine& engine, const Options& opt) {
         if (opt.autoplay) return ostra_app::RunBattles(engine, PlanOf(opt), opt.replay.empty(), true);
         return BattleRequested(opt) ? RunHeadlessBattle(engine, opt) : RunHeadless(engine, opt);
     }
+    engine::WindowRenderer* shown = window.get();
     engine::RenderService::Current().Attach(std::move(window));
     auto device = engine::MixerAudioBackend::Open(engine::AudioDeviceOptions::FromConfig());
     engine::AudioService::Current().Attach(std::move(device));
-    if (opt.autoplay) return ostra_app::RunBattles(engine, PlanOf(opt), opt.replay.empty(), false);
+    auto saveShot = [&] {
+        if (opt.screenshot.empty()) return true;
+        // The world as it stands after the last frame, drawn once more and read back.
+        shown->KeepLastFrame(true);
+        engine::RenderService::Current().RenderNow();
+        engine::FileSystem::CreateDirectories(std::filesystem::path(opt.screenshot).parent_path().string());
+        return shown->SaveLastFrame(opt.screenshot);
+    };
+    if (opt.autoplay) {
+        const int rc = ostra_app::RunBattles(engine, PlanOf(opt), opt.replay.empty(), opt.fixedStep);
+        return saveShot() ? rc : 1;
+    }
     int frames = 0;
     while (!engine.quitRequested()) {
-        engine.RunFrame();
+        if (opt.fixedStep)
+            engine.RunFrame(ostra_app::kBattleFrame);
+        else
+            engine.RunFrame();
         ++frames;
         if (opt.frames > 0 && frames >= opt.frames) break;
         if (opt.seconds > 0 && engine.time().unscaledTime >= opt.seconds) break;
     }
-    return 0;
+    return saveShot() ? 0 : 1;
 }
 
 }  // namespace
@@ -209,7 +226,11 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", opt.dataDir, "persistent data folder");
     cli.add_option("--assets", opt.assets, "assets root");
     cli.add_option("--set", opt.settings, "override a setting: key=value")->take_all();
-    cli.add_option("--screenshot", opt.screenshot, "save a PNG of the last frame (software renderer)");
+    cli.add_option("--screenshot", opt.screenshot,
+                   "save a PNG of the last frame (the software renderer headless, the window's frame otherwise)");
+    cli.add_flag("--fixed-step", opt.fixedStep,
+                 "in a window too, step frames of a fixed 1/64 s instead of the system clock (a window run that "
+                 "replays or compares exactly)");
     auto* stage = cli.add_option("--stage", opt.stage, "enter the battle of stage N (1 is the first stage)");
     stage->check(CLI::Range(1, 9999));
     cli.add_flag("--endless", opt.endless, "enter an endless battle")->excludes(stage);
@@ -270,7 +291,7 @@ int main(int argc, char** argv) {
         });
 
     engine::EngineOptions eo;
-    if (!opt.headless) eo.clock = std::make_unique<engine::SystemClock>();
+    if (!opt.headless && !opt.fixedStep) eo.clock = std::make_unique<engine::SystemClock>();
     engine::Engine engine(std::move(eo));
     engine::InputRecording recording;
     if (!opt.record.empty()) {
@@ -280,9 +301,19 @@ int main(int argc, char** argv) {
     if (replay) engine::Input::Service().AddSource(std::move(replay));
     const bool battle = BattleRequested(opt);
     int rc = 0;
-    if (opt.autoplay) {
-        rc = opt.headless ? ostra_app::RunBattles(engine, PlanOf(opt), opt.replay.empty(), true)
-                          : RunWindowed(engine, opt);
+    if (opt.autoplay && opt.headless) {
+        rc = ostra_app::RunBattles(engine, PlanOf(opt), opt.replay.empty(), true);
+        if (!opt.screenshot.empty()) {
+            // Only the last frame is drawn: a picture of the world as it stands, without paying
+            // for software drawing on every frame of a long run.
+            auto& render = engine::RenderService::Current();
+            render.Attach(engine::SoftwareRenderer::Create(720, 1280));
+            render.RenderNow();
+            engine::FileSystem::CreateDirectories(std::filesystem::path(opt.screenshot).parent_path().string());
+            if (!static_cast<engine::SoftwareRenderer*>(render.renderer())->SaveScreenshot(opt.screenshot)) rc = 1;
+        }
+    } else if (opt.autoplay) {
+        rc = RunWindowed(engine, opt);
     } else {
         ostra::BattleReport report;
         if (battle) {

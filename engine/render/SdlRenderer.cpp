@@ -1,11 +1,15 @@
 #include "engine/render/SdlRenderer.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/FileSystem.h"
 #include "engine/render/Texture.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <cmath>
+#include <filesystem>
+#include <string>
 
 namespace engine {
 namespace {
@@ -175,6 +179,55 @@ void SdlRenderer::FillQuad(const Quad& q, Color color) {
     SDL_FRect d{x0, static_cast<float>(height_) - y1, x1 - x0, y1 - y0};
     SDL_RenderFillRectF(renderer_, &d);
     ++drawCalls_;
+}
+
+namespace {
+// The PNG is encoded into memory first: writing it straight to the file would report success
+// when the disk fills up (the last buffered bytes fail at close, which nobody checks) and leave a
+// cut-off image where the previous one was.
+size_t SDLCALL AppendToString(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+    static_cast<std::string*>(rw->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+    return count;
+}
+Sint64 SDLCALL NoSize(SDL_RWops*) { return -1; }
+Sint64 SDLCALL NoSeek(SDL_RWops*, Sint64, int) { return -1; }
+size_t SDLCALL NoRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
+int SDLCALL Release(SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+}
+}  // namespace
+
+bool SdlRenderer::SavePng(SDL_Surface* surface, const std::string& path, const char* who) {
+    const std::string name(who);
+    const std::filesystem::path target(path);
+    if (target.has_parent_path() && !FileSystem::IsDirectory(target.parent_path().string())) {
+        Log::Error(name + ": cannot write " + path + ": its folder does not exist");
+        return false;
+    }
+    std::string png;
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) {
+        Log::Error(name + ": cannot write " + path + ": " + SDL_GetError());
+        return false;
+    }
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &png;
+    rw->size = NoSize;
+    rw->seek = NoSeek;
+    rw->read = NoRead;
+    rw->write = AppendToString;
+    rw->close = Release;
+    if (IMG_SavePNG_RW(surface, rw, 1) != 0) {
+        Log::Error(name + ": cannot encode " + path + ": " + IMG_GetError());
+        return false;
+    }
+    // Atomic like every other file: the old screenshot stays whole when this one cannot be written.
+    if (!FileSystem::WriteAllText(path, png)) {
+        Log::Error(name + ": cannot write " + path + " (" + std::to_string(png.size()) + " bytes)");
+        return false;
+    }
+    return true;
 }
 
 }  // namespace engine

@@ -6,9 +6,11 @@
 
 #include "engine/render/Renderer.h"
 
+#include <string>
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -35,6 +37,9 @@ protected:
     /// Destroys the SDL renderer and every texture made on it.
     void Shutdown();
     void SetOutputSize(int width, int height);
+    /// Writes `surface` as a PNG, encoded in memory first and written atomically; false (logged
+    /// under `who`) when it cannot be.
+    static bool SavePng(SDL_Surface* surface, const std::string& path, const char* who);
     void ApplyClip(const Rect* rect) override;
     void* CreateHandle(const Texture& texture) override;
     bool UpdateHandle(void* handle, const Texture& texture) override;

@@ -228,54 +228,10 @@ std::vector<uint32_t> SoftwareRenderer::ReadPixels() const {
     return out;
 }
 
-namespace {
-// The PNG is encoded into memory first: writing it straight to the file would report success
-// when the disk fills up (the last buffered bytes fail at close, which nobody checks) and leave a
-// cut-off image where the previous one was.
-size_t SDLCALL AppendToString(SDL_RWops* rw, const void* data, size_t size, size_t count) {
-    static_cast<std::string*>(rw->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
-    return count;
-}
-Sint64 SDLCALL NoSize(SDL_RWops*) { return -1; }
-Sint64 SDLCALL NoSeek(SDL_RWops*, Sint64, int) { return -1; }
-size_t SDLCALL NoRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
-int SDLCALL Release(SDL_RWops* rw) {
-    SDL_FreeRW(rw);
-    return 0;
-}
-}  // namespace
-
 bool SoftwareRenderer::SaveScreenshot(const std::string& path) const {
     if (!surface_) return false;
     if (sdlRenderer()) SDL_RenderFlush(sdlRenderer());
-    const std::filesystem::path target(path);
-    if (target.has_parent_path() && !FileSystem::IsDirectory(target.parent_path().string())) {
-        Log::Error("SoftwareRenderer: cannot write " + path + ": its folder does not exist");
-        return false;
-    }
-    std::string png;
-    SDL_RWops* rw = SDL_AllocRW();
-    if (!rw) {
-        Log::Error("SoftwareRenderer: cannot write " + path + ": " + SDL_GetError());
-        return false;
-    }
-    rw->type = SDL_RWOPS_UNKNOWN;
-    rw->hidden.unknown.data1 = &png;
-    rw->size = NoSize;
-    rw->seek = NoSeek;
-    rw->read = NoRead;
-    rw->write = AppendToString;
-    rw->close = Release;
-    if (IMG_SavePNG_RW(surface_, rw, 1) != 0) {
-        Log::Error("SoftwareRenderer: cannot encode " + path + ": " + IMG_GetError());
-        return false;
-    }
-    // Atomic like every other file: the old screenshot stays whole when this one cannot be written.
-    if (!FileSystem::WriteAllText(path, png)) {
-        Log::Error("SoftwareRenderer: cannot write " + path + " (" + std::to_string(png.size()) + " bytes)");
-        return false;
-    }
-    return true;
+    return SavePng(surface_, path, "SoftwareRenderer");
 }
 
 }  // namespace engine

@@ -81,7 +81,39 @@ WindowRenderer::~WindowRenderer() {
 }
 
 void WindowRenderer::EndFrame() {
-    if (sdlRenderer()) SDL_RenderPresent(sdlRenderer());
+    if (!sdlRenderer()) return;
+    if (keepLastFrame_) {
+        // Read before presenting: the back buffer's content is undefined afterwards.
+        int w = 0, h = 0;
+        if (SDL_GetRendererOutputSize(sdlRenderer(), &w, &h) == 0 && w > 0 && h > 0) {
+            lastFrame_.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+            if (SDL_RenderReadPixels(sdlRenderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, lastFrame_.data(),
+                                     w * 4) == 0) {
+                lastWidth_ = w;
+                lastHeight_ = h;
+            } else {
+                lastWidth_ = lastHeight_ = 0;
+            }
+        }
+    }
+    SDL_RenderPresent(sdlRenderer());
+}
+
+bool WindowRenderer::SaveLastFrame(const std::string& path) const {
+    if (lastWidth_ <= 0 || lastHeight_ <= 0) {
+        Log::Error("WindowRenderer: no frame was kept to write to " + path);
+        return false;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(lastFrame_.data()), lastWidth_,
+                                                              lastHeight_, 32, lastWidth_ * 4,
+                                                              SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        Log::Error("WindowRenderer: cannot write " + path + ": " + SDL_GetError());
+        return false;
+    }
+    const bool ok = SavePng(surface, path, "WindowRenderer");
+    SDL_FreeSurface(surface);
+    return ok;
 }
 
 void WindowRenderer::SetFullscreen(bool on) {

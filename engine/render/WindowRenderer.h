@@ -6,8 +6,10 @@
 
 #include "engine/render/SdlRenderer.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 
@@ -27,6 +29,12 @@ public:
                              int& width, int& height);
 
     void EndFrame() override;
+    /// Keeps a copy of every frame as it is presented (a read-back per frame, so only when
+    /// asked), for SaveLastFrame.
+    void KeepLastFrame(bool on) { keepLastFrame_ = on; }
+    /// Writes the last kept frame as a PNG; false (logged) when none was kept or it cannot be
+    /// written.
+    bool SaveLastFrame(const std::string& path) const;
     bool fullscreen() const { return fullscreen_; }
     /// Switches between a window and desktop fullscreen.
     void SetFullscreen(bool on);
@@ -38,6 +46,10 @@ private:
     int listener_ = 0;
     bool fullscreen_ = false;
     bool videoInit_ = false;
+    bool keepLastFrame_ = false;
+    std::vector<uint32_t> lastFrame_;
+    int lastWidth_ = 0;
+    int lastHeight_ = 0;
 };
 
 }  // namespace engine
