@@ -11,6 +11,8 @@
 #include "game/monsters/MonsterManager.h"
 #include "game/persist/DataMng.h"
 
+#include <string>
+
 namespace ostra {
 
 void SceneBattleView::Look(BattleSight& out) {
@@ -29,7 +31,9 @@ void SceneBattleView::Look(BattleSight& out) {
     out.heroHealth = maxHp > 0 ? static_cast<float>(role.GetCurHp()) / static_cast<float>(maxHp) : 1.0f;
 
     if (IScreenStack* screens = IScreenStack::Instance()) {
-        engine::Component* award = screens->GetUIByName(UIName::OstraAwardSelect);
+        // Made once: the name is longer than a short string keeps in place.
+        static const std::string awardScreen = UIName::OstraAwardSelect;
+        engine::Component* award = screens->GetUIByName(awardScreen);
         out.awardOpen = award != nullptr;
         const TemplateManager* tables = TemplateManager::Instance();
         AwardTemplate* awards = tables ? tables->GetTemp<AwardTemplate>() : nullptr;

@@ -1,0 +1,277 @@
+// The whole game frame at scale: the shipped game scene, a stage battle with the real hero
+// (the scene's RoleManager) steered by the autoplay bot through the engine's input, 10,000
+// monsters of mixed kinds kept topped up on the spawn ring, no renderer (the null one) and null
+// audio. One iteration is one whole engine frame of 1/64 s: input with the bot, physics with the
+// contacts, the battle frame (clock, creation, every monster's frame, the index, relocation, the
+// hero's upkeep), tweens, animators.
+//
+// Until the weapons and drops land, their load is stood in for by 20 nearest-5 queries per frame
+// with one hit each (every tenth a freeze), as in bench/battle_monsters, so monsters die, fade
+// and come back; the projectile and drop counts are reported (0 for now) so the figures say
+// what the frame held.
+//
+// Beside it, in the same run:
+// - BM_BruteForce: the frame's spatial work done the naive way over the same crowd: every pair
+//   of colliders tested for contact (as a trigger step without pair finding would) and the
+//   frame's nearest-monster queries (the 20 volleys and the bot's 24) by scanning every monster;
+// - BM_Stage1Battle: a typical stage-1 battle played by the bot from entry to its end (or two of
+//   its lengths), headless at full speed: game seconds per wall second.
+//
+// Counters: ms_median per frame; allocs/frame general-heap allocations during the measured
+// frames. Arguments: monsters, worker helper threads (engine.workerThreads; 0 is one thread,
+// which is also the default). Run with OSTRA_ASSETS=<repo>/assets.
+
+#include "game/autoplay/AutoplayInput.h"
+#include "game/autoplay/SceneBattleView.h"
+#include "game/core/GameManager.h"
+#include "game/core/IScreenStack.h"
+#include "game/core/LevelManager.h"
+#include "game/data/BuffType.h"
+#include "game/monsters/MonsterBase.h"
+#include "game/monsters/MonsterManager.h"
+#include "game/persist/DataMng.h"
+
+#include "engine/core/Config.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/FileSystem.h"
+
+#include <benchmark/benchmark.h>
+
+#include "support/AllocationCounter.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+using namespace ostra;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 64;
+// Plain, splitting (Slime_2) and shooting kinds over the three tiers.
+constexpr int kKinds[] = {1, 3, 5, 8, 16, 18, 20, 26, 31, 36, 46, 51};
+
+// The battle screen lands with its own branch; without a screen stack every hit's look-up of
+// the battle screen would search the scene (IScreenStack::Instance() keeps only a found stack).
+class BenchScreens : public IScreenStack {
+    OSTRA_COMPONENT(BenchScreens, IScreenStack)
+public:
+    engine::Component* Open(const std::string&) override { return nullptr; }
+    void Close(const std::string&) override {}
+    engine::Component* GetUIByName(const std::string&) const override { return nullptr; }
+};
+
+// A fresh world with the game scene and the shipped settings; `helpers` worker threads.
+class World {
+public:
+    explicit World(int helpers) {
+        engine::Application::SetPersistentDataPath("/tmp/ostra-bench-full");
+        engine::Config::LoadFolder(engine::FileSystem::Combine(engine::Application::assetsPath(), "Config"));
+        engine::Config::Set("engine.workerThreads", std::to_string(helpers));
+        DataMng::ResetInstance();
+        engine::Random::InitState(7);
+        engine_ = std::make_unique<engine::Engine>();
+        ok_ = engine::SceneManager::LoadScene("Game");
+        game_ = GameManager::Instance();
+        if (!ok_ || !game_) return;
+        engine_->RunFrame(1.0f / 60);
+        engine::GameObject::Create("BenchScreens")->AddComponent<BenchScreens>();
+        engine::Input::Service().AddSource(
+            std::make_unique<AutoplayInput>(std::make_unique<SceneBattleView>()));
+    }
+    bool ok() const { return ok_ && game_; }
+    engine::Engine& engine() { return *engine_; }
+    GameManager* game() { return game_; }
+
+private:
+    std::unique_ptr<engine::Engine> engine_;
+    bool ok_ = false;
+    GameManager* game_ = nullptr;
+};
+
+class CrowdFrame {
+public:
+    CrowdFrame(int monsters, int helpers) : world_(helpers), n_(monsters) {
+        if (!world_.ok()) return;
+        world_.game()->EnterGame(0);
+        DataMng::Instance()->RoleData.hp = 1 << 30;
+        manager_ = MonsterManager::Instance();
+        found_.reserve(8);
+        if (!manager_) return;
+        for (int i = 0; i < 900; ++i) Step();  // fill the crowd, pools, effect visuals and buffers
+    }
+    bool ok() const { return world_.ok() && manager_; }
+    int living() const { return manager_->LivingCount(); }
+
+    void Step() {
+        // The stage clock stays before the boss and the stage's end.
+        LevelManager::Instance()->LevelRunTime = 30;
+        GameManager* game = world_.game();
+        for (int k = manager_->LivingCount(); k < n_; ++k)
+            manager_->CreateMonsterInPos(
+                kKinds[next_++ % std::size(kKinds)],
+                MonsterManager::CalculationRadian(game->GetPlayerPos(), MonsterManager::CreateBounds));
+        const long before = ostra_bench::AllocationCount();
+        world_.engine().RunFrame(kFrame);
+        frameAllocs += ostra_bench::AllocationCount() - before;
+        // The weapons' stand-in: 20 volleys at the monsters nearest to points around the hero.
+        const engine::Vector3 h = game->GetPlayerPos();
+        for (int q = 0; q < 20; ++q) {
+            const float a = static_cast<float>(q) * 0.314f;
+            manager_->FindNearestMosnter(engine::Vector3{h.x + 3 * std::cos(a), h.y + 3 * std::sin(a), 0}, 5,
+                                         found_);
+            for (const MonsterNode& node : found_) {
+                MonsterBase* m = node.value->GetComponent<MonsterBase>();
+                if (!m || m->bDeath) continue;
+                m->GetHurt(40);
+                if (++hits_ % 10 == 0 && !m->bDeath) m->AddBuff(BuffType::Frozen, 1);
+                break;
+            }
+        }
+    }
+
+    // Where the crowd stands now, for the brute-force baseline.
+    std::vector<engine::Vector2> Positions() const {
+        std::vector<engine::Vector2> out;
+        for (const MonsterBase* m : manager_->ActiveMonsters())
+            if (m) out.push_back(static_cast<engine::Vector2>(m->transform()->position()));
+        return out;
+    }
+    engine::Vector2 Hero() { return static_cast<engine::Vector2>(world_.game()->GetPlayerPos()); }
+    /// Allocations inside the engine frames so far (the stand-in volleys' own left out).
+    long frameAllocs = 0;
+
+private:
+    World world_;
+    int n_;
+    MonsterManager* manager_ = nullptr;
+    std::vector<MonsterNode> found_;
+    int next_ = 0;
+    int hits_ = 0;
+};
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void BM_FullFrame(benchmark::State& state) {
+    CrowdFrame frame(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (!frame.ok()) {
+        state.SkipWithError("game scene missing: run with OSTRA_ASSETS=<repo>/assets");
+        return;
+    }
+    std::vector<double> ms;
+    ms.reserve(4096);
+    const long allocs0 = ostra_bench::AllocationCount();
+    const long frameAllocs0 = frame.frameAllocs;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        frame.Step();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    state.counters["ms_median"] = Median(ms);
+    state.counters["allocs/frame"] = static_cast<double>(ostra_bench::AllocationCount() - allocs0) /
+                                     static_cast<double>(std::max<size_t>(1, ms.size()));
+    state.counters["allocs/engine_frame"] = static_cast<double>(frame.frameAllocs - frameAllocs0) /
+                                            static_cast<double>(std::max<size_t>(1, ms.size()));
+    state.counters["monsters"] = frame.living();
+    state.counters["projectiles"] = 0;  // until the weapons land
+    state.counters["drops"] = 0;        // until the drops land
+}
+
+// Every pair of colliders tested (monster radius 0.5 each, the hero among them) and the
+// frame's 44 nearest-monster queries answered by a scan of the whole crowd.
+void BM_BruteForce(benchmark::State& state) {
+    CrowdFrame frame(static_cast<int>(state.range(0)), 0);
+    if (!frame.ok()) {
+        state.SkipWithError("game scene missing: run with OSTRA_ASSETS=<repo>/assets");
+        return;
+    }
+    std::vector<engine::Vector2> pos = frame.Positions();
+    const engine::Vector2 hero = frame.Hero();
+    pos.push_back(hero);
+    std::vector<double> ms;
+    std::vector<std::pair<float, int>> best;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        long touching = 0;
+        const size_t n = pos.size();
+        for (size_t i = 0; i < n; ++i)
+            for (size_t j = i + 1; j < n; ++j) {
+                const engine::Vector2 d = pos[i] - pos[j];
+                touching += d.sqrMagnitude() < 1.0f ? 1 : 0;
+            }
+        auto nearest = [&](engine::Vector2 p, int k) {
+            best.clear();
+            for (size_t i = 0; i + 1 < n; ++i) best.emplace_back((pos[i] - p).sqrMagnitude(), static_cast<int>(i));
+            std::partial_sort(best.begin(), best.begin() + std::min<size_t>(static_cast<size_t>(k), best.size()),
+                              best.end());
+            return best.empty() ? 0 : best[0].second;
+        };
+        int sum = 0;
+        for (int q = 0; q < 20; ++q) {
+            const float a = static_cast<float>(q) * 0.314f;
+            sum += nearest({hero.x + 3 * std::cos(a), hero.y + 3 * std::sin(a)}, 5);
+        }
+        sum += nearest(hero, SceneBattleView::kMonstersSeen);
+        benchmark::DoNotOptimize(touching);
+        benchmark::DoNotOptimize(sum);
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    state.counters["ms_median"] = Median(ms);
+    state.counters["monsters"] = static_cast<double>(pos.size() - 1);
+}
+
+// A stage-1 battle as `ostra --headless --autoplay --stage 1` plays it: entered from the scene,
+// the bot steering, until it ends (or twice the stage's length).
+void BM_Stage1Battle(benchmark::State& state) {
+    double gameSeconds = 0, wallSeconds = 0;
+    long frames = 0, allocs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        World world(0);
+        if (!world.ok()) {
+            state.SkipWithError("game scene missing: run with OSTRA_ASSETS=<repo>/assets");
+            return;
+        }
+        world.game()->EnterGame(0);
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        const long allocs0 = ostra_bench::AllocationCount();
+        const LevelManager* level = LevelManager::Instance();
+        for (int f = 0; f < 240 * 64 && level && !level->bLevelFinish; ++f) {
+            world.engine().RunFrame(kFrame);
+            ++frames;
+            level = LevelManager::Instance();
+        }
+        wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        allocs += ostra_bench::AllocationCount() - allocs0;
+        gameSeconds += level ? static_cast<double>(level->LevelRunTime) : 0.0;
+    }
+    state.counters["game_s_per_wall_s"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
+    state.counters["battle_s"] = gameSeconds / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    // Over the whole battle: the first waves' pools grow, so this is not the steady state.
+    state.counters["allocs/frame"] = static_cast<double>(allocs) / static_cast<double>(std::max(1L, frames));
+}
+
+}  // namespace
+
+BENCHMARK(BM_FullFrame)
+    ->ArgNames({"monsters", "helpers"})
+    ->Args({10000, 0})
+    ->Args({10000, 3})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300);
+BENCHMARK(BM_BruteForce)->ArgNames({"monsters"})->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Stage1Battle)->Unit(benchmark::kSecond)->Iterations(3);
+BENCHMARK_MAIN();

@@ -1,0 +1,152 @@
+// The bot in the shipped game scene: it sees the real battle (the hero where the session says,
+// the monsters the manager's index holds), keeps the hero away from them through the input
+// alone, and its per-frame work allocates nothing once its buffers have grown. Allocations are
+// counted by replacing the global allocation functions in this test program, as
+// tests/game/hero/UpkeepAllocationTest does.
+
+#include "game/autoplay/AutoplayInput.h"
+#include "game/autoplay/BattleSight.h"
+#include "game/autoplay/SceneBattleView.h"
+#include "game/core/GameManager.h"
+#include "game/core/IScreenStack.h"
+#include "game/core/LevelManager.h"
+#include "game/monsters/MonsterManager.h"
+#include "game/persist/DataMng.h"
+
+#include "support/EngineFixture.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/FileSystem.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<long> g_allocations{0};
+void* Counted(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(n ? n : 1);
+}
+}  // namespace
+
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+    if (void* p = Counted(n)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) {
+    if (void* p = Counted(n)) return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return Counted(n); }
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return Counted(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+
+namespace {
+
+using namespace ostra;
+
+// Takes what the bot feeds, without a service behind it.
+class NullFeed final : public engine::InputFeed {
+public:
+    void KeyDown(engine::KeyCode) override { ++events; }
+    void KeyUp(engine::KeyCode) override { ++events; }
+    void Pointer(const engine::PointerEvent&) override { ++events; }
+    void Text(const std::string&) override { ++events; }
+    void GamepadAxisValue(engine::GamepadAxis, float) override { ++events; }
+    void GamepadButtonState(engine::GamepadButton, bool) override { ++events; }
+    int events = 0;
+};
+
+// The screens land with the front end; the game has a screen stack, and without one every look for
+// the award choice would search the scene.
+class TestScreens : public IScreenStack {
+    OSTRA_COMPONENT(TestScreens, IScreenStack)
+public:
+    engine::Component* Open(const std::string&) override { return nullptr; }
+    void Close(const std::string&) override {}
+    engine::Component* GetUIByName(const std::string&) const override { return nullptr; }
+};
+
+class SceneBotTest : public ostra_test::EngineFixture {
+protected:
+    void SetUp() override {
+        engine::Application::SetPersistentDataPath(engine::FileSystem::Combine(dir.path(), "data"));
+        DataMng::ResetInstance();
+        engine::Random::InitState(9);
+        ASSERT_TRUE(engine::SceneManager::LoadScene("Game"));
+        Frame();
+        game = GameManager::Instance();
+        ASSERT_TRUE(game);
+        engine::GameObject::Create("Screens")->AddComponent<TestScreens>();
+        game->EnterGame(0);
+    }
+    void TearDown() override {
+        DataMng::ResetInstance();
+        engine::Application::ResetPersistentDataPath();
+    }
+    ostra_test::TempDir dir;
+    GameManager* game = nullptr;
+};
+
+TEST_F(SceneBotTest, SeesTheBattleAndKeepsTheHeroClearOfTheCrowd) {
+    SceneBattleView view;
+    BattleSight sight;
+    view.Look(sight);
+    EXPECT_TRUE(sight.inBattle);
+    EXPECT_FALSE(sight.paused);
+    EXPECT_EQ(sight.heroHealth, 1.0f);
+
+    auto& bot = static_cast<AutoplayInput&>(engine::Input::Service().AddSource(
+        std::make_unique<AutoplayInput>(std::make_unique<SceneBattleView>())));
+    // Twelve seconds in 1/64 s frames: the first waves walk in from the ring.
+    float closest = 1e9f;
+    for (int f = 0; f < 12 * 64; ++f) {
+        Frame(1.0f / 64);
+        const BattleSight& s = bot.sight();
+        ASSERT_TRUE(s.inBattle) << "frame " << f;
+        if (!s.monsters.empty()) closest = std::min(closest, engine::Vector2::Distance(s.monsters[0], s.hero));
+    }
+    const BattleSight& s = bot.sight();
+    ASSERT_FALSE(s.monsters.empty()) << "no monster came";
+    EXPECT_LE(s.monsters.size(), static_cast<size_t>(SceneBattleView::kMonstersSeen));
+    // The bot looks in the input phase, before the hero's step of the same frame moves it.
+    EXPECT_LT(engine::Vector2::Distance(s.hero, static_cast<engine::Vector2>(game->GetPlayerPos())), 0.5f);
+    EXPECT_GT(s.hero.magnitude(), 1.0f) << "the hero never moved";
+    for (size_t i = 1; i < s.monsters.size(); ++i)
+        EXPECT_LE(engine::Vector2::Distance(s.monsters[i - 1], s.hero),
+                  engine::Vector2::Distance(s.monsters[i], s.hero) + 1e-4f)
+            << "nearest first";
+    // The hero was never caught: monsters touch at about a unit.
+    EXPECT_GT(closest, 1.0f);
+    EXPECT_EQ(DataMng::Instance()->RoleData.GetCurHp(), DataMng::Instance()->RoleData.GetCurMaxHp());
+}
+
+TEST_F(SceneBotTest, ItsFrameAllocatesNothingOnceItsBuffersHaveGrown) {
+    AutoplayInput bot(std::make_unique<SceneBattleView>());
+    NullFeed feed;
+    // A crowd around the hero, so that it sees a full view and flees.
+    MonsterManager* monsters = MonsterManager::Instance();
+    ASSERT_TRUE(monsters);
+    for (int i = 0; i < 60; ++i)
+        monsters->CreateMonsterInPos(1, MonsterManager::CalculationRadian(game->GetPlayerPos(), 3.0f));
+    Frame(1.0f / 64);
+    for (int i = 0; i < 10; ++i) bot.Poll(feed);
+    ASSERT_EQ(bot.sight().monsters.size(), static_cast<size_t>(SceneBattleView::kMonstersSeen));
+    const long before = g_allocations.load();
+    for (int i = 0; i < 200; ++i) bot.Poll(feed);
+    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_GT(feed.events, 0) << "the bot fed nothing";
+}
+
+}  // namespace
