@@ -176,9 +176,30 @@ int RunHeadlessBattle(engine::Engine& engine, const Options& opt) {
     return 0;
 }
 
+// The window's own events (closing it, resizing, fullscreen) without the player's input: a replay
+// in a window feeds the recorded input in its place.
+class WindowEventsOnly final : public engine::InputSource {
+public:
+    void Poll(engine::InputFeed&) override { sdl_.Poll(dropped_); }
+
+private:
+    struct Dropped final : engine::InputFeed {
+        void KeyDown(engine::KeyCode) override {}
+        void KeyUp(engine::KeyCode) override {}
+        void Pointer(const engine::PointerEvent&) override {}
+        void Text(const std::string&) override {}
+        void GamepadAxisValue(engine::GamepadAxis, float) override {}
+        void GamepadButtonState(engine::GamepadButton, bool) override {}
+    };
+    engine::SdlInputSource sdl_;
+    Dropped dropped_;
+};
+
 int RunWindowed(engine::Engine& engine, const Options& opt) {
-    // A replay feeds its own input in place of the player's.
-    if (opt.replay.empty()) engine::Input::Service().AddSource(std::make_unique<engine::SdlInputSource>());
+    if (opt.replay.empty())
+        engine::Input::Service().AddSource(std::make_unique<engine::SdlInputSource>());
+    else
+        engine::Input::Service().AddSource(std::make_unique<WindowEventsOnly>());
     auto window = engine::WindowRenderer::Create("Ostra");
     if (!window) {
         std::fprintf(stderr, "ostra: the window could not be opened; running headless\n");

@@ -44,6 +44,7 @@
 #include <benchmark/benchmark.h>
 
 #include "support/AllocationCounter.h"
+#include "support/CrowdStandIns.h"
 
 #include <algorithm>
 #include <chrono>
@@ -56,18 +57,6 @@ using namespace ostra;
 namespace {
 
 constexpr float kFrame = 1.0f / 64;
-// Plain, splitting (Slime_2) and shooting kinds over the three tiers.
-constexpr int kKinds[] = {1, 3, 5, 8, 16, 18, 20, 26, 31, 36, 46, 51};
-
-// The battle screen lands with its own branch; without a screen stack every hit's look-up of
-// the battle screen would search the scene (IScreenStack::Instance() keeps only a found stack).
-class BenchScreens : public IScreenStack {
-    OSTRA_COMPONENT(BenchScreens, IScreenStack)
-public:
-    engine::Component* Open(const std::string&) override { return nullptr; }
-    void Close(const std::string&) override {}
-    engine::Component* GetUIByName(const std::string&) const override { return nullptr; }
-};
 
 // A fresh world with the game scene and the shipped settings; `helpers` worker threads.
 class World {
@@ -83,7 +72,7 @@ public:
         game_ = GameManager::Instance();
         if (!ok_ || !game_) return;
         engine_->RunFrame(1.0f / 60);
-        engine::GameObject::Create("BenchScreens")->AddComponent<BenchScreens>();
+        engine::GameObject::Create("BenchScreens")->AddComponent<ostra_bench::BenchScreens>();
         engine::Input::Service().AddSource(
             std::make_unique<AutoplayInput>(std::make_unique<SceneBattleView>()));
     }
@@ -117,25 +106,14 @@ public:
         GameManager* game = world_.game();
         for (int k = manager_->LivingCount(); k < n_; ++k)
             manager_->CreateMonsterInPos(
-                kKinds[next_++ % std::size(kKinds)],
+                ostra_bench::kCrowdKinds[next_++ % std::size(ostra_bench::kCrowdKinds)],
                 MonsterManager::CalculationRadian(game->GetPlayerPos(), MonsterManager::CreateBounds));
         const long before = ostra_bench::AllocationCount();
         world_.engine().RunFrame(kFrame);
         frameAllocs += ostra_bench::AllocationCount() - before;
         // The weapons' stand-in: 20 volleys at the monsters nearest to points around the hero.
         const engine::Vector3 h = game->GetPlayerPos();
-        for (int q = 0; q < 20; ++q) {
-            const float a = static_cast<float>(q) * 0.314f;
-            manager_->FindNearestMosnter(engine::Vector3{h.x + 3 * std::cos(a), h.y + 3 * std::sin(a), 0}, 5,
-                                         found_);
-            for (const MonsterNode& node : found_) {
-                MonsterBase* m = node.value->GetComponent<MonsterBase>();
-                if (!m || m->bDeath) continue;
-                m->GetHurt(40);
-                if (++hits_ % 10 == 0 && !m->bDeath) m->AddBuff(BuffType::Frozen, 1);
-                break;
-            }
-        }
+        ostra_bench::WeaponVolleys(*manager_, h, found_, hits_);
     }
 
     // Where the crowd stands now, for the brute-force baseline.

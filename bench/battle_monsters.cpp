@@ -35,6 +35,7 @@
 #include <benchmark/benchmark.h>
 
 #include "support/AllocationCounter.h"
+#include "support/CrowdStandIns.h"
 
 #include <algorithm>
 #include <chrono>
@@ -47,8 +48,6 @@ using namespace ostra;
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
-// Plain, splitting (Slime_2) and shooting kinds over the three tiers.
-constexpr int kKinds[] = {1, 3, 5, 8, 16, 18, 20, 26, 31, 36, 46, 51};
 
 class BenchHero : public IRoleManager {
     OSTRA_COMPONENT(BenchHero, IRoleManager)
@@ -58,16 +57,6 @@ public:
     engine::GameObject* RoleObject() const override { return hero.Get(); }
     engine::GameObject* RoleCameraObject() const override { return nullptr; }
     engine::Ref<engine::GameObject> hero;
-};
-
-// The game has its screen stack; without one, every hit's look-up of the battle screen would
-// search the scene (IScreenStack::Instance() keeps only a found stack).
-class BenchScreens : public IScreenStack {
-    OSTRA_COMPONENT(BenchScreens, IScreenStack)
-public:
-    engine::Component* Open(const std::string&) override { return nullptr; }
-    void Close(const std::string&) override {}
-    engine::Component* GetUIByName(const std::string&) const override { return nullptr; }
 };
 
 class CrowdBattle {
@@ -83,7 +72,7 @@ public:
         engine_.RunFrame(kFrame);
         engine::GameObject* holder = engine::GameObject::Create("BenchHero");
         role_ = holder->AddComponent<BenchHero>();
-        holder->AddComponent<BenchScreens>();
+        holder->AddComponent<ostra_bench::BenchScreens>();
         engine::GameObject* root = engine::GameObject::Create("Hero", game_->GetWorldRoot()->transform());
         root->SetTag("Player");
         engine::GameObject* body = engine::GameObject::Create("HeroBody", root->transform());
@@ -107,23 +96,11 @@ public:
         LevelManager::Instance()->LevelRunTime = 30;
         for (int k = manager_->LivingCount(); k < n_; ++k)
             manager_->CreateMonsterInPos(
-                kKinds[next_++ % std::size(kKinds)],
+                ostra_bench::kCrowdKinds[next_++ % std::size(ostra_bench::kCrowdKinds)],
                 MonsterManager::CalculationRadian(game_->GetPlayerPos(), MonsterManager::CreateBounds));
         engine_.RunFrame(kFrame);
         const engine::Vector3 h = game_->GetPlayerPos();
-        for (int q = 0; q < 20; ++q) {
-            const float a = static_cast<float>(q) * 0.314f;
-            manager_->FindNearestMosnter(engine::Vector3{h.x + 3 * std::cos(a), h.y + 3 * std::sin(a), 0}, 5,
-                                         found_);
-            for (const MonsterNode& node : found_) {
-                MonsterBase* m = node.value->GetComponent<MonsterBase>();
-                if (!m || m->bDeath) continue;
-                m->GetHurt(40);
-                // Weapons freeze only monsters that still live.
-                if (++hits_ % 10 == 0 && !m->bDeath) m->AddBuff(BuffType::Frozen, 1);
-                break;
-            }
-        }
+        ostra_bench::WeaponVolleys(*manager_, h, found_, hits_);
     }
 
 private:
