@@ -19,28 +19,43 @@ protected:
 };
 
 TEST_F(ReplayTest, AReplayedAutoplayRunEndsWithTheSameSummariesBitForBit) {
-    // Two battles, so that the second's fresh seed and scene are replayed too; each from its own
-    // fresh data folder, as the recording run had.
-    const std::string rec = Data("run.json");
-    auto recorded = RunOstra({"--headless", "--autoplay", "--autoplay-battles", "2", "--stage", "1", "--seconds",
-                              "25", "--seed", "11", "--data-dir", Data("a"), "--record", rec},
-                             dir.path());
-    ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
-    const auto lines = Lines(recorded.out);
-    ASSERT_EQ(lines.size(), 2u) << recorded.out;
-    EXPECT_NE(lines[0].find("\"seed\":11"), std::string::npos) << lines[0];
-    EXPECT_NE(lines[1].find("\"seed\":12"), std::string::npos) << lines[1];
+    // Two stage battles, so that the second's fresh seed and scene are replayed too, and an endless
+    // battle with another hero; each run from its own fresh data folder, as the recording had.
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::vector<std::string> seeds;
+    };
+    const Case cases[] = {
+        {"stage 1, two battles",
+         {"--autoplay-battles", "2", "--stage", "1", "--seconds", "25", "--seed", "11"},
+         {"\"seed\":11", "\"seed\":12"}},
+        {"endless, FrostKing", {"--endless", "--hero", "3", "--seconds", "30", "--seed", "4"}, {"\"seed\":4"}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string tag = std::to_string(n++);
+        const std::string rec = Data("run" + tag + ".json");
+        std::vector<std::string> args = {"--headless", "--autoplay", "--data-dir", Data("a" + tag), "--record", rec};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        auto recorded = RunOstra(args, dir.path());
+        ASSERT_EQ(recorded.exitCode, 0) << c.what << "\n" << recorded.err;
+        const auto lines = Lines(recorded.out);
+        ASSERT_EQ(lines.size(), c.seeds.size()) << c.what << "\n" << recorded.out;
+        for (size_t i = 0; i < lines.size(); ++i)
+            EXPECT_NE(lines[i].find(c.seeds[i]), std::string::npos) << c.what << ": " << lines[i];
 
-    std::string error;
-    auto file = engine::InputRecording::Load(rec, error);
-    ASSERT_TRUE(file) << error;
-    EXPECT_FALSE(file->events.empty()) << "the bot fed no input";
-    EXPECT_EQ(file->RunValue("autoplay"), "1");
+        std::string error;
+        auto file = engine::InputRecording::Load(rec, error);
+        ASSERT_TRUE(file) << error;
+        EXPECT_FALSE(file->events.empty()) << c.what << ": the bot fed no input";
+        EXPECT_EQ(file->RunValue("autoplay"), "1");
 
-    // The replay is started with nothing but the file: the run's options come from it.
-    auto replayed = RunOstra({"--headless", "--data-dir", Data("b"), "--replay", rec}, dir.path());
-    ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
-    EXPECT_EQ(replayed.out, recorded.out);
+        // The replay is started with nothing but the file: the run's options come from it.
+        auto replayed = RunOstra({"--headless", "--data-dir", Data("b" + tag), "--replay", rec}, dir.path());
+        ASSERT_EQ(replayed.exitCode, 0) << c.what << "\n" << replayed.err;
+        EXPECT_EQ(replayed.out, recorded.out) << c.what;
+    }
 }
 
 TEST_F(ReplayTest, APlainBattleWithRecordedKeysReplaysTheSame) {
