@@ -248,10 +248,11 @@ int main(int argc, char** argv) {
     cli.add_option("--assets", opt.assets, "assets root");
     cli.add_option("--set", opt.settings, "override a setting: key=value")->take_all();
     cli.add_option("--screenshot", opt.screenshot,
-                   "save a PNG of the last frame (the software renderer headless, the window's frame otherwise)");
+                   "save a PNG of the last frame (the software renderer headless, the window's frame "
+                   "otherwise)");
     cli.add_flag("--fixed-step", opt.fixedStep,
-                 "in a window too, step frames of a fixed 1/64 s instead of the system clock (a window run that "
-                 "replays or compares exactly)");
+                 "in a window too, step frames of a fixed 1/64 s instead of the system clock (a window "
+                 "run that replays or compares exactly)");
     auto* stage = cli.add_option("--stage", opt.stage, "enter the battle of stage N (1 is the first stage)");
     stage->check(CLI::Range(1, 9999));
     cli.add_flag("--endless", opt.endless, "enter an endless battle")->excludes(stage);
@@ -260,7 +261,8 @@ int main(int argc, char** argv) {
     cli.add_flag("--autoplay", opt.autoplay,
                  "the bot plays: battles one after another (stage 1 unless --stage or --endless), one JSON "
                  "line each");
-    cli.add_option("--autoplay-battles", opt.battles, "with --autoplay: how many battles (seeds SEED, SEED+1, ...)")
+    cli.add_option("--autoplay-battles", opt.battles,
+                   "with --autoplay: how many battles (seeds SEED, SEED+1, ...)")
         ->check(CLI::Range(1, 1000000));
     auto* record = cli.add_option("--record", opt.record, "write the run's input events to FILE");
     cli.add_option("--replay", opt.replay,
@@ -275,7 +277,8 @@ int main(int argc, char** argv) {
         "also hero, seed, level, coins (won in the battle) and weapons (kind and level).\n"
         "Example: ostra --headless --stage 1 --seconds 30 --seed 1\n"
         "         ostra --headless --autoplay --autoplay-battles 5 --hero 2 --stage 3\n"
-        "A run recorded with --record FILE and played with --replay FILE headless ends the same, bit for bit.");
+        "A run recorded with --record FILE and played with --replay FILE headless ends the same, bit for "
+        "bit.");
     CLI11_PARSE(cli, argc, argv);
 
     std::unique_ptr<engine::ReplayInput> replay;
@@ -330,8 +333,10 @@ int main(int argc, char** argv) {
             auto& render = engine::RenderService::Current();
             render.Attach(engine::SoftwareRenderer::Create(720, 1280));
             render.RenderNow();
-            engine::FileSystem::CreateDirectories(std::filesystem::path(opt.screenshot).parent_path().string());
-            if (!static_cast<engine::SoftwareRenderer*>(render.renderer())->SaveScreenshot(opt.screenshot)) rc = 1;
+            const std::string folder = std::filesystem::path(opt.screenshot).parent_path().string();
+            engine::FileSystem::CreateDirectories(folder);
+            auto* sw = static_cast<engine::SoftwareRenderer*>(render.renderer());
+            if (!sw->SaveScreenshot(opt.screenshot)) rc = 1;
         }
     } else if (opt.autoplay) {
         rc = RunWindowed(engine, opt);

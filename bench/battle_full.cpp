@@ -155,7 +155,8 @@ void BM_FullFrame(benchmark::State& state) {
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         frame.Step();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     state.counters["ms_median"] = Median(ms);
     state.counters["allocs/frame"] = static_cast<double>(ostra_bench::AllocationCount() - allocs0) /
@@ -191,8 +192,10 @@ void BM_BruteForce(benchmark::State& state) {
             }
         auto nearest = [&](engine::Vector2 p, int k) {
             best.clear();
-            for (size_t i = 0; i + 1 < n; ++i) best.emplace_back((pos[i] - p).sqrMagnitude(), static_cast<int>(i));
-            std::partial_sort(best.begin(), best.begin() + std::min<size_t>(static_cast<size_t>(k), best.size()),
+            for (size_t i = 0; i + 1 < n; ++i)
+                best.emplace_back((pos[i] - p).sqrMagnitude(), static_cast<int>(i));
+            std::partial_sort(best.begin(),
+                              best.begin() + std::min<size_t>(static_cast<size_t>(k), best.size()),
                               best.end());
             return best.empty() ? 0 : best[0].second;
         };
@@ -204,7 +207,8 @@ void BM_BruteForce(benchmark::State& state) {
         sum += nearest(hero, SceneBattleView::kMonstersSeen);
         benchmark::DoNotOptimize(touching);
         benchmark::DoNotOptimize(sum);
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     state.counters["ms_median"] = Median(ms);
     state.counters["monsters"] = static_cast<double>(pos.size() - 1);

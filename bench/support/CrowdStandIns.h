@@ -30,11 +30,12 @@ public:
 /// The weapons' load: 20 volleys at the nearest 5 monsters to points 3 units around the hero,
 /// one hit of 40 each on the first that lives, every tenth hit also a freeze. `found` is the
 /// caller's reused buffer, `hits` its running count.
-inline void WeaponVolleys(ostra::MonsterManager& manager, engine::Vector3 hero, std::vector<ostra::MonsterNode>& found,
-                          int& hits) {
+inline void WeaponVolleys(ostra::MonsterManager& manager, engine::Vector3 hero,
+                          std::vector<ostra::MonsterNode>& found, int& hits) {
     for (int q = 0; q < 20; ++q) {
         const float a = static_cast<float>(q) * 0.314f;
-        manager.FindNearestMosnter(engine::Vector3{hero.x + 3 * std::cos(a), hero.y + 3 * std::sin(a), 0}, 5, found);
+        manager.FindNearestMosnter(engine::Vector3{hero.x + 3 * std::cos(a), hero.y + 3 * std::sin(a), 0}, 5,
+                                   found);
         for (const ostra::MonsterNode& node : found) {
             ostra::MonsterBase* m = node.value->GetComponent<ostra::MonsterBase>();
             if (!m || m->bDeath) continue;

@@ -16,21 +16,33 @@ namespace {
 
 // Names in enum order: a file names keys, so a reordered enum cannot change an old recording.
 constexpr std::array<const char*, static_cast<size_t>(KeyCode::Count)> kKeys = {
-    "None",       "A",          "B",           "C",           "D",           "E",          "F",
-    "G",          "H",          "I",           "J",           "K",           "L",          "M",
-    "N",          "O",          "P",           "Q",           "R",           "S",          "T",
-    "U",          "V",          "W",           "X",           "Y",           "Z",          "Alpha0",
-    "Alpha1",     "Alpha2",     "Alpha3",      "Alpha4",      "Alpha5",      "Alpha6",     "Alpha7",
-    "Alpha8",     "Alpha9",     "Space",       "Return",      "Escape",      "Backspace",  "Tab",
-    "Delete",     "BackQuote",  "LeftArrow",   "RightArrow",  "UpArrow",     "DownArrow",  "LeftShift",
-    "RightShift", "LeftControl", "RightControl", "LeftAlt",   "RightAlt",    "F1",         "F2",
-    "F3",         "F4",         "F5",          "F6",          "F7",          "F8",         "F9",
-    "F10",        "F11",        "F12",         "Mouse0",      "Mouse1",      "Mouse2"};
+    "None",      "A",          "B",           "C",
+    "D",         "E",          "F",           "G",
+    "H",         "I",          "J",           "K",
+    "L",         "M",          "N",           "O",
+    "P",         "Q",          "R",           "S",
+    "T",         "U",          "V",           "W",
+    "X",         "Y",          "Z",           "Alpha0",
+    "Alpha1",    "Alpha2",     "Alpha3",      "Alpha4",
+    "Alpha5",    "Alpha6",     "Alpha7",      "Alpha8",
+    "Alpha9",    "Space",      "Return",      "Escape",
+    "Backspace", "Tab",        "Delete",      "BackQuote",
+    "LeftArrow", "RightArrow", "UpArrow",     "DownArrow",
+    "LeftShift", "RightShift", "LeftControl", "RightControl",
+    "LeftAlt",   "RightAlt",   "F1",          "F2",
+    "F3",        "F4",         "F5",          "F6",
+    "F7",        "F8",         "F9",          "F10",
+    "F11",       "F12",        "Mouse0",      "Mouse1",
+    "Mouse2"};
 constexpr std::array<const char*, static_cast<size_t>(GamepadAxis::Count)> kAxes = {
     "LeftX", "LeftY", "RightX", "RightY", "TriggerLeft", "TriggerRight"};
 constexpr std::array<const char*, static_cast<size_t>(GamepadButton::Count)> kButtons = {
-    "A",         "B",          "X",      "Y",        "Back",     "Start",     "LeftShoulder",
-    "RightShoulder", "LeftStick", "RightStick", "DPadUp", "DPadDown", "DPadLeft", "DPadRight"};
+    "A",         "B",          "X",      "Y",        "Back",     "Start",    "LeftShoulder", "RightShoulder",
+    "LeftStick", "RightStick", "DPadUp", "DPadDown", "DPadLeft", "DPadRight"};
+
+// A name missing at the end (an enumeration grew) would be a null entry.
+static_assert(kKeys.back() != nullptr && kAxes.back() != nullptr && kButtons.back() != nullptr,
+              "every key, axis and button needs its name");
 
 template <size_t N>
 int IndexOf(const std::array<const char*, N>& names, std::string_view name) {
@@ -67,7 +79,9 @@ bool ReadEvent(const nlohmann::json& e, RecordedInput& out, std::string& why) {
     }
     out.frame = static_cast<int>(frame);
     const std::string kind = e[1].get<std::string>();
-    auto name = [&](size_t i) -> std::string { return e[i].is_string() ? e[i].get<std::string>() : std::string(); };
+    auto name = [&](size_t i) -> std::string {
+        return e[i].is_string() ? e[i].get<std::string>() : std::string();
+    };
     if (kind == "down" || kind == "up") {
         out.kind = kind == "down" ? Kind::KeyDown : Kind::KeyUp;
         out.code = IndexOf(kKeys, name(2));
@@ -216,8 +230,10 @@ std::optional<InputRecording> InputRecording::FromText(std::string_view text, st
         error = "not an input recording (no \"format\": \"ostra-input\")";
         return std::nullopt;
     }
-    if (!j.contains("version") || !j["version"].is_number_integer() || j["version"].get<int64_t>() != kVersion) {
-        error = "an input recording of another version (this build reads version " + std::to_string(kVersion) + ")";
+    if (!j.contains("version") || !j["version"].is_number_integer() ||
+        j["version"].get<int64_t>() != kVersion) {
+        error = "an input recording of another version (this build reads version " +
+                std::to_string(kVersion) + ")";
         return std::nullopt;
     }
     InputRecording r;

@@ -76,7 +76,8 @@ bool SafeHeader(const std::pair<std::string, std::string>& h) {
 float HttpProgress::Fraction() const {
     const int64_t total = expected.load(std::memory_order_relaxed);
     if (total <= 0) return 0.0f;
-    const double f = static_cast<double>(received.load(std::memory_order_relaxed)) / static_cast<double>(total);
+    const auto got = static_cast<double>(received.load(std::memory_order_relaxed));
+    const double f = got / static_cast<double>(total);
     return static_cast<float>(std::clamp(f, 0.0, 1.0));
 }
 

@@ -104,9 +104,9 @@ bool WindowRenderer::SaveLastFrame(const std::string& path) const {
         Log::Error("WindowRenderer: no frame was kept to write to " + path);
         return false;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(lastFrame_.data()), lastWidth_,
-                                                              lastHeight_, 32, lastWidth_ * 4,
-                                                              SDL_PIXELFORMAT_ARGB8888);
+    void* pixels = const_cast<uint32_t*>(lastFrame_.data());
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, lastWidth_, lastHeight_, 32,
+                                                              lastWidth_ * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
         Log::Error("WindowRenderer: cannot write " + path + ": " + SDL_GetError());
         return false;

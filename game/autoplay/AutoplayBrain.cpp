@@ -115,8 +115,7 @@ BotDecision AutoplayBrain::Think(const BattleSight& sight) {
             const float c = engine::Vector2::Dot(h, off / dist);
             if (c > 0) interest += c * c / (1.0f + dist);
         }
-        const float score =
-            dropWeight * interest - danger + tuning_.inertia * engine::Vector2::Dot(h, last_);
+        const float score = dropWeight * interest - danger + tuning_.inertia * engine::Vector2::Dot(h, last_);
         if (score > bestScore) {
             bestScore = score;
             best = h;

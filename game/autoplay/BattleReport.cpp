@@ -14,9 +14,9 @@
 namespace ostra {
 
 std::string BattleReport::HeroName(int kind) {
-    static constexpr std::array<const char*, 10> names = {
-        "Warrior", "Mage", "FrostKing", "Alchemist", "Captain", "Archer", "BlackWizard", "FearLord",
-        "Raymen", "DevilMask"};
+    static constexpr std::array<const char*, 10> names = {"Warrior", "Mage",     "FrostKing",   "Alchemist",
+                                                          "Captain", "Archer",   "BlackWizard", "FearLord",
+                                                          "Raymen",  "DevilMask"};
     if (kind >= 1 && kind <= static_cast<int>(names.size())) return names[static_cast<size_t>(kind - 1)];
     return std::to_string(kind);
 }

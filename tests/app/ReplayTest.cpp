@@ -30,13 +30,16 @@ TEST_F(ReplayTest, AReplayedAutoplayRunEndsWithTheSameSummariesBitForBit) {
         {"stage 1, two battles",
          {"--autoplay-battles", "2", "--stage", "1", "--seconds", "25", "--seed", "11"},
          {"\"seed\":11", "\"seed\":12"}},
-        {"endless, FrostKing", {"--endless", "--hero", "3", "--seconds", "30", "--seed", "4"}, {"\"seed\":4"}},
+        {"endless, FrostKing",
+         {"--endless", "--hero", "3", "--seconds", "30", "--seed", "4"},
+         {"\"seed\":4"}},
     };
     int n = 0;
     for (const Case& c : cases) {
         const std::string tag = std::to_string(n++);
         const std::string rec = Data("run" + tag + ".json");
-        std::vector<std::string> args = {"--headless", "--autoplay", "--data-dir", Data("a" + tag), "--record", rec};
+        std::vector<std::string> args = {"--headless",    "--autoplay", "--data-dir",
+                                         Data("a" + tag), "--record",   rec};
         args.insert(args.end(), c.args.begin(), c.args.end());
         auto recorded = RunOstra(args, dir.path());
         ASSERT_EQ(recorded.exitCode, 0) << c.what << "\n" << recorded.err;
@@ -61,8 +64,8 @@ TEST_F(ReplayTest, AReplayedAutoplayRunEndsWithTheSameSummariesBitForBit) {
 TEST_F(ReplayTest, APlainBattleWithRecordedKeysReplaysTheSame) {
     // Keys come from the recording alone here: a hand-written file walks the hero left and up.
     engine::InputRecording keys;
-    keys.run = {{"seed", "5"}, {"stage", "1"},  {"endless", "0"}, {"hero", "0"},       {"autoplay", "0"},
-                {"battles", "1"}, {"seconds", "12"}, {"frames", "0"}, {"headless", "1"}};
+    keys.run = {{"seed", "5"},    {"stage", "1"},    {"endless", "0"}, {"hero", "0"},    {"autoplay", "0"},
+                {"battles", "1"}, {"seconds", "12"}, {"frames", "0"},  {"headless", "1"}};
     using K = engine::RecordedInput::Kind;
     keys.events = {{70, K::KeyDown, static_cast<int>(engine::KeyCode::A)},
                    {300, K::KeyDown, static_cast<int>(engine::KeyCode::W)},
@@ -70,7 +73,8 @@ TEST_F(ReplayTest, APlainBattleWithRecordedKeysReplaysTheSame) {
     std::string error;
     ASSERT_TRUE(keys.Save(Data("keys.json"), error)) << error;
     auto first = RunOstra({"--headless", "--data-dir", Data("a"), "--replay", Data("keys.json")}, dir.path());
-    auto second = RunOstra({"--headless", "--data-dir", Data("b"), "--replay", Data("keys.json")}, dir.path());
+    auto second =
+        RunOstra({"--headless", "--data-dir", Data("b"), "--replay", Data("keys.json")}, dir.path());
     ASSERT_EQ(first.exitCode, 0) << first.err;
     EXPECT_NE(first.out.find("\"battleTime\":12.0"), std::string::npos) << first.out;
     EXPECT_EQ(second.out, first.out);
@@ -84,7 +88,8 @@ TEST_F(ReplayTest, ABrokenRecordingIsRefusedWithItsReason) {
     const Case cases[] = {
         {"not json", "not JSON"},
         {R"({"format":"ostra-input","version":7,"events":[]})", "another version"},
-        {R"({"format":"ostra-input","version":1,"events":[[5,"down","W"],[4,"up","W"]]})", "its frame goes back"},
+        {R"({"format":"ostra-input","version":1,"events":[[5,"down","W"],[4,"up","W"]]})",
+         "its frame goes back"},
         {R"({"format":"ostra-input","version":1,"run":{"seed":"x"},"events":[]})", "how its run was started"},
     };
     for (const Case& c : cases) {

@@ -52,8 +52,8 @@ public:
                 ::dup2(devnull, 1);
                 ::dup2(devnull, 2);
             }
-            ::execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1000x1500x24", "-nolisten",
-                    "tcp", "-noreset", static_cast<char*>(nullptr));
+            ::execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1000x1500x24",
+                    "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(fds[1]);
@@ -95,8 +95,9 @@ private:
 
 TEST(WindowBackend, AWindowOnAVirtualDisplayShowsWhatTheSoftwareRendererDraws) {
     const std::string xvfb = FindXvfb();
-    if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it): the window backend "
-                                      "is not tested here";
+    if (xvfb.empty())
+        GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it): the window backend "
+                        "is not tested here";
     ostra_test::TempDir dir;
     VirtualDisplay x(xvfb);
     ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
@@ -104,8 +105,10 @@ TEST(WindowBackend, AWindowOnAVirtualDisplayShowsWhatTheSoftwareRendererDraws) {
     const std::vector<std::string> run = {"--autoplay", "--stage", "1", "--seconds", "6", "--seed", "3"};
     auto args = [&](const std::string& name, bool headless) {
         std::vector<std::string> a = run;
-        if (headless) a.push_back("--headless");
-        else a.push_back("--fixed-step");
+        if (headless)
+            a.push_back("--headless");
+        else
+            a.push_back("--fixed-step");
         for (const std::string& s : {std::string("--data-dir"), dir.path() + "/" + name + "-data",
                                      std::string("--screenshot"), dir.path() + "/" + name + ".png"})
             a.push_back(s);
@@ -117,7 +120,8 @@ TEST(WindowBackend, AWindowOnAVirtualDisplayShowsWhatTheSoftwareRendererDraws) {
                            {"DISPLAY=" + x.display(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
                             "SDL_RENDER_VSYNC=0", "ASAN_OPTIONS=detect_leaks=0"});
     ASSERT_EQ(window.exitCode, 0) << window.err;
-    EXPECT_EQ(window.err.find("running headless"), std::string::npos) << "no window was opened:\n" << window.err;
+    EXPECT_EQ(window.err.find("running headless"), std::string::npos) << "no window was opened:\n"
+                                                                      << window.err;
     auto headless = RunOstra(args("software", true), dir.path());
     ASSERT_EQ(headless.exitCode, 0) << headless.err;
     EXPECT_EQ(window.out, headless.out) << "the window run played another battle";
@@ -141,7 +145,8 @@ TEST(WindowBackend, AWindowOnAVirtualDisplayShowsWhatTheSoftwareRendererDraws) {
             int lo = 255, hi = 0;
             for (int ny = std::max(0, y - 1); ny <= std::min(h - 1, y + 1); ++ny)
                 for (int nx = std::max(0, x - 1); nx <= std::min(w - 1, x + 1); ++nx) {
-                    const int c = static_cast<int>((drawn.argb[static_cast<size_t>(ny * w + nx)] >> shift) & 0xff);
+                    const int c =
+                        static_cast<int>((drawn.argb[static_cast<size_t>(ny * w + nx)] >> shift) & 0xff);
                     lo = std::min(lo, c);
                     hi = std::max(hi, c);
                 }
@@ -170,7 +175,8 @@ TEST(WindowBackend, AWindowOnAVirtualDisplayShowsWhatTheSoftwareRendererDraws) {
     }
     EXPECT_LE(differing, tolerance.maxDifferentPixels)
         << differing << " pixels differ; the first at (" << first % static_cast<size_t>(shown.width) << ", "
-        << first / static_cast<size_t>(shown.width) << "); frames and their difference in golden-actual/window-*.png";
+        << first / static_cast<size_t>(shown.width)
+        << "); frames and their difference in golden-actual/window-*.png";
 }
 
 }  // namespace

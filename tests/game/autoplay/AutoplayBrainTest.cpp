@@ -40,8 +40,11 @@ TEST(AutoplayBrain, SteersAwayFromWhatPressesAndTowardDropsWhenTheWayIsClear) {
         {"one monster to the right", {{2, 0}}, {}, 180, 25},
         {"one monster above, far inside the radius", {{0, 5}}, {}, -90, 25},
         {"monsters left and right: out through a side", {{-2, 0}, {2, 0}}, {}, 90, 95},
-        {"a crowd on three sides: out the open one", {{2, 0}, {0, 2}, {0, -2}, {1.5f, 1.5f}, {1.5f, -1.5f}}, {},
-         180, 25},
+        {"a crowd on three sides: out the open one",
+         {{2, 0}, {0, 2}, {0, -2}, {1.5f, 1.5f}, {1.5f, -1.5f}},
+         {},
+         180,
+         25},
         {"nothing near: stand", {{20, 0}, {0, -9}}, {}, NAN, 0},
         {"a drop to the left, no danger", {}, {{-4, 0}}, 180, 12},
         {"a drop beyond a close monster is not worth walking into it", {{1, 0}}, {{4, 0}}, 180, 60},
@@ -109,7 +112,7 @@ TEST(AutoplayBrain, AwardLiking) {
         {{A::AT_HP, A::AT_PickRate, A::AT_OwnBulletAttack}, 1.0f, 3},
         {{A::AT_HP, A::AT_PickRate, A::AT_OwnBulletAttack}, 0.2f, 1},  // hurt: restore first
         {{A::AT_Recover, A::AT_BulletObtain}, 0.3f, 1},
-        {{A::AT_MaxNum, A::AT_MaxNum, A::AT_MaxNum}, 1.0f, 1},  // ties keep the first
+        {{A::AT_MaxNum, A::AT_MaxNum, A::AT_MaxNum}, 1.0f, 1},               // ties keep the first
         {{A::AT_ExpRate, A::AT_CD, A::AT_CD, A::AT_BulletObtain}, 1.0f, 2},  // only three cards
     };
     for (const Case& c : cases)
@@ -131,7 +134,8 @@ class AutoplayInputTest : public ostra_test::EngineFixture {
 protected:
     BattleSight world = InBattle();
     void SetUp() override {
-        engine::Input::Service().AddSource(std::make_unique<ostra::AutoplayInput>(std::make_unique<FakeView>(&world)));
+        engine::Input::Service().AddSource(
+            std::make_unique<ostra::AutoplayInput>(std::make_unique<FakeView>(&world)));
     }
 };
 

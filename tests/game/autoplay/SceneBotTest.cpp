@@ -115,7 +115,8 @@ TEST_F(SceneBotTest, SeesTheBattleAndKeepsTheHeroClearOfTheCrowd) {
         Frame(1.0f / 64);
         const BattleSight& s = bot.sight();
         ASSERT_TRUE(s.inBattle) << "frame " << f;
-        if (!s.monsters.empty()) closest = std::min(closest, engine::Vector2::Distance(s.monsters[0], s.hero));
+        if (!s.monsters.empty())
+            closest = std::min(closest, engine::Vector2::Distance(s.monsters[0], s.hero));
     }
     const BattleSight& s = bot.sight();
     ASSERT_FALSE(s.monsters.empty()) << "no monster came";
