@@ -1,8 +1,9 @@
 #pragma once
 // The bot's eyes on the running game: the session's state, the hero's position and health, the
 // monsters nearest the hero through the monsters' own index, and the award cards through the
-// award choice screen. Drops come through a DropSight (game/drops provides one when it exists);
-// without it the bot sees none. It reads; it never calls a game operation.
+// award choice screen. Drops come through a DropSight: once game/drops exists, a small one here
+// reads its manager's lying items (this folder may include it; the drops may not include this);
+// without one the bot sees none. It reads; it never calls a game operation.
 
 #include "game/autoplay/BattleView.h"
 #include "game/monsters/MonstersGrid.h"
