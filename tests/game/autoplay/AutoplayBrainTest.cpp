@@ -2,6 +2,7 @@
 #include "game/autoplay/AutoplayInput.h"
 #include "game/autoplay/BattleSight.h"
 #include "game/autoplay/BattleView.h"
+#include "game/autoplay/FrontEndPilot.h"
 
 #include "support/EngineFixture.h"
 
@@ -166,6 +167,40 @@ TEST_F(AutoplayInputTest, WalksWithTheStickAndTapsTheCardKeyOncePerTry) {
     Frame();
     EXPECT_FALSE(engine::Input::GetKey(KeyCode::Alpha3));
     EXPECT_EQ(engine::Input::GetGamepadAxis(GamepadAxis::LeftY), 0.0f);
+}
+
+// Taps where the front end's button would be, once per frame it is asked.
+class TapPilot final : public ostra::FrontEndPilot {
+public:
+    void Steer(const BattleSight& sight, engine::InputFeed& feed) override {
+        ++frames;
+        inBattle = inBattle || sight.inBattle;
+        feed.Pointer({engine::PointerEvent::Kind::Down, -1, {100, 200}});
+    }
+    int frames = 0;
+    bool inBattle = false;
+};
+
+class PilotTest : public ostra_test::EngineFixture {
+protected:
+    BattleSight world = InBattle();
+};
+
+TEST_F(PilotTest, OutsideABattleTheFrontEndPilotTakesTheFrames) {
+    auto& bot = static_cast<ostra::AutoplayInput&>(engine::Input::Service().AddSource(
+        std::make_unique<ostra::AutoplayInput>(std::make_unique<FakeView>(&world))));
+    TapPilot pilot;
+    bot.SetFrontEndPilot(&pilot);
+    world.monsters = {{0, 2}};
+    Frame();
+    EXPECT_EQ(pilot.frames, 0) << "a battle runs: the brain steers";
+    world.inBattle = false;
+    Frames(3);
+    EXPECT_EQ(pilot.frames, 3);
+    EXPECT_FALSE(pilot.inBattle);
+    ASSERT_EQ(engine::Input::pointerEvents().size(), 1u);
+    EXPECT_EQ(engine::Input::pointerEvents()[0].position, (Vector2{100, 200}));
+    EXPECT_EQ(engine::Input::GetGamepadAxis(engine::GamepadAxis::LeftY), 0.0f) << "the stick was let go";
 }
 
 }  // namespace
