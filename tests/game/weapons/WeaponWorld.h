@@ -107,6 +107,16 @@ protected:
         return go ? go->GetComponent<ostra::BulletController>() : nullptr;
     }
 
+    /// The projectiles of `s`'s template in play.
+    size_t InFlightOf(const ostra::BulletSpawner& s) {
+        ostra::ObjectPooler* pooler = ostra::ObjectPooler::Instance();
+        ostra::ObjectPool* pool =
+            pooler && s.projectileTemplate ? pooler->GetPoolForTemplate(s.projectileTemplate->GetInstanceID()) : nullptr;
+        size_t n = 0;
+        if (pool)
+            for (auto& item : pool->Items) n += item.Object && item.Object->activeSelf();
+        return n;
+    }
     /// The projectiles of `kind` in play (active copies of its template's pool).
     std::vector<ostra::BulletController*> InFlight(ostra::BulletType kind) {
         std::vector<ostra::BulletController*> out;
