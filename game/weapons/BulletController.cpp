@@ -167,9 +167,8 @@ void BulletController::FinishStop() {
 }
 
 BulletController::HurtEntry* BulletController::Find(const MonsterBase* monster) {
-    const uint32_t life = monster->SpawnGeneration();
     for (HurtEntry& e : hurtMonsters)
-        if (e.monster.Get() == monster && e.life == life) return &e;
+        if (e.monster.Get() == monster) return &e;
     return nullptr;
 }
 
@@ -185,7 +184,15 @@ void BulletController::OnColliderSuccess(MonsterBase* monster) {
     RefreshData();
     if (!monster || !bulletData) return;
     const BulletObject& data = *bulletData;
-    if (HurtEntry* e = Find(monster)) {
+    HurtEntry* e = Find(monster);
+    if (e && e->life != monster->SpawnGeneration()) {
+        // The object came back from its pool as a new monster: it takes its old place.
+        e->life = monster->SpawnGeneration();
+        e->seconds = 0;
+        HurtMonster(monster);
+        return;
+    }
+    if (e) {
         if (data.hurtType == BulletHurtType::Interval) {
             if (e->seconds >= data.hurtCd) {
                 e->seconds = 0;
