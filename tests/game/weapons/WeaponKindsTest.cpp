@@ -13,6 +13,11 @@
 #include "engine/audio/AudioService.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Random.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderService.h"
+#include "engine/render/SoftwareRenderer.h"
+
+#include "support/GoldenImage.h"
 
 #include <cmath>
 
@@ -280,4 +285,35 @@ TEST_F(WeaponKinds, EachPreparedShotPlaysItsKindsSound) {
         for (const std::string& clip : audio->played()) heard = heard || clip.find(c.sound) != std::string::npos;
         EXPECT_TRUE(heard);
     }
+}
+
+TEST_F(WeaponKinds, EachKindIsRecognisableAtAGlance) {
+    auto& render = engine::RenderService::Current();
+    render.Attach(engine::SoftwareRenderer::Create(480, 448));
+    EnterWith(RoleType::Warrior, true);
+    const struct {
+        BulletType kind;
+        Vector3 at;
+    } shots[] = {{BulletType::Point, {-2.5f, 1.8f, 0}},      {BulletType::ForwardPoint, {0, 1.8f, 0}},
+                 {BulletType::Spiral, {2.5f, 1.8f, 0}},      {BulletType::ShellBlast, {-2.4f, -1.5f, 0}},
+                 {BulletType::SwordSlash, {0.2f, -1.4f, 0}}, {BulletType::Fireball, {2.6f, -1.5f, 0}}};
+    Logic()->transform()->SetPosition({0, -30, 0});  // the hero out of the picture, facing left
+    for (const auto& s : shots) Carry(s.kind);
+    Frame(0);
+    std::vector<std::pair<BulletController*, Vector3>> placed;
+    for (const auto& s : shots) placed.emplace_back(Launch(s.kind), s.at);
+    engine::GameObject* view = engine::GameObject::Create("Camera");
+    view->SetTag("MainCamera");
+    view->transform()->SetPosition({0, 0, -10});
+    view->AddComponent<engine::Camera>()->orthographicSize = 3.5f;  // 64 px per unit
+    if (engine::Camera* own = Controller()->roleCamera.Get()) own->SetEnabled(false);
+    for (int i = 0; i < 6; ++i) {
+        for (auto& [p, at] : placed) {
+            ASSERT_TRUE(p);
+            p->transform()->SetPosition(at);
+        }
+        Frame(1.0f / 60);
+    }
+    auto* sw = static_cast<engine::SoftwareRenderer*>(render.renderer());
+    EXPECT_TRUE(ostra_test::MatchesGolden(*sw, "weapons_kinds", {.tolerance = 8, .maxDifferentPixels = 60}));
 }
