@@ -1,0 +1,72 @@
+#include "game/weapons/UVFlashChain.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/LineRenderer.h"
+
+namespace ostra {
+
+void UVFlashChain::Reflect(engine::FieldTable<UVFlashChain>& t) {
+    t.Field("detail", &UVFlashChain::detail)
+        .Field("displacement", &UVFlashChain::displacement)
+        .Field("yOffset", &UVFlashChain::yOffset)
+        .Field("lineRenderer", &UVFlashChain::lineRenderer)
+        .Field("glowLine", &UVFlashChain::glowLine)
+        .Field("spark", &UVFlashChain::spark);
+}
+
+void UVFlashChain::Awake() {
+    if (!lineRenderer) lineRenderer = GetComponent<engine::LineRenderer>();
+    // Room for the deepest bolt the chain's settings give (16 segments), so drawing never grows it.
+    points.reserve(64);
+}
+
+void UVFlashChain::SetWidth(float width) {
+    if (engine::LineRenderer* line = lineRenderer.Get()) line->startWidth = line->endWidth = width;
+    if (engine::LineRenderer* glow = glowLine.Get()) glow->startWidth = glow->endWidth = width * 2;
+}
+
+void UVFlashChain::Update() {
+    if (engine::Time::timeScale() == 0) return;
+    Redraw();
+}
+
+engine::Vector3 UVFlashChain::EndPoint(const engine::Transform* t) const {
+    if (!t) return {};
+    engine::Vector3 p = t->position();
+    p.y += yOffset;
+    return p;
+}
+
+void UVFlashChain::Redraw() {
+    const engine::Vector3 s = EndPoint(start.Get());
+    const engine::Vector3 e = EndPoint(target.Get());
+    points.clear();
+    CollectLinPos(s, e, displacement);
+    points.push_back(e);
+    if (engine::LineRenderer* line = lineRenderer.Get()) line->points.assign(points.begin(), points.end());
+    if (engine::LineRenderer* glow = glowLine.Get()) glow->points.assign(points.begin(), points.end());
+    if (engine::Transform* at = spark.Get()) at->SetPosition(e);
+}
+
+void UVFlashChain::CollectLinPos(engine::Vector3 s, engine::Vector3 e, float disp) { Collect(s, e, disp, 0); }
+
+void UVFlashChain::Collect(engine::Vector3 s, engine::Vector3 e, float disp, int halvings) {
+    // `!(disp < detail)` rather than `disp >= detail`: the same for numbers, and a NaN detail
+    // or displacement ends at the halving limit like a zero one.
+    while (!(disp < detail) && halvings < MaxDepth) {
+        engine::Vector3 m{(s.x + e.x) / 2, (s.y + e.y) / 2, (s.z + e.z) / 2};
+        m.x += disp * (engine::Random::value() - 0.5f);
+        m.y += disp * (engine::Random::value() - 0.5f);
+        m.z += disp * (engine::Random::value() - 0.5f);
+        disp /= 2;
+        ++halvings;
+        Collect(s, m, disp, halvings);
+        s = m;
+    }
+    points.push_back(s);
+}
+
+}  // namespace ostra

@@ -1,0 +1,55 @@
+#pragma once
+// One link of a chain lightning: a jagged line from `start` to `target` (each raised by
+// yOffset), drawn afresh every frame by midpoint displacement, so the bolt crackles. Nothing is
+// drawn again at time scale 0 (the bolt freezes with the battle). An optional wider, fainter
+// `glowLine` follows the same points and a `spark` sits where the link strikes.
+//
+// The points live in buffers that keep their storage, so redrawing allocates nothing; the
+// recursion stops at a fixed depth, so a template with a detail of 0 or less cannot hang it.
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+#include <vector>
+
+namespace engine {
+class LineRenderer;
+class Transform;
+}  // namespace engine
+
+namespace ostra {
+
+class UVFlashChain : public engine::Component {
+    OSTRA_COMPONENT(UVFlashChain, engine::Component)
+public:
+    /// Halvings of the displacement stop here whatever `detail` says (2^10 points at most).
+    static constexpr int MaxDepth = 10;
+
+    float detail = 1;
+    float displacement = 15;
+    engine::Ref<engine::Transform> target;
+    engine::Ref<engine::Transform> start;
+    float yOffset = 0;
+    engine::Ref<engine::LineRenderer> lineRenderer;
+    engine::Ref<engine::LineRenderer> glowLine;
+    engine::Ref<engine::Transform> spark;
+    std::vector<engine::Vector3> points;
+
+    static void Reflect(engine::FieldTable<UVFlashChain>& t);
+    /// Sets both widths of the link's line (the glow is twice as wide).
+    void SetWidth(float width);
+    /// Draws the link now.
+    void Redraw();
+    /// Appends the points from `s` toward `e` (not `e` itself) of a displacement of `disp`.
+    void CollectLinPos(engine::Vector3 s, engine::Vector3 e, float disp);
+
+    void Awake() override;
+    void Update() override;
+
+private:
+    void Collect(engine::Vector3 s, engine::Vector3 e, float disp, int halvings);
+    engine::Vector3 EndPoint(const engine::Transform* t) const;
+};
+
+}  // namespace ostra
