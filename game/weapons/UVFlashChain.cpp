@@ -14,18 +14,22 @@ void UVFlashChain::Reflect(engine::FieldTable<UVFlashChain>& t) {
         .Field("yOffset", &UVFlashChain::yOffset)
         .Field("lineRenderer", &UVFlashChain::lineRenderer)
         .Field("glowLine", &UVFlashChain::glowLine)
-        .Field("spark", &UVFlashChain::spark);
+        .Field("spark", &UVFlashChain::spark)
+        .Field("lineWidthScale", &UVFlashChain::lineWidthScale)
+        .Field("glowWidthScale", &UVFlashChain::glowWidthScale)
+        .Field("glowDetailScale", &UVFlashChain::glowDetailScale);
 }
 
 void UVFlashChain::Awake() {
     if (!lineRenderer) lineRenderer = GetComponent<engine::LineRenderer>();
     // Room for the deepest bolt the chain's settings give (16 segments), so drawing never grows it.
     points.reserve(64);
+    glowPoints.reserve(256);
 }
 
 void UVFlashChain::SetWidth(float width) {
-    if (engine::LineRenderer* line = lineRenderer.Get()) line->startWidth = line->endWidth = width;
-    if (engine::LineRenderer* glow = glowLine.Get()) glow->startWidth = glow->endWidth = width * 2;
+    if (engine::LineRenderer* line = lineRenderer.Get()) line->startWidth = line->endWidth = width * lineWidthScale;
+    if (engine::LineRenderer* glow = glowLine.Get()) glow->startWidth = glow->endWidth = width * glowWidthScale;
 }
 
 void UVFlashChain::Update() {
@@ -47,26 +51,34 @@ void UVFlashChain::Redraw() {
     CollectLinPos(s, e, displacement);
     points.push_back(e);
     if (engine::LineRenderer* line = lineRenderer.Get()) line->points.assign(points.begin(), points.end());
-    if (engine::LineRenderer* glow = glowLine.Get()) glow->points.assign(points.begin(), points.end());
+    if (engine::LineRenderer* glow = glowLine.Get()) {
+        glowPoints.clear();
+        Collect(glowPoints, detail * glowDetailScale, s, e, displacement, 0);
+        glowPoints.push_back(e);
+        glow->points.assign(glowPoints.begin(), glowPoints.end());
+    }
     if (engine::Transform* at = spark.Get()) at->SetPosition(e);
 }
 
-void UVFlashChain::CollectLinPos(engine::Vector3 s, engine::Vector3 e, float disp) { Collect(s, e, disp, 0); }
+void UVFlashChain::CollectLinPos(engine::Vector3 s, engine::Vector3 e, float disp) {
+    Collect(points, detail, s, e, disp, 0);
+}
 
-void UVFlashChain::Collect(engine::Vector3 s, engine::Vector3 e, float disp, int halvings) {
-    // `!(disp < detail)` rather than `disp >= detail`: the same for numbers, and a NaN detail
+void UVFlashChain::Collect(std::vector<engine::Vector3>& out, float limit, engine::Vector3 s, engine::Vector3 e,
+                           float disp, int halvings) {
+    // `!(disp < limit)` rather than `disp >= limit`: the same for numbers, and a NaN detail
     // or displacement ends at the halving limit like a zero one.
-    while (!(disp < detail) && halvings < MaxDepth) {
+    while (!(disp < limit) && halvings < MaxDepth) {
         engine::Vector3 m{(s.x + e.x) / 2, (s.y + e.y) / 2, (s.z + e.z) / 2};
         m.x += disp * (engine::Random::value() - 0.5f);
         m.y += disp * (engine::Random::value() - 0.5f);
         m.z += disp * (engine::Random::value() - 0.5f);
         disp /= 2;
         ++halvings;
-        Collect(s, m, disp, halvings);
+        Collect(out, limit, s, m, disp, halvings);
         s = m;
     }
-    points.push_back(s);
+    out.push_back(s);
 }
 
 }  // namespace ostra

@@ -2,7 +2,7 @@
 // One link of a chain lightning: a jagged line from `start` to `target` (each raised by
 // yOffset), drawn afresh every frame by midpoint displacement, so the bolt crackles. Nothing is
 // drawn again at time scale 0 (the bolt freezes with the battle). An optional wider, fainter
-// `glowLine` follows the same points and a `spark` sits where the link strikes.
+// `glowLine` is a finer strand between the same ends and a `spark` sits where the link strikes.
 //
 // The points live in buffers that keep their storage, so redrawing allocates nothing; the
 // recursion stops at a fixed depth, so a template with a detail of 0 or less cannot hang it.
@@ -35,9 +35,17 @@ public:
     engine::Ref<engine::LineRenderer> glowLine;
     engine::Ref<engine::Transform> spark;
     std::vector<engine::Vector3> points;
+    std::vector<engine::Vector3> glowPoints;
+    /// Drawn width per unit of link width, for the line and the glow: the width a link is given
+    /// suits a strip whose bolt is a thin bright core, and a line is drawn in one solid colour.
+    float lineWidthScale = 1;
+    float glowWidthScale = 2;
+    /// The glow is a strand of its own about the line, drawn to this share of `detail`: a short
+    /// link, whose line is nearly straight, still crackles.
+    float glowDetailScale = 1;
 
     static void Reflect(engine::FieldTable<UVFlashChain>& t);
-    /// Sets both widths of the link's line (the glow is twice as wide).
+    /// Sets both widths of the link's line and glow, `width` times their scales.
     void SetWidth(float width);
     /// Draws the link now.
     void Redraw();
@@ -48,7 +56,8 @@ public:
     void Update() override;
 
 private:
-    void Collect(engine::Vector3 s, engine::Vector3 e, float disp, int halvings);
+    void Collect(std::vector<engine::Vector3>& out, float limit, engine::Vector3 s, engine::Vector3 e, float disp,
+                 int halvings);
     engine::Vector3 EndPoint(const engine::Transform* t) const;
 };
 
