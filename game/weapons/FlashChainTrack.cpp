@@ -35,9 +35,20 @@ void FlashChainTrack::Reflect(engine::FieldTable<FlashChainTrack>& t) {
 }
 
 void FlashChainTrack::Awake() {
-    targetMonsters.reserve(8);
-    flashChains.reserve(8);
-    spare_.reserve(8);
+    // A pooled copy wakes when its pool makes it, before the battle's steady frames: its links
+    // for a chain of the weapon's length are made now (the pool hands its copies out in turn,
+    // so a link made at a copy's first launch would come late in the battle).
+    const BulletObject* data = BulletHelper::GetBullet(BulletType::FlashChain);
+    const int length = data && data->hurtCount > 0 ? data->hurtCount : DefaultLinks;
+    targetMonsters.reserve(static_cast<size_t>(length));
+    flashChains.reserve(static_cast<size_t>(length));
+    spare_.reserve(static_cast<size_t>(length));
+    engine::Ref<FlashChainTrack> self = this;
+    while (LinkObjects() < length) {
+        UVFlashChain* link = MakeLink();
+        if (!self || !link) return;
+        spare_.emplace_back(link);
+    }
 }
 
 void FlashChainTrack::AddTarget(MonsterBase* monster) {
@@ -59,6 +70,10 @@ UVFlashChain* FlashChainTrack::TakeLink() {
         spare_.pop_back();
         if (link) return link;
     }
+    return MakeLink();
+}
+
+UVFlashChain* FlashChainTrack::MakeLink() {
     const engine::GameObject* original = flashGo.Get();
     if (!original) return nullptr;
     engine::GameObject* copy = engine::Instantiate(original, flashRoot.Get() ? flashRoot.Get() : transform());
@@ -81,9 +96,18 @@ void FlashChainTrack::StartMove() {
         }
         return;
     }
+    engine::Ref<FlashChainTrack> self = this;
+    // The links a chain of the weapon's length needs are made at its first launch, so a longer
+    // chain later takes kept ones instead of making its own in the middle of the battle.
+    const int length = std::max(static_cast<int>(targetMonsters.size()), bulletData ? bulletData->hurtCount : 0);
+    while (LinkObjects() < length) {
+        UVFlashChain* link = MakeLink();
+        if (!self) return;
+        if (!link) break;
+        spare_.emplace_back(link);
+    }
     engine::Transform* hero = nullptr;
     if (engine::GameObject* role = BulletHelper::GetRoleObject()) hero = role->transform();
-    engine::Ref<FlashChainTrack> self = this;
     for (size_t i = 0; i < targetMonsters.size(); ++i) {
         MonsterBase* to = targetMonsters[i].monster.Get();
         MonsterBase* from = i == 0 ? nullptr : targetMonsters[i - 1].monster.Get();

@@ -12,8 +12,9 @@
 // per frame after a stall) and carrying the chain's own sequence number besides the launch
 // generation, so a strike of an earlier launch never lands.
 //
-// The link effects are copies of `flashGo` under `flashRoot`, made on first need and kept:
-// a stopped chain hides its links and takes them again at its next launch.
+// The link effects are copies of `flashGo` under `flashRoot`, made when the copy wakes (as many
+// as the weapon's chain is long) or when a longer chain needs more, and kept: a stopped chain
+// hides its links and takes them again at its next launch.
 
 #include "game/weapons/BulletTrack.h"
 
@@ -38,6 +39,8 @@ class FlashChainTrack : public BulletTrack {
 public:
     /// Real seconds between two strikes (and from the launch to the first).
     static constexpr float LinkInterval = 0.2f;
+    /// Links a copy makes when it wakes for a weapon without a chain length ("no limit").
+    static constexpr int DefaultLinks = 4;
 
     /// A chosen monster and the life it had then.
     struct Target {
@@ -79,6 +82,8 @@ public:
 private:
     /// A hidden link, from the kept ones or a new copy of flashGo; null without a template.
     UVFlashChain* TakeLink();
+    /// A new hidden copy of flashGo under flashRoot; null without a template.
+    UVFlashChain* MakeLink();
     void ScheduleNext();
     /// Hides every link of the launch and keeps it for the next.
     void HideLinks();

@@ -22,9 +22,12 @@ void UVFlashChain::Reflect(engine::FieldTable<UVFlashChain>& t) {
 
 void UVFlashChain::Awake() {
     if (!lineRenderer) lineRenderer = GetComponent<engine::LineRenderer>();
-    // Room for the deepest bolt the chain's settings give (16 segments), so drawing never grows it.
-    points.reserve(64);
-    glowPoints.reserve(256);
+    // Room for the deepest bolts the chain's settings give (17 points for the line, 65 for the
+    // glow), so drawing never grows a buffer in the middle of a battle.
+    points.reserve(ReservedPoints);
+    glowPoints.reserve(ReservedPoints);
+    if (engine::LineRenderer* line = lineRenderer.Get()) line->points.reserve(ReservedPoints);
+    if (engine::LineRenderer* glow = glowLine.Get()) glow->points.reserve(ReservedPoints);
 }
 
 void UVFlashChain::SetWidth(float width) {

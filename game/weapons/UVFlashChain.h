@@ -25,6 +25,7 @@ class UVFlashChain : public engine::Component {
 public:
     /// Halvings of the displacement stop here whatever `detail` says (2^10 points at most).
     static constexpr int MaxDepth = 10;
+    static constexpr size_t ReservedPoints = 128;
 
     float detail = 1;
     float displacement = 15;
