@@ -7,6 +7,7 @@
 
 #include "game/core/ObjectPooler.h"
 #include "game/data/BulletTemplate.h"
+#include "game/data/MonsterCreateNodeTemplate.h"
 #include "game/monsters/MonsterBase.h"
 #include "game/monsters/MonsterManager.h"
 #include "game/weapons/BulletController.h"
@@ -54,7 +55,9 @@ protected:
 
     /// Enters a battle with `kind` as the hero; the hero stands at the origin facing left, has
     /// hit points to spare and carries only its starting weapon (or none with `bare`).
+    /// No monster arrives on its own: every monster is one the test made.
     void EnterWith(ostra::RoleType kind, bool bare = false) {
+        Replace<ostra::MonsterCreateNodeTemplate>(R"({"records": []})");
         Enter(kind);
         Hero().hp = 1000000;
         Hero().hpMax = 1000000;
@@ -107,6 +110,16 @@ protected:
         return go ? go->GetComponent<ostra::BulletController>() : nullptr;
     }
 
+    /// The projectiles of `s`'s template in play.
+    size_t InFlightOf(const ostra::BulletSpawner& s) {
+        ostra::ObjectPooler* pooler = ostra::ObjectPooler::Instance();
+        ostra::ObjectPool* pool =
+            pooler && s.projectileTemplate ? pooler->GetPoolForTemplate(s.projectileTemplate->GetInstanceID()) : nullptr;
+        size_t n = 0;
+        if (pool)
+            for (auto& item : pool->Items) n += item.Object && item.Object->activeSelf();
+        return n;
+    }
     /// The projectiles of `kind` in play (active copies of its template's pool).
     std::vector<ostra::BulletController*> InFlight(ostra::BulletType kind) {
         std::vector<ostra::BulletController*> out;
