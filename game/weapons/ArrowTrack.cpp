@@ -8,7 +8,7 @@
 
 namespace ostra {
 
-void ArrowTrack::SetPosition(engine::Vector3 position) { transform()->SetPosition(position); }
+void ArrowTrack::SetPosition(engine::Vector3 position) { Place(position); }
 
 void ArrowTrack::SetDir(engine::Vector3 d) {
     dir = engine::Vector3{d.x, d.y, 0};
@@ -20,11 +20,7 @@ void ArrowTrack::StartMove() { BulletTrack::StartMove(); }
 void ArrowTrack::Move() {
     const float speedNow = bulletData ? bulletData->FSpeed() : 0.0f;
     const float step = speedNow * engine::Time::deltaTime() * 5;
-    engine::Transform* t = transform();
-    engine::Vector3 p = t->position();
-    p.x += dir.x * step;
-    p.y += dir.y * step;
-    t->SetPosition(p);
+    MoveBy({dir.x * step, dir.y * step, 0});
 }
 
 }  // namespace ostra

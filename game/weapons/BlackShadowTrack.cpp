@@ -29,7 +29,7 @@ void BlackShadowTrack::StartMove() {
     BulletTrack::StartMove();
     bulletController = GetComponent<BulletController>();
     forward = BulletHelper::Forward();
-    transform()->SetPosition(BulletHelper::RolePosition());
+    Place(BulletHelper::RolePosition());
     if (engine::Transform* target = monsterTrans.Get()) {
         const engine::Vector3 d = target->position() - transform()->position();
         const engine::Vector2 dir = engine::Vector2{d.x, d.y}.normalized();

@@ -20,7 +20,7 @@ void DevilFireTrack::StartMove() {
     // A pooled ball put back without its stop (a pool reset) starts its spiral afresh too.
     time = 0;
     r = 0;
-    transform()->SetPosition(BulletHelper::CenterPosition());
+    Place(BulletHelper::CenterPosition());
 }
 
 void DevilFireTrack::StopMove() {
@@ -34,7 +34,7 @@ void DevilFireTrack::Move() {
     r = alpha + time * beta;
     const float phi = OstraHelper::GetAngleByVector(dir) * 0.017453292f;
     const engine::Vector3 centre = BulletHelper::CenterPosition();
-    transform()->SetPosition({centre.x + r * std::cos(phi + time), centre.y + r * std::sin(phi + time), centre.z});
+    Place({centre.x + r * std::cos(phi + time), centre.y + r * std::sin(phi + time), centre.z});
 }
 
 }  // namespace ostra

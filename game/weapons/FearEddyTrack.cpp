@@ -14,11 +14,11 @@ void FearEddyTrack::UpdateSpeed() {
 void FearEddyTrack::StartMove() {
     BulletTrack::StartMove();
     forward = BulletHelper::Forward();
-    transform()->SetPosition(BulletHelper::RolePosition());
+    Place(BulletHelper::RolePosition());
 }
 
 void FearEddyTrack::Move() {
-    transform()->SetPosition(BulletHelper::RolePosition());
+    Place(BulletHelper::RolePosition());
     UpdateScale();
 }
 

@@ -25,7 +25,7 @@ void FrostRayTrack::StartMove() {
     BulletTrack::StartMove();
     forward = BulletHelper::Forward();
     const engine::Vector3 centre = BulletHelper::CenterPosition();
-    transform()->SetPosition({centre.x + 0.5f * forward.x, centre.y + 0.5f * forward.y, centre.z});
+    Place({centre.x + 0.5f * forward.x, centre.y + 0.5f * forward.y, centre.z});
     transform()->SetLocalEulerAngles({0, 0, BulletHelper::ForwardAngle()});
     scale = bulletData ? bulletData->FScale() : 1.0f;
     if (engine::BoxCollider2D* box = boxCollider2D.Get()) box->offset = boxHome_;

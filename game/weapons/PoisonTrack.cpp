@@ -22,7 +22,7 @@ void PoisonTrack::StartMove() {
     const float a = static_cast<float>(engine::Random::Range(0, 5));
     const float c = static_cast<float>(engine::Random::Range(0, 5));
     const engine::Vector3 centre = BulletHelper::CenterPosition();
-    transform()->SetPosition({centre.x + a * std::cos(theta), centre.y + c * std::sin(theta), centre.z});
+    Place({centre.x + a * std::cos(theta), centre.y + c * std::sin(theta), centre.z});
     const float s = bulletData ? bulletData->FScale() : 1.0f;
     transform()->SetLocalScale({s, s, 1});
 }

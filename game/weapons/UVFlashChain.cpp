@@ -22,6 +22,7 @@ void UVFlashChain::Reflect(engine::FieldTable<UVFlashChain>& t) {
 
 void UVFlashChain::Awake() {
     if (!lineRenderer) lineRenderer = GetComponent<engine::LineRenderer>();
+    jitter_.InitState(engine::Random::Source().NextUInt());
     // Room for the deepest bolts the chain's settings give (17 points for the line, 65 for the
     // glow), so drawing never grows a buffer in the middle of a battle.
     points.reserve(ReservedPoints);
@@ -73,9 +74,9 @@ void UVFlashChain::Collect(std::vector<engine::Vector3>& out, float limit, engin
     // or displacement ends at the halving limit like a zero one.
     while (!(disp < limit) && halvings < MaxDepth) {
         engine::Vector3 m{(s.x + e.x) / 2, (s.y + e.y) / 2, (s.z + e.z) / 2};
-        m.x += disp * (engine::Random::value() - 0.5f);
-        m.y += disp * (engine::Random::value() - 0.5f);
-        m.z += disp * (engine::Random::value() - 0.5f);
+        m.x += disp * (jitter_.value() - 0.5f);
+        m.y += disp * (jitter_.value() - 0.5f);
+        m.z += disp * (jitter_.value() - 0.5f);
         disp /= 2;
         ++halvings;
         Collect(out, limit, s, m, disp, halvings);

@@ -6,9 +6,13 @@
 //
 // The points live in buffers that keep their storage, so redrawing allocates nothing; the
 // recursion stops at a fixed depth, so a template with a detail of 0 or less cannot hang it.
+// The jitter comes from a stream of the link's own (the engine's random source type, seeded
+// from the shared source when the link wakes): how many frames a bolt is drawn, which depends on
+// the frame rate, does not shift the draws that aim and place the battle's projectiles.
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 
 #include <vector>
@@ -60,6 +64,7 @@ private:
     void Collect(std::vector<engine::Vector3>& out, float limit, engine::Vector3 s, engine::Vector3 e, float disp,
                  int halvings);
     engine::Vector3 EndPoint(const engine::Transform* t) const;
+    engine::RandomSource jitter_;
 };
 
 }  // namespace ostra
