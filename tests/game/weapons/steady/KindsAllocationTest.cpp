@@ -10,15 +10,11 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
-#include <sanitizer/common_interface_defs.h>
-bool g_trace = false;
-int g_traced = 0;
 
 namespace {
 std::atomic<long> g_allocations{0};
 void* Counted(std::size_t n) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (g_trace && g_traced < 400) { ++g_traced; g_trace = false; __sanitizer_print_stack_trace(); g_trace = true; }
     return std::malloc(n ? n : 1);
 }
 }  // namespace
@@ -66,14 +62,13 @@ TEST_F(KindsAllocation, SevenKindsFiringMovingAndHittingAllocateNothingInSteadyS
         Monster({r * std::cos(a), r * std::sin(a), 0});
     }
     Face({1, 0});
-    // Pools, links, claims and buffers grow to what the battle needs; every pool hands its
-    // copies out in turn, so each copy has been launched before the count starts.
-    Run(20, 1.0f / 60);
+    // Pools, links, claims and buffers grow to what the battle needs (the physics step's contact
+    // reports too); every pool hands its copies out in turn, so each copy has been launched
+    // before the count starts.
+    Run(30, 1.0f / 60);
     ASSERT_FALSE(InFlight(BulletType::Arrow).empty());
     const long before = g_allocations.load();
-    g_trace = true;
     Run(4, 1.0f / 60);
-    g_trace = false;
     const long during = g_allocations.load() - before;
     EXPECT_EQ(during, 0) << "allocations in 240 steady frames";
     EXPECT_FALSE(InFlight(BulletType::FlashChain).empty() && InFlight(BulletType::BlackShadow).empty());
