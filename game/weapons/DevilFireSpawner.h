@@ -12,8 +12,8 @@ namespace ostra {
 
 class DevilFireSpawner : public BulletSpawner {
 public:
-    std::array<engine::Vector2, 4> dirList{engine::Vector2{1, 0}, engine::Vector2{-1, 0}, engine::Vector2{0, 1},
-                                           engine::Vector2{0, -1}};
+    std::array<engine::Vector2, 4> dirList{engine::Vector2{1, 0}, engine::Vector2{-1, 0},
+                                           engine::Vector2{0, 1}, engine::Vector2{0, -1}};
     int index = 0;
 
     using BulletSpawner::BulletSpawner;

@@ -99,7 +99,8 @@ void FlashChainTrack::StartMove() {
     engine::Ref<FlashChainTrack> self = this;
     // The links a chain of the weapon's length needs are made at its first launch, so a longer
     // chain later takes kept ones instead of making its own in the middle of the battle.
-    const int length = std::max(static_cast<int>(targetMonsters.size()), bulletData ? bulletData->hurtCount : 0);
+    const int length =
+        std::max(static_cast<int>(targetMonsters.size()), bulletData ? bulletData->hurtCount : 0);
     while (LinkObjects() < length) {
         UVFlashChain* link = MakeLink();
         if (!self) return;
@@ -114,7 +115,7 @@ void FlashChainTrack::StartMove() {
         engine::Transform* startAt = i == 0 ? hero : (from ? from->transform() : nullptr);
         engine::Transform* endAt = to ? to->transform() : nullptr;
         UVFlashChain* link = TakeLink();
-        if (!self) return;  // a copy's wake-up took the chain with it
+        if (!self) return;               // a copy's wake-up took the chain with it
         flashChains.emplace_back(link);  // null without a link template: the strike still lands
         if (!link) continue;
         link->start = startAt;

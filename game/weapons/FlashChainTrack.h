@@ -87,7 +87,7 @@ private:
     void ScheduleNext();
     /// Hides every link of the launch and keeps it for the next.
     void HideLinks();
-    double nextDue_ = 0;  // real time of the next strike
+    double nextDue_ = 0;    // real time of the next strike
     int32_t sequence_ = 0;  // the strike that may land; any other is stale
     std::vector<engine::Ref<UVFlashChain>> spare_;
 };

@@ -32,8 +32,10 @@ void UVFlashChain::Awake() {
 }
 
 void UVFlashChain::SetWidth(float width) {
-    if (engine::LineRenderer* line = lineRenderer.Get()) line->startWidth = line->endWidth = width * lineWidthScale;
-    if (engine::LineRenderer* glow = glowLine.Get()) glow->startWidth = glow->endWidth = width * glowWidthScale;
+    if (engine::LineRenderer* line = lineRenderer.Get())
+        line->startWidth = line->endWidth = width * lineWidthScale;
+    if (engine::LineRenderer* glow = glowLine.Get())
+        glow->startWidth = glow->endWidth = width * glowWidthScale;
 }
 
 void UVFlashChain::Update() {
@@ -68,8 +70,8 @@ void UVFlashChain::CollectLinPos(engine::Vector3 s, engine::Vector3 e, float dis
     Collect(points, detail, s, e, disp, 0);
 }
 
-void UVFlashChain::Collect(std::vector<engine::Vector3>& out, float limit, engine::Vector3 s, engine::Vector3 e,
-                           float disp, int halvings) {
+void UVFlashChain::Collect(std::vector<engine::Vector3>& out, float limit, engine::Vector3 s,
+                           engine::Vector3 e, float disp, int halvings) {
     // `!(disp < limit)` rather than `disp >= limit`: the same for numbers, and a NaN detail
     // or displacement ends at the halving limit like a zero one.
     while (!(disp < limit) && halvings < MaxDepth) {

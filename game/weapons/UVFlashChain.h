@@ -61,8 +61,8 @@ public:
     void Update() override;
 
 private:
-    void Collect(std::vector<engine::Vector3>& out, float limit, engine::Vector3 s, engine::Vector3 e, float disp,
-                 int halvings);
+    void Collect(std::vector<engine::Vector3>& out, float limit, engine::Vector3 s, engine::Vector3 e,
+                 float disp, int halvings);
     engine::Vector3 EndPoint(const engine::Transform* t) const;
     engine::RandomSource jitter_;
 };

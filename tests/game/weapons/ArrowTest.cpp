@@ -22,7 +22,8 @@ TEST_F(Arrows, AimAlongTheFacingWithAFanThatWidensWithTheVolleyUpToTwenty) {
         float maxDeviation;  // per axis, before normalising: 0.1 x min(count, 20) x 0.2
     };
     const Case cases[] = {
-        {{-1, 0}, 1, 0.02f}, {{1, 0}, 5, 0.1f}, {{0, 1}, 20, 0.4f}, {{0.6f, -0.8f}, 25, 0.4f}, {{0, -1}, 60, 0.4f},
+        {{-1, 0}, 1, 0.02f},       {{1, 0}, 5, 0.1f},   {{0, 1}, 20, 0.4f},
+        {{0.6f, -0.8f}, 25, 0.4f}, {{0, -1}, 60, 0.4f},
     };
     ostra::BulletObject* data = CarryAs(BulletType::Arrow, {.speed = 2});
     ASSERT_TRUE(data);
@@ -51,7 +52,8 @@ TEST_F(Arrows, AimAlongTheFacingWithAFanThatWidensWithTheVolleyUpToTwenty) {
             EXPECT_NEAR(track->dir.y, want.y, 1e-5f);
             EXPECT_EQ(track->dir.z, 0);
             EXPECT_TRUE(Near(Pos(arrow), Centre())) << "from the hero's centre";
-            EXPECT_NEAR(arrow->transform()->localEulerAngles().z, ostra::OstraHelper::GetAngleByVector(want), 1e-2f);
+            EXPECT_NEAR(arrow->transform()->localEulerAngles().z, ostra::OstraHelper::GetAngleByVector(want),
+                        1e-2f);
             ostra::ObjectPooler::Instance()->Despawn(arrow->gameObject());
         }
         // Forty draws use most of the allowed width: the fan is as wide as the count says.

@@ -20,10 +20,17 @@ using ostra::MonsterBase;
 class BlackShadow : public KindsWorld {
 protected:
     ostra::BulletObject* CarryShadow(float duration = 1) {
-        return CarryAs(BulletType::BlackShadow, {.spawnCd = 0, .speed = 3, .duration = duration, .hurtType = 2,
-                                                  .hurtCd = 0.3f, .hurtCount = 0, .damage = 10});
+        return CarryAs(BulletType::BlackShadow, {.spawnCd = 0,
+                                                 .speed = 3,
+                                                 .duration = duration,
+                                                 .hurtType = 2,
+                                                 .hurtCd = 0.3f,
+                                                 .hurtCount = 0,
+                                                 .damage = 10});
     }
-    BlackShadowSpawner* Spawner() { return static_cast<BlackShadowSpawner*>(SpawnerOf(BulletType::BlackShadow)); }
+    BlackShadowSpawner* Spawner() {
+        return static_cast<BlackShadowSpawner*>(SpawnerOf(BulletType::BlackShadow));
+    }
     static BlackShadowTrack* Track(BulletController* c) { return c->GetComponent<BlackShadowTrack>(); }
     static float Reach(BulletController* c) { return Track(c)->shadowTrans->localScale().x; }
 };
@@ -103,7 +110,8 @@ TEST_F(BlackShadow, LeavesTheHeroTurnedTowardItsMonsterAndZeroDistanceTurnsNowhe
         engine::Vector3 monster;
         float angle;
     };
-    const Case cases[] = {{{3, 0, 0}, 0}, {{0, 2, 0}, 90}, {{-2, -2, 0}, 225}, {{1, 0, 0}, 0}, {{0, 0, 0}, 0}};
+    const Case cases[] = {
+        {{3, 0, 0}, 0}, {{0, 2, 0}, 90}, {{-2, -2, 0}, 225}, {{1, 0, 0}, 0}, {{0, 0, 0}, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.angle);
         MoveHero({1, 0, 0});

@@ -96,13 +96,20 @@ TEST_F(DevilFire, AReusedBallStartsItsSpiralAfreshWhetherItStoppedOrWasPutBack) 
     EXPECT_EQ(track->time, 0);
     Frame(1.0f / 60);
     EXPECT_NEAR(track->time, 1.0f / 60, 1e-6f);
-    EXPECT_TRUE(Near(Pos(ball), Centre() + engine::Vector3{(1 + track->time) * std::cos(track->time),
-                                                           (1 + track->time) * std::sin(track->time), 0}, 1e-3f));
+    EXPECT_TRUE(Near(Pos(ball),
+                     Centre() + engine::Vector3{(1 + track->time) * std::cos(track->time),
+                                                (1 + track->time) * std::sin(track->time), 0},
+                     1e-3f));
 }
 
 TEST_F(DevilFire, HurtsWhatItPassesEveryHurtCdAndAtMostHurtCountMonsters) {
-    CarryAs(BulletType::DevilFire,
-            {.spawnCd = 0, .speed = 0, .duration = 0, .hurtType = 2, .hurtCd = 0.5f, .hurtCount = 2, .damage = 10});
+    CarryAs(BulletType::DevilFire, {.spawnCd = 0,
+                                    .speed = 0,
+                                    .duration = 0,
+                                    .hurtType = 2,
+                                    .hurtCd = 0.5f,
+                                    .hurtCount = 2,
+                                    .damage = 10});
     // With no speed the ball rests at r = alpha = 1 along its start direction (right).
     ostra::MonsterBase* a = Monster({1, 0.1f, 0});
     ostra::MonsterBase* b = Monster({1.2f, 0.1f, 0});

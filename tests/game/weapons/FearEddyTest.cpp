@@ -42,8 +42,9 @@ TEST_F(FearEddy, FollowsTheHeroAndTakesItsSizeEveryFrame) {
 }
 
 TEST_F(FearEddy, HurtsWhatStandsInItEveryHurtCd) {
-    CarryAs(BulletType::FearEddy,
-            {.spawnCd = 0, .speed = 0, .duration = 0, .scale = 2, .hurtType = 2, .hurtCd = 0.5f, .damage = 10});
+    CarryAs(
+        BulletType::FearEddy,
+        {.spawnCd = 0, .speed = 0, .duration = 0, .scale = 2, .hurtType = 2, .hurtCd = 0.5f, .damage = 10});
     MonsterBase* close = Monster({1, 0.5f, 0});
     MonsterBase* far = Monster({3, 0, 0});
     Run(1.2f, 1.0f / 60);
@@ -54,7 +55,8 @@ TEST_F(FearEddy, HurtsWhatStandsInItEveryHurtCd) {
 TEST_F(FearEddy, WithALifetimeItGoesBackThroughTheHolderOfStopTimeOrStraightWithoutOne) {
     for (bool heroGone : {false, true}) {
         SCOPED_TRACE(heroGone);
-        CarryAs(BulletType::FearEddy, {.spawnCd = 0, .speed = 0, .duration = 0.5f, .scale = 2, .hurtType = 2});
+        CarryAs(BulletType::FearEddy,
+                {.spawnCd = 0, .speed = 0, .duration = 0.5f, .scale = 2, .hurtType = 2});
         BulletController* eddy = InFlight(BulletType::FearEddy).at(0);
         // Launched while its weapon was prepared: no holder knew it then.
         EXPECT_EQ(eddy->bulletInfo, nullptr);

@@ -25,14 +25,21 @@ class FlashChain : public KindsWorld {
 protected:
     ostra::BulletObject* CarryChain(int hurtCount, int hurtType = 1) {
         // No interval: only the test launches chains.
-        return CarryAs(BulletType::FlashChain,
-                       {.spawnCd = 0, .speed = 0, .duration = 0, .hurtType = hurtType, .hurtCd = 1,
-                        .hurtCount = hurtCount, .damage = 10});
+        return CarryAs(BulletType::FlashChain, {.spawnCd = 0,
+                                                .speed = 0,
+                                                .duration = 0,
+                                                .hurtType = hurtType,
+                                                .hurtCd = 1,
+                                                .hurtCount = hurtCount,
+                                                .damage = 10});
     }
-    FlashChainSpawner* Spawner() { return static_cast<FlashChainSpawner*>(SpawnerOf(BulletType::FlashChain)); }
+    FlashChainSpawner* Spawner() {
+        return static_cast<FlashChainSpawner*>(SpawnerOf(BulletType::FlashChain));
+    }
     static std::vector<MonsterBase*> Targets(const BulletController* chain) {
         std::vector<MonsterBase*> out;
-        for (const auto& t : chain->GetComponent<FlashChainTrack>()->targetMonsters) out.push_back(t.monster.Get());
+        for (const auto& t : chain->GetComponent<FlashChainTrack>()->targetMonsters)
+            out.push_back(t.monster.Get());
         return out;
     }
     static double Now() { return engine::Time::realtimeSinceStartupAsDouble(); }
@@ -58,7 +65,8 @@ TEST_F(FlashChain, TakesTheMonstersNearestToTheFirstWithinConnectRangeUpToHurtCo
         std::vector<MonsterBase*> want;
     };
     const Case cases[] = {
-        {4, {first, at3, at4}}, {2, {first, at3}}, {1, {first}}, {0, {first, at3, at4}}, {-1, {first, at3, at4}},
+        {4, {first, at3, at4}}, {2, {first, at3}},       {1, {first}},
+        {0, {first, at3, at4}}, {-1, {first, at3, at4}},
     };
     ostra::BulletObject* data = CarryChain(4);
     for (const Case& c : cases) {
@@ -78,7 +86,8 @@ TEST_F(FlashChain, WithoutALimitEveryMonsterInPlayIsConsidered) {
     std::vector<MonsterBase*> ring;
     for (int i = 0; i < 12; ++i) {
         const float a = static_cast<float>(i) * 0.5236f;
-        ring.push_back(Monster({1 + 1.5f + 0.2f * static_cast<float>(i) * std::cos(a), 2.5f * std::sin(a), 0}));
+        ring.push_back(
+            Monster({1 + 1.5f + 0.2f * static_cast<float>(i) * std::cos(a), 2.5f * std::sin(a), 0}));
     }
     Monster({30, 0, 0});  // in play, but far from the first
     Frame();
@@ -146,7 +155,8 @@ TEST_F(FlashChain, StrikesEveryFifthOfASecondOfRealTimeThenEnds) {
         {0.1f, 2, 3, 0.8f},       // frames longer than a half strike
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "dt " << c.dt << " type " << c.hurtType << " count " << c.hurtCount);
+        SCOPED_TRACE(testing::Message()
+                     << "dt " << c.dt << " type " << c.hurtType << " count " << c.hurtCount);
         ostra::BulletObject* data = CarryChain(c.hurtCount, c.hurtType);
         data->hurtType = static_cast<ostra::BulletHurtType>(c.hurtType);
         data->hurtCount = c.hurtCount;
@@ -267,8 +277,9 @@ TEST_F(FlashChain, APutBackOrDestroyedChainNeverStrikesAgainAndARelaunchCountsFr
 }
 
 TEST_F(FlashChain, LinksAreReusedAcrossLaunchesAndHiddenWhenTheChainStops) {
-    CarryAs(BulletType::FlashChain, {.spawnCd = 0, .speed = 0, .duration = 0, .hurtType = 2, .hurtCd = 1,
-                                     .hurtCount = 3, .damage = 1});
+    CarryAs(
+        BulletType::FlashChain,
+        {.spawnCd = 0, .speed = 0, .duration = 0, .hurtType = 2, .hurtCd = 1, .hurtCount = 3, .damage = 1});
     Monster({1, 0, 0});
     Monster({1, 2, 0});
     Monster({1, 4, 0});
@@ -311,8 +322,8 @@ TEST_F(FlashChain, ALinkIsAJaggedLineBetweenItsEndsWithBoundedFiniteDetail) {
     const Case cases[] = {
         {{10, 0, 0}, 2, 0.2f, 17},  // a long link: displacement halved four times
         {{3, 4, 0}, 1.4f, 0.6f, 5},
-        {{0, 0, 0}, 0.8f, 1, 2},    // ends on one point: a straight line, no NaN
-        {{2, 0, 0}, 2, 0, 1025},    // no detail limit: stopped at the halving limit
+        {{0, 0, 0}, 0.8f, 1, 2},  // ends on one point: a straight line, no NaN
+        {{2, 0, 0}, 2, 0, 1025},  // no detail limit: stopped at the halving limit
         {{2, 0, 0}, 2, std::nanf(""), 1025},
     };
     for (const Case& c : cases) {

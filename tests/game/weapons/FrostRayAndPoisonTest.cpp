@@ -22,8 +22,14 @@ using ostra::MonsterBase;
 class FrostRay : public KindsWorld {
 protected:
     ostra::BulletObject* CarryRay(float duration = 0.8f) {
-        return CarryAs(BulletType::FrostRay, {.spawnCd = 0, .speed = 0, .duration = duration, .hurtType = 2,
-                                              .hurtCd = 1, .damage = 10, .buffType = 1, .buffValue = 1});
+        return CarryAs(BulletType::FrostRay, {.spawnCd = 0,
+                                              .speed = 0,
+                                              .duration = duration,
+                                              .hurtType = 2,
+                                              .hurtCd = 1,
+                                              .damage = 10,
+                                              .buffType = 1,
+                                              .buffValue = 1});
     }
 };
 
@@ -105,8 +111,13 @@ TEST_F(FrostRay, HurtsAndFreezesNearMonstersAtOnceAndFarOnesWhenTheBoxArrives) {
 class Poison : public KindsWorld {
 protected:
     ostra::BulletObject* CarryPoison() {
-        return CarryAs(BulletType::Poison, {.spawnCd = 0, .speed = 0, .duration = 3, .scale = 2, .hurtType = 2,
-                                            .hurtCd = 0.5f, .damage = 10});
+        return CarryAs(BulletType::Poison, {.spawnCd = 0,
+                                            .speed = 0,
+                                            .duration = 3,
+                                            .scale = 2,
+                                            .hurtType = 2,
+                                            .hurtCd = 0.5f,
+                                            .damage = 10});
     }
 };
 

@@ -44,8 +44,9 @@ class KindsAllocation : public KindsWorld {};
 
 TEST_F(KindsAllocation, SevenKindsFiringMovingAndHittingAllocateNothingInSteadyState) {
     // The shipped weapon records, each kind at a higher level: more projectiles, faster volleys.
-    for (BulletType kind : {BulletType::FrostRay, BulletType::Poison, BulletType::Arrow, BulletType::BlackShadow,
-                            BulletType::FearEddy, BulletType::FlashChain, BulletType::DevilFire}) {
+    for (BulletType kind :
+         {BulletType::FrostRay, BulletType::Poison, BulletType::Arrow, BulletType::BlackShadow,
+          BulletType::FearEddy, BulletType::FlashChain, BulletType::DevilFire}) {
         ostra::BulletObject* data = Carry(kind);
         ASSERT_TRUE(data) << ToString(kind);
         data->AddTrackCountAdd(3);
