@@ -5,10 +5,12 @@
 #include "game/core/IScreenStack.h"
 #include "game/core/LevelManager.h"
 #include "game/core/UIName.h"
+#include "game/data/BulletType.h"
 #include "game/data/MonsterTemplate.h"
 #include "game/framework/AudioMng.h"
 #include "game/monsters/IDamageView.h"
 #include "game/monsters/IMonsterDrops.h"
+#include "game/monsters/MBulletSpawner.h"
 #include "game/monsters/MonsterManager.h"
 #include "game/persist/DataMng.h"
 
@@ -22,6 +24,9 @@
 #include <algorithm>
 
 namespace ostra {
+
+MonsterBase::MonsterBase() = default;
+MonsterBase::~MonsterBase() = default;
 
 void MonsterBase::Awake() {
     AwakeEntity();
@@ -53,8 +58,13 @@ void MonsterBase::InitInfo(int id) {
     }
     EndlessUpgrade();
     lastHurtTime = 0;
-    // Monster projectiles (a record with a bulletType) belong to the monster projectile launcher,
-    // which is not part of this folder yet; such monsters walk and touch like the others.
+    if (MonsterInfo && MonsterInfo->bulletType() != 0) {
+        // Every monster projectile is of the one monster kind, whatever the record names.
+        if (!bulletSpawner) bulletSpawner = std::make_unique<MBulletSpawner>(BulletType::MonsterPoint);
+        bulletSpawner->Prepare(this);
+    } else if (bulletSpawner) {
+        bulletSpawner->CancelTimer();
+    }
 }
 
 void MonsterBase::EndlessUpgrade() {
@@ -78,6 +88,7 @@ void MonsterBase::MonsterUpdate() {
     const float now = engine::Time::unscaledTime();
     UpdateEntity();
     WalkToPlayer();
+    if (bulletSpawner && !bDeath) bulletSpawner->Tick(engine::Time::deltaTime());
     if (flashUntil_ >= 0 && now >= flashUntil_) ResetColor();
     if (fadeStart_ >= 0) UpdateFade(now);
 }
@@ -152,6 +163,7 @@ void MonsterBase::Evanish() {
     bCanMove = false;
     if (bDeath) return;
     bDeath = true;
+    if (bulletSpawner) bulletSpawner->CancelTimer();
     fadeStart_ = engine::Time::unscaledTime();
     fadeFrom_ = _sp ? _sp->color.a : 1.0f;
 }
@@ -176,6 +188,7 @@ void MonsterBase::Death() {
 }
 
 void MonsterBase::Despawn() {
+    if (bulletSpawner) bulletSpawner->CancelTimer();
     if (HP > 0) return;
     GameManager* game = GameManager::Instance();
     if (auto* drops = dynamic_cast<IMonsterDrops*>(game ? game->fallItemManager.Get() : nullptr))
@@ -212,6 +225,7 @@ void MonsterBase::HurtPlayer() {
 }
 
 void MonsterBase::OnDestroy() {
+    if (bulletSpawner) bulletSpawner->CancelTimer();
     if (MonsterManager* manager = MonsterManager::Instance()) manager->Forget(this);
 }
 

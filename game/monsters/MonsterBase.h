@@ -17,6 +17,7 @@
 #include "engine/core/Ref.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace engine {
 class Collider2D;
@@ -27,6 +28,7 @@ class SpriteRenderer;
 
 namespace ostra {
 
+class MBulletSpawner;
 class MonsterInfo;
 class MonsterManager;
 
@@ -45,6 +47,12 @@ public:
     /// The record it was set up from (owned by the monster manager's map); null before.
     const ostra::MonsterInfo* MonsterInfo = nullptr;
     bool bDeath = false;
+    /// The launcher of a monster whose record has a bulletType; kept from one life in the pool
+    /// to the next (null for a monster that never shot).
+    std::unique_ptr<MBulletSpawner> bulletSpawner;
+
+    MonsterBase();
+    ~MonsterBase() override;
 
     /// Sets the monster up from the record of `id` (and the endless wave's growth).
     virtual void InitInfo(int id);
@@ -82,10 +90,11 @@ public:
     void OnTriggerStay2D(engine::Collider2D* other) override;
     void OnDestroy() override;
 
-private:
-    friend class MonsterManager;
     /// The other side is the hero: an object with a parent, tagged "Player" or whose parent is.
     static bool IsHero(const engine::Collider2D* other);
+
+private:
+    friend class MonsterManager;
     /// Ends the fade when its time is up (then the monster leaves play).
     void UpdateFade(float now);
 
