@@ -5,8 +5,19 @@
 // iteration is one whole engine frame (physics with the contacts, the battle frame: creation,
 // every monster's frame, the index rebuild, relocation) plus the 20 queries and their hits.
 //
-// Beside it the nearest-monster index alone (build plus 20 nearest-5 queries) for the grid the
+// BM_BattleFrameBrute is the same frame with the four parts that grow with the crowd done by
+// brute force, as a first build would: every query a linear scan of the living monsters, every
+// kill a search and erase in a list of them, every hit a flash tween of its own, every spawn a
+// linear walk of its pool for a free copy. The game's own parts still run beneath (their cost
+// is small), so the difference between the two is what the brute-force parts cost.
+//
+// Beside them the nearest-monster index alone (build plus 20 nearest-5 queries) for the grid the
 // game uses and for a plain scan of the same nodes, so their ratio comes out of one run.
+//
+// Before measuring, the crowd runs 900 frames (15 s, beyond a monster projectile's lifetime) and
+// every pool is then topped up by half of its size: a pool grows only when more copies are in
+// use at once than ever before, so the crowd's random mix would otherwise still add a copy now
+// and then. Steady state is what the allocation counter looks at.
 //
 // Counters: ms_median per frame; allocs/frame general-heap allocations during the measured
 // frames (the object heap serves engine objects). Run with OSTRA_ASSETS=<repo>/assets;
@@ -16,10 +27,12 @@
 #include "game/core/IRoleManager.h"
 #include "game/core/IScreenStack.h"
 #include "game/core/LevelManager.h"
+#include "game/core/ObjectPooler.h"
 #include "game/data/BuffType.h"
 #include "game/monsters/MonsterBase.h"
 #include "game/monsters/MonsterManager.h"
 #include "game/monsters/MonstersGrid.h"
+#include "game/monsters/OstraHelper.h"
 #include "game/persist/DataMng.h"
 
 #include "engine/core/Config.h"
@@ -29,6 +42,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileSystem.h"
 
@@ -72,7 +86,7 @@ public:
 
 class CrowdBattle {
 public:
-    explicit CrowdBattle(int n) : n_(n) {
+    CrowdBattle(int n, bool brute) : n_(n), brute_(brute) {
         engine::Application::SetPersistentDataPath("/tmp/ostra-bench-monsters");
         engine::Config::LoadFolder(engine::FileSystem::Combine(engine::Application::assetsPath(), "Config"));
         DataMng::ResetInstance();
@@ -96,6 +110,13 @@ public:
         manager_ = MonsterManager::Instance();
         found_.reserve(8);
         for (int i = 0; i < 900; ++i) Step();  // fill the crowd, pools, effect visuals and buffers
+        if (ObjectPooler* pooler = ObjectPooler::Instance())
+            for (const auto& pool : pooler->Pools) {
+                const size_t target = pool->Items.size() * 3 / 2;
+                while (pool->Items.size() < target && pooler->CreatePooledObject(*pool)) {
+                }
+            }
+        for (int i = 0; i < 60; ++i) Step();
     }
     bool ok() const { return ok_ && manager_; }
     engine::Engine& engine() { return engine_; }
@@ -105,19 +126,26 @@ public:
         angle_ += 0.6f * kFrame;
         role_->hero->transform()->SetPosition({5 * std::cos(angle_), 5 * std::sin(angle_), 0});
         LevelManager::Instance()->LevelRunTime = 30;
-        for (int k = manager_->LivingCount(); k < n_; ++k)
+        for (int k = manager_->LivingCount(); k < n_; ++k) {
+            const int id = kKinds[next_++ % std::size(kKinds)];
+            if (brute_) BruteFreeCopySearch(id);
             manager_->CreateMonsterInPos(
-                kKinds[next_++ % std::size(kKinds)],
-                MonsterManager::CalculationRadian(game_->GetPlayerPos(), MonsterManager::CreateBounds));
+                id, MonsterManager::CalculationRadian(game_->GetPlayerPos(), MonsterManager::CreateBounds));
+        }
         engine_.RunFrame(kFrame);
+        if (brute_) BruteListUpkeep();
         const engine::Vector3 h = game_->GetPlayerPos();
         for (int q = 0; q < 20; ++q) {
             const float a = static_cast<float>(q) * 0.314f;
-            manager_->FindNearestMosnter(engine::Vector3{h.x + 3 * std::cos(a), h.y + 3 * std::sin(a), 0}, 5,
-                                         found_);
+            const engine::Vector3 at{h.x + 3 * std::cos(a), h.y + 3 * std::sin(a), 0};
+            if (brute_)
+                manager_->MonstersTree.NearestByScan({at.x, at.y}, 5, found_);
+            else
+                manager_->FindNearestMosnter(at, 5, found_);
             for (const MonsterNode& node : found_) {
                 MonsterBase* m = node.value->GetComponent<MonsterBase>();
                 if (!m || m->bDeath) continue;
+                if (brute_) BruteFlashTween(m);
                 m->GetHurt(40);
                 // Weapons freeze only monsters that still live.
                 if (++hits_ % 10 == 0 && !m->bDeath) m->AddBuff(BuffType::Frozen, 1);
@@ -127,8 +155,40 @@ public:
     }
 
 private:
+    // A first build's free-copy search: walk the pool's copies until an inactive one.
+    void BruteFreeCopySearch(int id) {
+        auto pool = manager_->MonsterPools.find(id);
+        if (pool == manager_->MonsterPools.end() || !pool->second) return;
+        int walked = 0;
+        for (const PooledObjectContainer& c : pool->second->Items) {
+            ++walked;
+            if (c.Object && !c.Object->activeSelf()) break;
+        }
+        benchmark::DoNotOptimize(walked);
+    }
+    // A first build's list of the living: each kill searched for and erased, newcomers appended.
+    void BruteListUpkeep() {
+        for (size_t i = 0; i < list_.size();) {
+            engine::GameObject* go = list_[i];
+            if (go->activeSelf()) {
+                ++i;
+                continue;
+            }
+            list_.erase(std::find(list_.begin(), list_.end(), go));
+        }
+        const std::vector<engine::GameObject*>& active = manager_->MonstersActive;
+        for (size_t i = list_.size(); i < active.size(); ++i) list_.push_back(active[i]);
+    }
+    // A first build's hurt flash: a tween sequence per hit.
+    static void BruteFlashTween(MonsterBase* m) {
+        if (auto* sprite = m->gameObject()->GetComponentInChildren<engine::SpriteRenderer>())
+            OstraHelper::FlashColor(sprite, {1, 0, 0, 1}, MonsterBase::_hurtFlashTime, nullptr);
+    }
+
     engine::Engine engine_;
     int n_;
+    bool brute_ = false;
+    std::vector<engine::GameObject*> list_;
     bool ok_ = false;
     GameManager* game_ = nullptr;
     BenchHero* role_ = nullptr;
@@ -145,8 +205,9 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+template <bool Brute>
 void BM_BattleFrame(benchmark::State& state) {
-    CrowdBattle battle(static_cast<int>(state.range(0)));
+    CrowdBattle battle(static_cast<int>(state.range(0)), Brute);
     if (!battle.ok()) {
         state.SkipWithError("game scene missing: run with OSTRA_ASSETS=<repo>/assets");
         return;
@@ -199,7 +260,20 @@ void BM_NearestIndex(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BattleFrame)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_BattleFrame<false>)
+    ->Name("BM_BattleFrame")
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300);
+BENCHMARK(BM_BattleFrame<true>)
+    ->Name("BM_BattleFrameBrute")
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300);
 BENCHMARK(BM_NearestIndex<false>)
     ->Name("BM_NearestIndex/grid")
     ->Arg(1000)

@@ -81,16 +81,17 @@ private:
     void SetLocalsFromWorld(const Matrix4x3& oldWorld, Quaternion oldRotation, Vector3 oldScale);
 
     // The parent and the pose version first: contact handlers read the parent of thousands of
-    // colliders per step, and the trigger world the version of each.
+    // colliders per step, and the trigger world the version of each. The children next to the
+    // dirty flag: marking a moved object's tree dirty reads nothing else of each transform.
     Transform* parent_ = nullptr;
     uint64_t poseVersion_ = 1;
     mutable bool dirty_ = true;
+    std::vector<Transform*> children_;
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
     mutable Matrix4x3 world_{};
     mutable Quaternion worldRotation_{};
-    std::vector<Transform*> children_;
 };
 
 }  // namespace engine

@@ -30,9 +30,13 @@ float MBulletSpawner::GetIntervalTime() {
 void MBulletSpawner::Prepare(MonsterBase* owner) {
     Owner = owner;
     MonsterManager* manager = MonsterManager::Instance();
+    // Every launcher fires the one template: looked up once, not once per pooled monster.
+    static engine::Ref<engine::GameObject> shared;
+    if (!bulletTemplate) bulletTemplate = shared;
     if (!bulletTemplate) {
         OrvResManager* res = OrvResManager::Instance();
         bulletTemplate = res ? res->LoadTemplate(TemplatePath) : nullptr;
+        shared = bulletTemplate;
         if (!bulletTemplate && manager && manager->ReportOnce("bullet-template"))
             OstraDebug::Error(std::string("加载子弹资源失败") + TemplatePath);
     }

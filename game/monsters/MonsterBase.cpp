@@ -5,6 +5,7 @@
 #include "game/core/IScreenStack.h"
 #include "game/core/LevelManager.h"
 #include "game/core/UIName.h"
+#include "game/data/BuffType.h"
 #include "game/data/BulletType.h"
 #include "game/data/MonsterTemplate.h"
 #include "game/framework/AudioMng.h"
@@ -31,6 +32,10 @@ MonsterBase::~MonsterBase() = default;
 void MonsterBase::Awake() {
     AwakeEntity();
     animtor = gameObject()->GetComponentInChildren<engine::SpriteAnimator>(true);
+    // The weapons freeze: a pooled copy makes its freeze when it is made, not at its first hit;
+    // its launcher too (idle unless its record names a projectile), not at its first setup.
+    PrepareBuff(BuffType::Frozen);
+    if (!bulletSpawner) bulletSpawner = std::make_unique<MBulletSpawner>(BulletType::MonsterPoint);
 }
 
 void MonsterBase::InitInfo(int id) {

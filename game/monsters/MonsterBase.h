@@ -47,8 +47,8 @@ public:
     /// The record it was set up from (owned by the monster manager's map); null before.
     const ostra::MonsterInfo* MonsterInfo = nullptr;
     bool bDeath = false;
-    /// The launcher of a monster whose record has a bulletType; kept from one life in the pool
-    /// to the next (null for a monster that never shot).
+    /// The projectile launcher, made when the monster wakes and kept from one life in the pool
+    /// to the next; it fires only for a record with a bulletType.
     std::unique_ptr<MBulletSpawner> bulletSpawner;
 
     MonsterBase();
