@@ -239,6 +239,103 @@ std::vector<MonsterNode> Crowd(int n) {
     return nodes;
 }
 
+// The third candidate: a 2-d tree built in place over a copy of the frame's nodes (median
+// splits by nth_element, alternating axes, no node objects), queried for the k nearest with a
+// bounded best list; ties by creation order as the game's answers are.
+class InPlaceKdTree {
+public:
+    void Build(const MonsterNode* nodes, int count) {
+        items_.resize(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) items_[static_cast<size_t>(i)] = {nodes[i], i};
+        Split(0, count, 0);
+    }
+    void Nearest(engine::Vector2 p, int k, std::vector<MonsterNode>& out) {
+        out.clear();
+        best_.clear();
+        if (k <= 0 || items_.empty()) return;
+        k_ = std::min<size_t>(static_cast<size_t>(k), items_.size());
+        Search(0, static_cast<int>(items_.size()), 0, p);
+        std::sort(best_.begin(), best_.end());
+        for (const Best& b : best_) out.push_back(items_[static_cast<size_t>(b.at)].node);
+    }
+
+private:
+    struct Item {
+        MonsterNode node;
+        int order;
+    };
+    struct Best {
+        float d2;
+        int order;
+        int at;
+        bool operator<(const Best& o) const { return d2 != o.d2 ? d2 < o.d2 : order < o.order; }
+    };
+    static float Axis(const Item& it, int axis) { return axis ? it.node.key.y : it.node.key.x; }
+    void Split(int lo, int hi, int axis) {
+        if (hi - lo <= 1) return;
+        const int mid = (lo + hi) / 2;
+        std::nth_element(items_.begin() + lo, items_.begin() + mid, items_.begin() + hi,
+                         [axis](const Item& a, const Item& b) { return Axis(a, axis) < Axis(b, axis); });
+        Split(lo, mid, axis ^ 1);
+        Split(mid + 1, hi, axis ^ 1);
+    }
+    void Offer(int at, engine::Vector2 p) {
+        const Item& it = items_[static_cast<size_t>(at)];
+        const float dx = it.node.key.x - p.x, dy = it.node.key.y - p.y;
+        const Best b{dx * dx + dy * dy, it.order, at};
+        if (best_.size() < k_) {
+            best_.push_back(b);
+            std::push_heap(best_.begin(), best_.end());
+        } else if (b < best_.front()) {
+            std::pop_heap(best_.begin(), best_.end());
+            best_.back() = b;
+            std::push_heap(best_.begin(), best_.end());
+        }
+    }
+    void Search(int lo, int hi, int axis, engine::Vector2 p) {
+        if (hi <= lo) return;
+        const int mid = (lo + hi) / 2;
+        Offer(mid, p);
+        const float d = (axis ? p.y : p.x) - Axis(items_[static_cast<size_t>(mid)], axis);
+        const bool left = d < 0;
+        Search(left ? lo : mid + 1, left ? mid : hi, axis ^ 1, p);
+        if (best_.size() < k_ || d * d <= best_.front().d2)
+            Search(left ? mid + 1 : lo, left ? hi : mid, axis ^ 1, p);
+    }
+    std::vector<Item> items_;
+    std::vector<Best> best_;
+    size_t k_ = 0;
+};
+
+void BM_NearestIndexKdTree(benchmark::State& state) {
+    const std::vector<MonsterNode> nodes = Crowd(static_cast<int>(state.range(0)));
+    InPlaceKdTree tree;
+    std::vector<MonsterNode> out;
+    out.reserve(8);
+    for (auto _ : state) {
+        tree.Build(nodes.data(), static_cast<int>(nodes.size()));
+        for (int q = 0; q < 20; ++q) {
+            const engine::Vector2 p{3 * std::cos(q * 0.314f), 3 * std::sin(q * 0.314f)};
+            tree.Nearest(p, 5, out);
+            benchmark::DoNotOptimize(out.data());
+        }
+    }
+    // Same answers as the grid, or the comparison means nothing.
+    MonstersGrid grid;
+    grid.Build(nodes.data(), static_cast<int>(nodes.size()));
+    std::vector<MonsterNode> want;
+    for (int q = 0; q < 20; ++q) {
+        const engine::Vector2 p{3 * std::cos(q * 0.314f), 3 * std::sin(q * 0.314f)};
+        tree.Nearest(p, 5, out);
+        grid.Nearest(p, 5, want);
+        for (size_t i = 0; i < want.size(); ++i)
+            if (i >= out.size() || out[i].value != want[i].value) {
+                state.SkipWithError("the k-d tree answers differ from the grid's");
+                return;
+            }
+    }
+}
+
 template <bool Scan>
 void BM_NearestIndex(benchmark::State& state) {
     const std::vector<MonsterNode> nodes = Crowd(static_cast<int>(state.range(0)));
@@ -276,6 +373,12 @@ BENCHMARK(BM_BattleFrame<true>)
     ->Iterations(300);
 BENCHMARK(BM_NearestIndex<false>)
     ->Name("BM_NearestIndex/grid")
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NearestIndexKdTree)
+    ->Name("BM_NearestIndex/kdtree")
     ->Arg(1000)
     ->Arg(5000)
     ->Arg(10000)

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
+#include <atomic>
 #include <string_view>
 #include <vector>
 
@@ -68,7 +69,12 @@ public:
     bool IsChildOf(const Transform* ancestor) const;
 
     /// Changes each time the world pose of this transform may have changed.
-    uint64_t poseVersion() const { return poseVersion_; }
+    uint64_t poseVersion() const {
+        // Marks this one and its ancestors as seen (a marked transform's ancestors are marked).
+        for (const Transform* t = this; t && !t->versionRead_.load(std::memory_order_relaxed); t = t->parent_)
+            t->versionRead_.store(true, std::memory_order_relaxed);
+        return poseVersion_;
+    }
     /// Set whenever the pose changes; cleared by whoever watches it.
     bool hasChanged = true;
 
@@ -86,6 +92,9 @@ private:
     Transform* parent_ = nullptr;
     uint64_t poseVersion_ = 1;
     mutable bool dirty_ = true;
+    // This version, or one of a descendant, was read since this one's last change (the trigger
+    // world reads versions on worker threads).
+    mutable std::atomic<bool> versionRead_{false};
     std::vector<Transform*> children_;
     Vector3 localPosition_{};
     Quaternion localRotation_{};

@@ -63,7 +63,8 @@ void MonsterBase::InitInfo(int id) {
     }
     EndlessUpgrade();
     lastHurtTime = 0;
-    if (MonsterInfo && MonsterInfo->bulletType() != 0) {
+    shoots_ = MonsterInfo && MonsterInfo->bulletType() != 0;
+    if (shoots_) {
         // Every monster projectile is of the one monster kind, whatever the record names.
         if (!bulletSpawner) bulletSpawner = std::make_unique<MBulletSpawner>(BulletType::MonsterPoint);
         bulletSpawner->Prepare(this);
@@ -93,7 +94,7 @@ void MonsterBase::MonsterUpdate() {
     const float now = engine::Time::unscaledTime();
     UpdateEntity();
     WalkToPlayer();
-    if (bulletSpawner && !bDeath) bulletSpawner->Tick(engine::Time::deltaTime());
+    if (shoots_ && !bDeath && bulletSpawner) bulletSpawner->Tick(engine::Time::deltaTime());
     if (flashUntil_ >= 0 && now >= flashUntil_) ResetColor();
     if (fadeStart_ >= 0) UpdateFade(now);
 }

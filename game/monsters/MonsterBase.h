@@ -109,6 +109,7 @@ private:
     float fadeStart_ = -1;      // real time at which the fade began; < 0: none
     float fadeFrom_ = 1;        // alpha when the fade began
     int32_t activeIndex_ = -1;  // place in the manager's active list; -1: not in play
+    bool shoots_ = false;       // its record names a projectile (saves reading the launcher)
 };
 
 }  // namespace ostra
