@@ -13,7 +13,14 @@ void Transform::MarkDirty() {
     hasChanged = true;
     ++poseVersion_;
     dirty_ = true;
-    for (Transform* c : children_) c->MarkDirty();
+    versionRead_.store(false, std::memory_order_relaxed);
+    // A dirty child whose subtree had no version read since the child changed has dirty
+    // descendants (a transform is cleaned only through World(), which cleans its ancestors
+    // first) and versions that already differ from any read before: nothing below it needs
+    // telling again. A subtree nobody reads (an empty anchor, a hidden visual) is then visited
+    // once per change that someone saw, not once per move of its parent.
+    for (Transform* c : children_)
+        if (!c->dirty_ || c->versionRead_.load(std::memory_order_relaxed)) c->MarkDirty();
 }
 
 const Matrix4x3& Transform::World() const {

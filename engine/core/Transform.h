@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
+#include <atomic>
 #include <string_view>
 #include <vector>
 
@@ -68,7 +69,12 @@ public:
     bool IsChildOf(const Transform* ancestor) const;
 
     /// Changes each time the world pose of this transform may have changed.
-    uint64_t poseVersion() const { return poseVersion_; }
+    uint64_t poseVersion() const {
+        // Marks this one and its ancestors as seen (a marked transform's ancestors are marked).
+        for (const Transform* t = this; t && !t->versionRead_.load(std::memory_order_relaxed); t = t->parent_)
+            t->versionRead_.store(true, std::memory_order_relaxed);
+        return poseVersion_;
+    }
     /// Set whenever the pose changes; cleared by whoever watches it.
     bool hasChanged = true;
 
@@ -81,16 +87,20 @@ private:
     void SetLocalsFromWorld(const Matrix4x3& oldWorld, Quaternion oldRotation, Vector3 oldScale);
 
     // The parent and the pose version first: contact handlers read the parent of thousands of
-    // colliders per step, and the trigger world the version of each.
+    // colliders per step, and the trigger world the version of each. The children next to the
+    // dirty flag: marking a moved object's tree dirty reads nothing else of each transform.
     Transform* parent_ = nullptr;
     uint64_t poseVersion_ = 1;
     mutable bool dirty_ = true;
+    // This version, or one of a descendant, was read since this one's last change (the trigger
+    // world reads versions on worker threads).
+    mutable std::atomic<bool> versionRead_{false};
+    std::vector<Transform*> children_;
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
     mutable Matrix4x3 world_{};
     mutable Quaternion worldRotation_{};
-    std::vector<Transform*> children_;
 };
 
 }  // namespace engine

@@ -42,6 +42,7 @@ void SpriteAnimator::Resolve() {
     resolvedCount_ = frames.size();
     resolvedPrefix_ = prefix;
     resolved_.clear();
+    shown_ = -1;
     if (!atlas) return;
     if (frames.empty()) {
         resolved_ = atlas->SpritesWithPrefix(prefix);
@@ -99,13 +100,16 @@ void SpriteAnimator::Advance(float dt) {
     } else {
         frame_ = std::max(0, static_cast<int>(clock_ * fps));
     }
-    Show();
+    if (frame_ != shown_) Show();
 }
 
 void SpriteAnimator::Show() {
     if (resolved_.empty()) return;
     if (!target_) target_ = GetComponent<SpriteRenderer>();
-    if (SpriteRenderer* r = target_.Get()) r->sprite = resolved_[static_cast<size_t>(frame_)];
+    if (SpriteRenderer* r = target_.Get()) {
+        r->sprite = resolved_[static_cast<size_t>(frame_)];
+        shown_ = frame_;
+    }
 }
 
 }  // namespace engine

@@ -3,6 +3,10 @@
 // time. The frames are named in `frames`, or, when that is empty, are every atlas frame whose
 // name starts with `prefix`, in file order. Tinting the SpriteRenderer's color tints every
 // frame.
+//
+// The renderer's sprite is written when the frame changes (and by Play and Refresh), not on
+// every step: a crowd of animators mostly holds its frame from one step to the next, and the
+// write reaches two more objects per animator.
 
 #include "engine/core/Component.h"
 
@@ -60,6 +64,7 @@ private:
     Ref<SpriteRenderer> target_;
     bool playing_ = false;
     int frame_ = 0;
+    int shown_ = -1;  // the frame last written to the renderer; -1: none since the last resolve
     float clock_ = 0;
 };
 

@@ -1,6 +1,9 @@
 #pragma once
-// One pool: a template and the deactivated copies made from it, kept in a list that the free-copy
-// search walks round-robin.
+// One pool: a template and the deactivated copies made from it. Besides the list of every copy,
+// the free copies are linked in a queue through their containers, so a hand-out takes the first
+// of them in O(1) however many copies are in use: fresh copies join at its front (taken first,
+// as they were made last) and copies put back at its back (the copy free the longest goes next,
+// which is the round-robin order the copies come back in).
 
 #include "game/core/PooledObjectContainer.h"
 
@@ -23,6 +26,13 @@ public:
     /// Takes the template's unique id, when there is a template.
     void Initialize();
 
+    /// Links a container at the front or back of the free queue; nothing when already in it.
+    void PushFree(PooledObjectContainer& container, bool atFront);
+    /// Unlinks a container from the free queue; nothing when not in it.
+    void UnlinkFree(PooledObjectContainer& container);
+    /// Forgets the free queue (the containers are being dropped).
+    void ClearFree();
+
     engine::Ref<engine::GameObject> ObjectToPool;
     std::string PoolName;
     int AmountToPool = 0;
@@ -32,6 +42,9 @@ public:
     engine::Ref<engine::GameObject> ParentPoolObject;
     /// Every copy of the pool. Containers keep their address while nodes move within the list.
     std::list<PooledObjectContainer> Items;
+    /// The free-copy queue (null when empty); maintained by the pooler.
+    PooledObjectContainer* FreeHead = nullptr;
+    PooledObjectContainer* FreeTail = nullptr;
     int Recycles = 0;
     int Created = 0;
     int Expands = 0;

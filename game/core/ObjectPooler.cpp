@@ -84,6 +84,7 @@ PooledObjectContainer* ObjectPooler::CreatePooledObject(ObjectPool& pool) {
     copy->SetActive(false);
 
     PooledObjectContainer& container = pool.Items.emplace_front();
+    container.Node = pool.Items.begin();
     container.Object = copy;
     container.ObjectId = copy->GetInstanceID();
     container.Pool = &pool;
@@ -91,28 +92,29 @@ PooledObjectContainer* ObjectPooler::CreatePooledObject(ObjectPool& pool) {
         if (auto* poolable = c->As<IPoolable>())
             container.PoolingEnabledComponents.push_back({c.get(), poolable});
     map_[container.ObjectId] = &container;
+    // Made last, taken first: the search met the newest copy first when it was a walk of Items.
+    pool.PushFree(container, true);
     pool.Created += 1;
     return &container;
 }
 
 PooledObjectContainer* ObjectPooler::FindFreePoolItem(ObjectPool& pool) {
-    // The count is read again at each step: dropping a destroyed copy shortens the walk.
-    for (size_t i = 0; i < pool.Items.size(); ++i) {
-        auto first = pool.Items.begin();
-        pool.Items.splice(pool.Items.end(), pool.Items, first);  // moves the node, allocates nothing
-        PooledObjectContainer& container = *first;
-        engine::GameObject* obj = container.Object.Get();
+    while (PooledObjectContainer* container = pool.FreeHead) {
+        pool.UnlinkFree(*container);
+        engine::GameObject* obj = container->Object.Get();
         // A copy whose destruction is pending dies at the end of the frame: it is as good as gone.
         if (!obj || obj->destroyQueued()) {
-            DestroyContainer(pool, first);
+            DestroyContainer(pool, container->Node);
             continue;
         }
         if (obj->activeSelf()) {
-            container.TimesSkipped += 1;
+            // Taken into use behind the pool's back; it rejoins the queue when put back.
+            container->TimesSkipped += 1;
             continue;
         }
-        container.TimesSelected += 1;
-        return &container;
+        container->TimesSelected += 1;
+        pool.Items.splice(pool.Items.end(), pool.Items, container->Node);  // allocates nothing
+        return container;
     }
     return nullptr;
 }
@@ -153,15 +155,21 @@ void ObjectPooler::RecycleItem(PooledObjectContainer& container, engine::Vector3
 
 void ObjectPooler::Despawn(engine::GameObject* obj) {
     if (!obj) return;
-    if (PooledObjectContainer* container = GetContainer(obj->GetInstanceID())) {
+    const int id = obj->GetInstanceID();
+    if (PooledObjectContainer* container = GetContainer(id)) {
         container->Despawns += 1;
         container->NotifyDespawn();
     }
     obj->SetActive(false);
+    // Looked up again: the callbacks above may have reset the pools.
+    if (PooledObjectContainer* container = GetContainer(id))
+        if (container->Pool && container->Object.Get() == obj && !obj->activeSelf())
+            container->Pool->PushFree(*container, false);
 }
 
 void ObjectPooler::DestroyContainer(ObjectPool& pool, std::list<PooledObjectContainer>::iterator where) {
     map_.erase(where->ObjectId);
+    pool.UnlinkFree(*where);
     pool.Items.erase(where);
 }
 
@@ -173,6 +181,7 @@ void ObjectPooler::Reset() {
             container.Pool = nullptr;
             container.PoolingEnabledComponents.clear();
         }
+        pool->ClearFree();
         pool->Items.clear();
         pool->ParentPoolObject = nullptr;
     }

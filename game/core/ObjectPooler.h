@@ -4,8 +4,10 @@
 // once and are emptied and refilled by Reset(), which also runs on every scene load.
 //
 // Hand-out and put-back create nothing when a free copy exists: finding a template's pool walks
-// the list of pools, finding a free copy walks the pool's copies round-robin, and the
-// object-to-container lookup of a put-back is a hash lookup.
+// the list of pools (a handful), a free copy is the head of the pool's free queue (O(1), however
+// many copies are in use), and the object-to-container lookup of a put-back is a hash lookup.
+// A copy is free from its creation or its Despawn until it is handed out again: a copy that is
+// only deactivated, not put back, stays out of use.
 
 #include "game/core/ObjectPool.h"
 #include "game/core/PooledObjectContainer.h"
@@ -59,8 +61,9 @@ public:
     /// Adds one deactivated copy to the front of `pool`; null (logged) when the pool has no
     /// template.
     PooledObjectContainer* CreatePooledObject(ObjectPool& pool);
-    /// The next free copy, walking the pool round-robin: every examined copy moves to the back,
-    /// destroyed copies are dropped on the way. Null when none is free.
+    /// The next free copy: the head of the pool's free queue, moved to the back of Items.
+    /// Destroyed copies met on the way are dropped, copies activated behind the pool's back are
+    /// passed over (counted in TimesSkipped). Null when none is free.
     PooledObjectContainer* FindFreePoolItem(ObjectPool& pool);
     /// Places and activates a copy, then tells its IPoolable components.
     static void RecycleItem(PooledObjectContainer& container, engine::Vector3 position,

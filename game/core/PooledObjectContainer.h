@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
+#include <list>
 #include <vector>
 
 namespace ostra {
@@ -30,6 +31,13 @@ public:
     int Despawns = 0;
     int Spawns = 0;
     int ObjectId = 0;
+
+    /// Its node in the pool's Items, so that a hand-out moves it last without a search.
+    std::list<PooledObjectContainer>::iterator Node;
+    /// Links of the pool's free list (copies put back and not yet handed out again).
+    PooledObjectContainer* FreePrev = nullptr;
+    PooledObjectContainer* FreeNext = nullptr;
+    bool InFreeList = false;
 
     /// Calls Spawn() on every IPoolable component that still exists.
     void NotifySpawn() const;

@@ -1,29 +1,16 @@
 #include "game/framework/AudioMng.h"
 
-#include "engine/async/Async.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
+#include "engine/core/Time.h"
 #include "game/framework/DateTimeUtil.h"
 #include "game/framework/OrvResManager.h"
 
 namespace ostra {
-namespace {
-
-// The part of an effect that outlives the call: wait out the clip, then drop its player. Bound
-// to the manager's object so that nothing runs on once that is gone (the player goes with it).
-engine::Task<void> RemoveAfterPlaying(engine::GameObject* owner, engine::Ref<engine::AudioSource> player,
-                                      float length) {
-    co_await engine::Async::BindTo(owner);
-    co_await engine::Async::Delay(length);
-    if (player) engine::Destroy(player.Get());
-}
-
-}  // namespace
-
 AudioMng* AudioMng::Instance() {
     if (instance_) return instance_.Get();
     if (!engine::Engine::CurrentOrNull()) return nullptr;
@@ -78,17 +65,47 @@ void AudioMng::PlaySound(const std::string& name, float exclusiveTime) {
     if (next != soundName2NextPlayTime.end() && now < next->second) return;
     soundName2NextPlayTime[name] = now + static_cast<int64_t>(exclusiveTime * 1000.0f);
 
-    engine::AudioClip* clip = FetchAudioClip(name, soundPath + name);
+    // The path is made only when the cache has no entry for the name.
+    auto cached = audioName2Clip.find(name);
+    engine::AudioClip* clip =
+        cached != audioName2Clip.end() ? cached->second.Get() : FetchAudioClip(name, soundPath + name);
     if (!clip) {
-        // Nothing to hear and no length to wait for: no player is left behind.
+        // Nothing to hear and no length to wait for: no player is taken.
         engine::Log::Error("AudioMng.PlaySound: no clip \"" + soundPath + name + "\"");
         return;
     }
-    engine::AudioSource* player = gameObject()->AddComponent<engine::AudioSource>();
+    EffectPlayer* slot = nullptr;
+    for (EffectPlayer& p : effectPlayers_)
+        if (!p.busy && p.source) {
+            slot = &p;
+            break;
+        }
+    if (!slot) {
+        engine::AudioSource* made = gameObject()->AddComponent<engine::AudioSource>();
+        if (!made) return;
+        slot = &effectPlayers_.emplace_back();
+        slot->source = made;
+    }
+    engine::AudioSource* player = slot->source.Get();
+    slot->busy = true;
+    slot->freeAt = engine::Time::time() + clip->length();
+    if (!player->enabled()) player->SetEnabled(true);
     player->clip = clip;
     player->loop = false;
     player->Play();
-    RemoveAfterPlaying(gameObject(), player, clip->length());
+}
+
+void AudioMng::Update() {
+    const float now = engine::Time::time();
+    for (EffectPlayer& p : effectPlayers_) {
+        if (!p.busy) continue;
+        engine::AudioSource* player = p.source.Get();
+        if (player && now < p.freeAt) continue;
+        p.busy = false;
+        if (!player) continue;
+        player->Stop();
+        player->SetEnabled(false);
+    }
 }
 
 }  // namespace ostra

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 class AudioClip;
@@ -43,7 +44,8 @@ public:
     void SetSoundMute(bool isMute);
     /// Starts the effect `name` on a player of its own, unless effects are muted or the same
     /// effect started less than `exclusiveTime` seconds ago. Returns at once; the player is
-    /// removed after the clip's length of scaled game time.
+    /// switched off after the clip's length of scaled game time and kept for a later effect, so
+    /// that a stream of effects (a crowd dying) adds no component or task per sound.
     void PlaySound(const std::string& name, float exclusiveTime = 0.02f);
     /// The clip cached under `name`, loaded from `audioFilePathName` on a miss (a miss is cached
     /// too, as null).
@@ -61,7 +63,16 @@ public:
     std::string musicPath;
     std::string soundPath;
 
+    void Update() override;
+
 private:
+    /// An effect player: busy until `freeAt` seconds of game time, then switched off and free.
+    struct EffectPlayer {
+        engine::Ref<engine::AudioSource> source;
+        float freeAt = 0;
+        bool busy = false;
+    };
+    std::vector<EffectPlayer> effectPlayers_;
     static inline engine::Ref<AudioMng> instance_;
 };
 

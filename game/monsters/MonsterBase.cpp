@@ -5,10 +5,13 @@
 #include "game/core/IScreenStack.h"
 #include "game/core/LevelManager.h"
 #include "game/core/UIName.h"
+#include "game/data/BuffType.h"
+#include "game/data/BulletType.h"
 #include "game/data/MonsterTemplate.h"
 #include "game/framework/AudioMng.h"
 #include "game/monsters/IDamageView.h"
 #include "game/monsters/IMonsterDrops.h"
+#include "game/monsters/MBulletSpawner.h"
 #include "game/monsters/MonsterManager.h"
 #include "game/persist/DataMng.h"
 
@@ -23,9 +26,16 @@
 
 namespace ostra {
 
+MonsterBase::MonsterBase() = default;
+MonsterBase::~MonsterBase() = default;
+
 void MonsterBase::Awake() {
     AwakeEntity();
     animtor = gameObject()->GetComponentInChildren<engine::SpriteAnimator>(true);
+    // The weapons freeze: a pooled copy makes its freeze when it is made, not at its first hit;
+    // its launcher too (idle unless its record names a projectile), not at its first setup.
+    PrepareBuff(BuffType::Frozen);
+    if (!bulletSpawner) bulletSpawner = std::make_unique<MBulletSpawner>(BulletType::MonsterPoint);
 }
 
 void MonsterBase::InitInfo(int id) {
@@ -53,8 +63,14 @@ void MonsterBase::InitInfo(int id) {
     }
     EndlessUpgrade();
     lastHurtTime = 0;
-    // Monster projectiles (a record with a bulletType) belong to the monster projectile launcher,
-    // which is not part of this folder yet; such monsters walk and touch like the others.
+    shoots_ = MonsterInfo && MonsterInfo->bulletType() != 0;
+    if (shoots_) {
+        // Every monster projectile is of the one monster kind, whatever the record names.
+        if (!bulletSpawner) bulletSpawner = std::make_unique<MBulletSpawner>(BulletType::MonsterPoint);
+        bulletSpawner->Prepare(this);
+    } else if (bulletSpawner) {
+        bulletSpawner->CancelTimer();
+    }
 }
 
 void MonsterBase::EndlessUpgrade() {
@@ -78,6 +94,7 @@ void MonsterBase::MonsterUpdate() {
     const float now = engine::Time::unscaledTime();
     UpdateEntity();
     WalkToPlayer();
+    if (shoots_ && !bDeath && bulletSpawner) bulletSpawner->Tick(engine::Time::deltaTime());
     if (flashUntil_ >= 0 && now >= flashUntil_) ResetColor();
     if (fadeStart_ >= 0) UpdateFade(now);
 }
@@ -152,6 +169,7 @@ void MonsterBase::Evanish() {
     bCanMove = false;
     if (bDeath) return;
     bDeath = true;
+    if (bulletSpawner) bulletSpawner->CancelTimer();
     fadeStart_ = engine::Time::unscaledTime();
     fadeFrom_ = _sp ? _sp->color.a : 1.0f;
 }
@@ -176,6 +194,7 @@ void MonsterBase::Death() {
 }
 
 void MonsterBase::Despawn() {
+    if (bulletSpawner) bulletSpawner->CancelTimer();
     if (HP > 0) return;
     GameManager* game = GameManager::Instance();
     if (auto* drops = dynamic_cast<IMonsterDrops*>(game ? game->fallItemManager.Get() : nullptr))
@@ -212,6 +231,7 @@ void MonsterBase::HurtPlayer() {
 }
 
 void MonsterBase::OnDestroy() {
+    if (bulletSpawner) bulletSpawner->CancelTimer();
     if (MonsterManager* manager = MonsterManager::Instance()) manager->Forget(this);
 }
 

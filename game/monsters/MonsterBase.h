@@ -17,6 +17,7 @@
 #include "engine/core/Ref.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace engine {
 class Collider2D;
@@ -27,6 +28,7 @@ class SpriteRenderer;
 
 namespace ostra {
 
+class MBulletSpawner;
 class MonsterInfo;
 class MonsterManager;
 
@@ -45,6 +47,12 @@ public:
     /// The record it was set up from (owned by the monster manager's map); null before.
     const ostra::MonsterInfo* MonsterInfo = nullptr;
     bool bDeath = false;
+    /// The projectile launcher, made when the monster wakes and kept from one life in the pool
+    /// to the next; it fires only for a record with a bulletType.
+    std::unique_ptr<MBulletSpawner> bulletSpawner;
+
+    MonsterBase();
+    ~MonsterBase() override;
 
     /// Sets the monster up from the record of `id` (and the endless wave's growth).
     virtual void InitInfo(int id);
@@ -85,10 +93,11 @@ public:
     void OnTriggerStay2D(engine::Collider2D* other) override;
     void OnDestroy() override;
 
-private:
-    friend class MonsterManager;
     /// The other side is the hero: an object with a parent, tagged "Player" or whose parent is.
     static bool IsHero(const engine::Collider2D* other);
+
+private:
+    friend class MonsterManager;
     /// Ends the fade when its time is up (then the monster leaves play).
     void UpdateFade(float now);
 
@@ -104,6 +113,7 @@ private:
     float fadeFrom_ = 1;        // alpha when the fade began
     int32_t activeIndex_ = -1;  // place in the manager's active list; -1: not in play
     uint32_t spawnGeneration_ = 0;
+    bool shoots_ = false;       // its record names a projectile (saves reading the launcher)
 };
 
 }  // namespace ostra

@@ -57,6 +57,13 @@ engine::Vector3 MonsterManager::HeroPos() {
     return heroPos_;
 }
 
+bool MonsterManager::ReportOnce(std::string_view what) {
+    for (const std::string& r : reported_)
+        if (r == what) return false;
+    reported_.emplace_back(what);
+    return true;
+}
+
 void MonsterManager::InitMonsterInfos() {
     MonsterInfoDic.clear();
     TemplateManager* templates = TemplateManager::Instance();
@@ -77,6 +84,7 @@ void MonsterManager::InitMonsterPools() {
     createDic.clear();
     lastDragTime = 0;
     bossUnmadeLogged_ = false;
+    reported_.clear();
 }
 
 const MonsterInfo* MonsterManager::GetTemplById(int Id) const {

@@ -20,6 +20,8 @@
 
 #include <map>
 #include <set>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -100,6 +102,9 @@ public:
     int LivingCount() const { return livingCount_; }
     /// The hero's position of this frame (asked of the session once per frame).
     engine::Vector3 HeroPos();
+    /// True the first time `what` is reported in this battle: a fault shared by many monsters
+    /// (the projectile's record or template) is logged once, not once per monster.
+    bool ReportOnce(std::string_view what);
 
     void BattleUpdate() override;
     void Awake() override;
@@ -129,6 +134,7 @@ private:
     engine::Vector3 heroPos_{};
     int heroPosFrame_ = -1;
     std::set<int> reportedIds_;
+    std::vector<std::string> reported_;
     static inline engine::Ref<MonsterManager> instance_;
 };
 

@@ -65,21 +65,32 @@ BuffObject* OstraEntity::AddBuff(BuffType type, float value) {
         buffObjects.emplace(type, std::move(buff));
     }
 
-    if (!buffShows.count(type)) {
-        const std::string path = "Prefab/Buff/" + ToString(type);
-        OrvResManager* res = OrvResManager::Instance();
-        engine::GameObject* templ = res ? res->LoadTemplate(path) : nullptr;
-        if (templ) {
-            engine::Transform* parent = buffRoot ? buffRoot->transform() : transform();
-            engine::GameObject* show = engine::Instantiate(templ);
-            show->transform()->SetParent(parent, false);
-            buffShows.emplace(type, show);
-        } else if (ReportedTemplates().insert(type).second) {
-            OstraDebug::Error("AddBuff: the effect template " + path +
-                              " is missing; it runs without a visual");
-        }
-    }
+    if (!buffShows.count(type)) MakeBuffShow(type, true);
     return added;
+}
+
+void OstraEntity::MakeBuffShow(BuffType type, bool active) {
+    const std::string path = "Prefab/Buff/" + ToString(type);
+    OrvResManager* res = OrvResManager::Instance();
+    engine::GameObject* templ = res ? res->LoadTemplate(path) : nullptr;
+    if (templ) {
+        engine::Transform* parent = buffRoot ? buffRoot->transform() : transform();
+        engine::GameObject* show = engine::Instantiate(templ);
+        if (!show) return;
+        if (!active) show->SetActive(false);
+        show->transform()->SetParent(parent, false);
+        buffShows.emplace(type, show);
+    } else if (ReportedTemplates().insert(type).second) {
+        OstraDebug::Error("AddBuff: the effect template " + path + " is missing; it runs without a visual");
+    }
+}
+
+void OstraEntity::PrepareBuff(BuffType type) {
+    const auto& defines = BuffDefines::BuffTypeObjects();
+    auto def = defines.find(type);
+    if (def == defines.end()) return;
+    if (!buffObjects.count(type) && !spare_.count(type)) spare_.emplace(type, def->second(type));
+    if (!buffShows.count(type)) MakeBuffShow(type, false);
 }
 
 void OstraEntity::ShowBuff(BuffType type, bool show) {

@@ -37,6 +37,9 @@ public:
     BuffObject* AddBuff(BuffType type, float value);
     /// Shows or hides the visual of `type`, if there is one.
     void ShowBuff(BuffType type, bool show);
+    /// Makes ahead of time what the first effect of `type` would make (the effect and its
+    /// hidden visual), so that it allocates nothing in the battle.
+    void PrepareBuff(BuffType type);
     /// Stops and removes the effect of `buffObject`'s kind, if present. Safe from inside that
     /// effect's own Update: the object is freed after the entity's update.
     void RemoveBuff(BuffObject* buffObject);
@@ -53,6 +56,8 @@ private:
     std::vector<BuffNode> retired_;
     bool updating_ = false;
     void Retire(BuffNode node);
+    /// Makes the visual of `type` under the effect root, once; false when its template is missing.
+    void MakeBuffShow(BuffType type, bool active);
 };
 
 }  // namespace ostra

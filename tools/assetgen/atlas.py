@@ -59,7 +59,9 @@ def _shelf_pack(sizes, width):
 
 
 def pack(sizes):
-    """Positions for every size and the atlas size; the smallest area over power-of-two widths."""
+    """Positions for every size and the atlas size: the smallest area over power-of-two widths
+    among the packings that fit a GPU's 4096 x 4096 texture limit (the smallest area at all when
+    none fits)."""
     order = sorted(range(len(sizes)), key=lambda i: (-sizes[i][1], -sizes[i][0], i))
     widest = max(w for w, _ in sizes) + 2 * GUTTER
     best = None
@@ -68,7 +70,7 @@ def pack(sizes):
         if width >= widest:
             places, height = _shelf_pack([sizes[i] for i in order], width)
             height = (height + 3) // 4 * 4
-            key = (width * height, abs(width - height))
+            key = (height > 4096, width * height, abs(width - height))
             if best is None or key < best[0]:
                 positions = [None] * len(sizes)
                 for slot, i in enumerate(order):

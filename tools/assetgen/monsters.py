@@ -243,6 +243,20 @@ def frozen_svg():
     return "\n".join(s) + "\n"
 
 
+def monster_point_svg():
+    # The monsters' shot: a dark-violet orb with a hot core and a short trail to its left (the
+    # track turns nothing, so the trail is a glow all round, brighter behind).
+    s = ['<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32" viewBox="0 0 32 32">',
+         "  <!-- Monster projectile: a violet orb with a glowing core. -->",
+         "  " + el("circle", cx=16, cy=16, r=14, fill="#b04ae0", fill_opacity=0.28),
+         "  " + el("circle", cx=16, cy=16, r=9.5, **o(fill="#8a2ab0", stroke_width=2)),
+         "  " + el("circle", cx=16, cy=16, r=5.5, fill="#ff6adf"),
+         "  " + el("circle", cx=16, cy=16, r=2.6, fill="#fff0fb"),
+         "  " + el("circle", cx=12.5, cy=12, r=1.6, fill="#ffffff", fill_opacity=0.9)]
+    s.append("</svg>")
+    return "\n".join(s) + "\n"
+
+
 def ground_svg():
     # 256 px = 4 world units; everything that crosses an edge is drawn again on the other side,
     # so the tile repeats without a seam.
@@ -342,6 +356,8 @@ def build(root, log=print):
 
     write(os.path.join(art, "monsters/frozen.svg"), frozen_svg())
     frames.append({"name": "Frozen", "svg": "monsters/frozen.svg", "pivot": [0.5, 0.1]})
+    write(os.path.join(art, "monsters/monster_point.svg"), monster_point_svg())
+    frames.append({"name": "MonsterPoint", "svg": "monsters/monster_point.svg"})
     manifest["atlases"]["Monsters"]["frames"] = frames
     write(os.path.join(art, "ground/grass.svg"), ground_svg())
     manifest["atlases"]["Ground"] = {"pixelsPerUnit": 64, "frames": [{"name": "Grass", "svg": "ground/grass.svg"}]}
@@ -350,6 +366,15 @@ def build(root, log=print):
     write(os.path.join(prefab_dir, "Buff/Frozen.prefab.json"), json.dumps({
         "name": "Frozen", "components": [{"type": "SpriteRenderer", "sprite": "Textures/Monsters/Frozen",
                                           "color": [1, 1, 1, 0.85]}]}, indent=2) + "\n")
+    # The monsters' projectile: trigger on its own layer (it meets only the hero), drawn above
+    # the crowd and below the hero.
+    write(os.path.join(prefab_dir, "Bullet/MonsterPoint.prefab.json"), json.dumps({
+        "name": "MonsterPoint", "layer": 11,
+        "components": [{"type": "MBulletController", "bulletType": 1000}, {"type": "MPointTrack"},
+                       {"type": "CircleCollider2D", "radius": 0.18, "isTrigger": True}],
+        "children": [{"name": "Body", "components": [
+            {"type": "SpriteRenderer", "sprite": "Textures/Monsters/MonsterPoint", "sortingOrder": 50}]}]},
+        indent=2) + "\n")
     # One cell of the ground: 5 x 5 tiles of 4 units, 20 units a side.
     tiles = [{"name": f"Tile{r}{c}", "transform": {"position": [-8 + 4 * c, -8 + 4 * r, 0]},
               "components": [{"type": "SpriteRenderer", "sprite": "Textures/Ground/Grass"}]}

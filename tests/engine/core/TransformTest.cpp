@@ -84,3 +84,64 @@ TEST_F(TransformTest, MovingAParentChangesTheChildPoseVersion) {
     EXPECT_NE(c->poseVersion(), v);
     ExpectNear(c->position(), {3, 0, 0}, "cached world pose refreshed");
 }
+
+TEST_F(TransformTest, ChildrenNotReadBetweenMovesStillAnswerTheLatestPoseAndAChangedVersion) {
+    // A parent moved several times while nobody reads its subtree: the subtree is not told
+    // again, yet every version read together with a world pose is told apart from the next.
+    struct Case {
+        const char* name;
+        bool readChildBetween;
+        bool readGrandchildBetween;
+    };
+    const Case cases[] = {
+        {"nothing read between the moves", false, false},
+        {"the child read between", true, false},
+        {"the grandchild read between", false, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Transform* p = GameObject::Create("p")->transform();
+        Transform* c = GameObject::Create("c", p)->transform();
+        Transform* g = GameObject::Create("g", c)->transform();
+        c->SetLocalPosition({0, 1, 0});
+        g->SetLocalPosition({0, 0, 2});
+        ExpectNear(g->position(), {0, 1, 2}, "start");
+        const uint64_t cv = c->poseVersion(), gv = g->poseVersion();
+        p->SetPosition({1, 0, 0});
+        uint64_t cvMid = c->poseVersion(), gvMid = g->poseVersion();
+        if (k.readChildBetween) ExpectNear(c->position(), {1, 1, 0}, "child between");
+        if (k.readGrandchildBetween) ExpectNear(g->position(), {1, 1, 2}, "grandchild between");
+        p->SetPosition({5, 0, 0});
+        EXPECT_NE(c->poseVersion(), cv);
+        EXPECT_NE(g->poseVersion(), gv);
+        // A pose read between the moves is followed by a new version.
+        if (k.readChildBetween) {
+            EXPECT_NE(c->poseVersion(), cvMid);
+        }
+        if (k.readGrandchildBetween) {
+            EXPECT_NE(g->poseVersion(), gvMid);
+        }
+        ExpectNear(c->position(), {5, 1, 0}, "child after");
+        ExpectNear(g->position(), {5, 1, 2}, "grandchild after");
+        cvMid = c->poseVersion();
+        gvMid = g->poseVersion();
+        p->SetPosition({6, 0, 0});
+        EXPECT_NE(c->poseVersion(), cvMid) << "read after the second move: told of the third";
+        EXPECT_NE(g->poseVersion(), gvMid);
+        ExpectNear(g->position(), {6, 1, 2}, "grandchild after the third");
+    }
+    // A version read without the pose (a layout keeps what it worked out per version) is told
+    // of the next move even through an ancestor nobody reads.
+    Transform* p = GameObject::Create("p")->transform();
+    Transform* anchor = GameObject::Create("anchor", p)->transform();
+    Transform* leaf = GameObject::Create("leaf", anchor)->transform();
+    for (int move = 1; move <= 3; ++move) {
+        const uint64_t v = leaf->poseVersion();
+        p->SetPosition({static_cast<float>(move), 0, 0});
+        EXPECT_NE(leaf->poseVersion(), v) << "move " << move;
+    }
+    const uint64_t unread = anchor->poseVersion();
+    p->SetPosition({9, 0, 0});
+    EXPECT_NE(anchor->poseVersion(), unread);
+    ExpectNear(leaf->position(), {9, 0, 0}, "leaf");
+}

@@ -138,7 +138,15 @@ TEST_F(Layers, EveryOneOfTheThirtyTwoLayersKeepsItsOwnIgnoreSettings) {
             MakeCircle("L" + std::to_string(layer), {0, 0}, 0.5f, layer)->AddComponent<TriggerRecorder>());
     Steps(1);
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
-    for (TriggerRecorder* r : recorders) EXPECT_EQ(r->Count('E'), 31) << "with nothing ignored, all meet";
+    // Every layer meets every other one except the pairs the shipped settings ignore (the
+    // monster projectiles' layer ignores the monsters and the hero's projectiles).
+    for (int layer = 0; layer < PhysicsLayers::kCount; ++layer) {
+        int meets = 0;
+        for (int other = 0; other < PhysicsLayers::kCount; ++other)
+            if (other != layer && !Physics2D::GetIgnoreLayerCollision(layer, other)) ++meets;
+        EXPECT_EQ(recorders[static_cast<size_t>(layer)]->Count('E'), meets) << "layer " << layer;
+        EXPECT_GE(meets, 29);
+    }
 
     // Layers beyond the sixteenth once shared their settings; each pair now stands alone.
     Physics2D::IgnoreLayerCollision(30, 31, true);

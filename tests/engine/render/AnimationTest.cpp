@@ -56,6 +56,40 @@ TEST_F(AnimationTest, LoopingAnimatorStepsThroughPrefixFramesAtItsRate) {
     }
 }
 
+TEST_F(AnimationTest, TheSpriteIsWrittenWhenTheFrameChangesAndByPlayAndRefresh) {
+    SpriteAnimator* a = MakeAnimator(true);
+    Sprite* idle = atlas->GetSprite("idle");
+    ASSERT_TRUE(idle);
+    struct Step {
+        const char* what;
+        float dt;
+        bool setIdleFirst;  // another component sets the renderer's sprite before the step
+        const char* shown;
+    };
+    const Step steps[] = {
+        {"inside walk_0: not written again", 0.05f, true, "idle"},
+        {"into walk_1: written", 0.05f, false, "walk_1"},
+        {"held at speed 0: not written", 0.3f, true, "idle"},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.what);
+        if (st.what[0] == 'h') a->speed = 0;
+        if (st.setIdleFirst) renderer->sprite = idle;
+        Frame(st.dt);
+        EXPECT_EQ(Shown(), st.shown);
+    }
+    a->Refresh();
+    EXPECT_EQ(Shown(), "walk_1") << "Refresh shows the current frame";
+    renderer->sprite = idle;
+    a->Play();
+    EXPECT_EQ(Shown(), "walk_0") << "Play shows the first frame";
+    // The frames re-read from a new prefix are shown from the next step, whatever was shown.
+    a->speed = 1;
+    a->prefix = "idle";
+    Frame(0.01f);
+    EXPECT_EQ(Shown(), "idle");
+}
+
 TEST_F(AnimationTest, OneShotHoldsTheLastFrameAndPausedTimeHoldsEverything) {
     SpriteAnimator* a = MakeAnimator(false);
     Time::SetTimeScale(0);

@@ -115,7 +115,8 @@ TEST_F(Pools, PutBackCopiesAreHandedOutAgainRoundRobin) {
     ObjectPool* pool = pooler->CreateObjectPool(bullet.get(), 4);
     std::vector<GameObject*> copies;
     for (int i = 0; i < 4; ++i) copies.push_back(pooler->Spawn(bullet.get(), {}));
-    // Back in a scrambled order; the search meets them in list order, skipping the busy ones.
+    // Back in a scrambled order; they are handed out again in the order they came back, and no
+    // busy copy is looked at on the way.
     pooler->Despawn(copies[2]);
     pooler->Despawn(copies[0]);
     auto* probe = copies[2]->GetComponent<PoolProbe>();
@@ -125,7 +126,8 @@ TEST_F(Pools, PutBackCopiesAreHandedOutAgainRoundRobin) {
 
     GameObject* first = pooler->Spawn(bullet.get(), {});
     GameObject* second = pooler->Spawn(bullet.get(), {});
-    EXPECT_EQ(std::set<GameObject*>({first, second}), std::set<GameObject*>({copies[0], copies[2]}));
+    EXPECT_EQ(first, copies[2]);
+    EXPECT_EQ(second, copies[0]);
     EXPECT_EQ(pool->Expands, 0);
     EXPECT_EQ(pool->Recycles, 6);
     PooledObjectContainer* c2 = pooler->GetContainer(copies[2]->GetInstanceID());
@@ -133,7 +135,30 @@ TEST_F(Pools, PutBackCopiesAreHandedOutAgainRoundRobin) {
               (std::tuple{2, 1, 2, 2}));
     int skipped = 0;
     for (const auto& c : pool->Items) skipped += c.TimesSkipped;
-    EXPECT_GT(skipped, 0) << "busy copies were passed over";
+    EXPECT_EQ(skipped, 0) << "the free copies are found without passing over busy ones";
+}
+
+TEST_F(Pools, TheFreeQueueHandsEachPutBackCopyOutOnceWhateverHappensBehindItsBack) {
+    ObjectPool* pool = pooler->CreateObjectPool(bullet.get(), 3);
+    std::vector<GameObject*> c;
+    for (int i = 0; i < 3; ++i) c.push_back(pooler->Spawn(bullet.get(), {}));
+    // Put back twice: still one place in the queue, so it is not handed out to two holders.
+    pooler->Despawn(c[1]);
+    pooler->Despawn(c[1]);
+    // Put back, then taken into use again without the pool: passed over, not handed out.
+    pooler->Despawn(c[0]);
+    c[0]->SetActive(true);
+    GameObject* a = pooler->Spawn(bullet.get(), {});
+    GameObject* b = pooler->Spawn(bullet.get(), {});
+    EXPECT_EQ(a, c[1]);
+    EXPECT_NE(b, c[1]);
+    EXPECT_NE(b, c[0]);
+    EXPECT_EQ(pool->Expands, 1);
+    EXPECT_EQ(pooler->GetContainer(c[0]->GetInstanceID())->TimesSkipped, 1);
+    // Put back properly, it serves again.
+    pooler->Despawn(c[0]);
+    EXPECT_EQ(pooler->Spawn(bullet.get(), {}), c[0]);
+    EXPECT_EQ(pool->Expands, 1);
 }
 
 TEST_F(Pools, DespawnOfAnObjectNoPoolMadeOnlyDeactivatesIt) {

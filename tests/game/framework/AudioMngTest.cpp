@@ -37,7 +37,14 @@ protected:
     }
     static void SetClock(int64_t ms) { engine::DeviceTime::SetUtcMillisecondsOverride(ms); }
     engine::NullAudioBackend& backend() { return *engine::AudioService::Current().nullBackend(); }
-    size_t Players() { return mng->gameObject()->GetComponents<engine::AudioSource>().size(); }
+    // Players in use: a finished effect's player is switched off and kept for a later one.
+    size_t Players() {
+        size_t n = 0;
+        for (engine::AudioSource* s : mng->gameObject()->GetComponents<engine::AudioSource>())
+            if (s->enabled()) ++n;
+        return n;
+    }
+    size_t PlayersKept() { return mng->gameObject()->GetComponents<engine::AudioSource>().size(); }
 
     ostra_test::TempDir dir;
     ostra_test::ScopedAssetsRoot root{dir.path()};
@@ -138,6 +145,24 @@ TEST_F(AudioMngTest, PlayerGoesAfterTheClipLengthOfGameTime) {
     EXPECT_EQ(Players(), 1u);
     Frames(8);
     EXPECT_EQ(Players(), 0u);
+
+    // The next effects take the kept player first and add one only while all are busy.
+    mng->PlaySound("GetCoin");
+    EXPECT_EQ(mng->gameObject()->GetComponent<engine::AudioSource>(), player);
+    EXPECT_TRUE(player->enabled());
+    SetClock(kT0 + 100);
+    mng->PlaySound("GetExp");
+    EXPECT_EQ(Players(), 2u);
+    EXPECT_EQ(PlayersKept(), 2u);
+    Frames(40);
+    EXPECT_EQ(Players(), 0u);
+    for (int i = 0; i < 5; ++i) {
+        SetClock(kT0 + 200 + 100 * i);
+        mng->PlaySound("GetCoin");
+        Frames(20);  // each ends before the next starts
+    }
+    EXPECT_EQ(PlayersKept(), 2u) << "one effect at a time needs no new player";
+    EXPECT_EQ(backend().StartCount("GetCoin"), 6);
 }
 
 TEST_F(AudioMngTest, MissingClipsAreCachedByBareName) {

@@ -93,6 +93,47 @@ TEST_F(MonsterWorld, MissingRecordsAndTemplatesLogOncePerIdAndCreateNothing) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "434343"), 1);
 }
 
+TEST_F(MonsterWorld, ARecordWhoseTemplateIsMissingLogsOncePerIdAndCreatesNothing) {
+    EnterStage(0);
+    const MonsterInfo* slime = manager->GetTemplById(kSlime);
+    ASSERT_TRUE(slime);
+    // An ordinary kind looks under Prefab/Monsters/, a boss takes its path as it is.
+    struct Case {
+        int id;
+        const char* prefabPath;
+    };
+    const Case cases[] = {{777, "Nowhere/Slime_9"}, {778, ""}, {1777, "Prefab/Monsters/Boss/Nowhere"}};
+    std::vector<MonsterInfo> records(std::size(cases), *slime);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        monsters_test::SetColumn(records[i], "id", cases[i].id);
+        monsters_test::SetColumn(records[i], "prefabPath", std::string(cases[i].prefabPath));
+        manager->MonsterInfoDic[cases[i].id] = &records[i];
+    }
+    engine::LogCapture log;
+    for (int round = 0; round < 3; ++round)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.id);
+            if (c.id >= 1000) {
+                manager->CreateBoss(c.id);
+            } else {
+                EXPECT_EQ(manager->CreateMonsterInPos(c.id, {}), nullptr);
+            }
+        }
+    Frame(1.0f / 64);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error, " " + std::to_string(c.id) + " has no template"), 1);
+        EXPECT_EQ(manager->MonsterPools.count(c.id), 0u) << "no pool for a kind without a template";
+    }
+    EXPECT_FALSE(manager->_BossMonster);
+    for (MonsterBase* m : manager->ActiveMonsters()) {
+        if (!m) continue;
+        EXPECT_LT(m->Id, 777) << "only the stage's own monsters are in play";
+    }
+    // The ids that do have a template still create.
+    EXPECT_TRUE(manager->CreateMonsterInPos(kSlime, {}));
+}
+
 TEST_F(MonsterWorld, AnEndlessWaveSpreadsItsMonstersAndCreatesExactlyItsCount) {
     game->EnterEndlessGame();
     const float dt = 1.0f / 64;

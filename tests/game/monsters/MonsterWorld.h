@@ -5,15 +5,24 @@
 
 #include "game/core/BattleWorld.h"
 #include "game/core/UIName.h"
+#include "game/data/DataColumn.h"
 #include "game/monsters/IDamageView.h"
 #include "game/monsters/MonsterBase.h"
 #include "game/monsters/MonsterManager.h"
 
 #include "engine/core/Transform.h"
 
+#include <string_view>
 #include <utility>
 
 namespace monsters_test {
+
+/// Sets one column of a record copy by its property name, as the table reader would.
+template <class R>
+void SetColumn(R& record, std::string_view name, ostra::DataCell value) {
+    for (const ostra::DataColumn<R>& c : R::Columns())
+        if (c.name == name) ostra::AssignCell(record, c, std::move(value));
+}
 
 class StandInBattleScreen : public engine::Component, public ostra::IDamageView {
     OSTRA_COMPONENT(StandInBattleScreen, engine::Component)
