@@ -128,6 +128,8 @@ protected:
         game = ostra::GameManager::Instance();
         level = ostra::LevelManager::Instance();
         ASSERT_TRUE(game && level);
+        // The stand-in award manager is the one the session finds: the scene's steps aside.
+        if (engine::GameObject* real = engine::GameObject::Find("AwardManager")) real->SetActive(false);
         engine::GameObject* parts = engine::GameObject::Create("StandIns");
         role = parts->AddComponent<StandInRoleManager>();
         monsters = parts->AddComponent<StandInMonsterManager>();
