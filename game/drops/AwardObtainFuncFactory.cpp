@@ -9,6 +9,7 @@
 #include "game/hero/IBulletObject.h"
 #include "game/hero/RoleLogic.h"
 #include "game/persist/DataMng.h"
+#include "game/weapons/BulletObject.h"
 
 #include "engine/core/GameObject.h"
 
@@ -106,9 +107,22 @@ bool AwardObtainFuncFactory::AwardObtain(const AwardInfo& awardInfo, float value
             bullet->AddScaleRate(value);
             break;
         case AwardType::AT_OwnBulletTrackCount:
-        case AwardType::AT_OwnBulletDuration:
-            OstraDebug::Warning(fmt::format("AwardObtain: award {} needs the weapon model", awardInfo.id()));
+        case AwardType::AT_OwnBulletDuration: {
+            // Rates the hero side does not name: they live on the weapon model's record.
+            auto* weapon = dynamic_cast<BulletObject*>(bullet);
+            if (!weapon) {
+                OstraDebug::Warning(fmt::format(
+                    "AwardObtain: award {} needs a weapon of the weapon model; it changes nothing", awardInfo.id()));
+                break;
+            }
+            if (type == AwardType::AT_OwnBulletDuration)
+                weapon->AddDurationRate(value);
+            else if (weapon->Type() == BulletType::FlashChain)
+                weapon->AddHurtCount(Truncate(value));  // a longer chain, not more chains
+            else
+                weapon->AddTrackCountAdd(Truncate(value));
             break;
+        }
         case AwardType::AT_OwnBulletSpeed:
             bullet->AddSpeedRate(value);
             break;

@@ -73,6 +73,7 @@ void FallItemManager::Initialize() {
     _AnimItems.clear();
     kinds_.clear();
     listSlots_.clear();
+    chanceLogged_.clear();
     slots_.clear();
     freeSlot_ = -1;
     inPlay_ = 0;
