@@ -73,6 +73,7 @@ void BulletController::OnDisable() {
 
 void BulletController::InitData(BulletType kind) {
     kind_ = kind;
+    dataEpoch_ = BulletObject::Retired();
     bulletData = BulletHelper::GetBullet(kind);
     bulletInfo = BulletHelper::GetBulletInfo(kind);
     state = BulletUnitState::Idle;
@@ -87,8 +88,16 @@ void BulletController::InitData(BulletType kind) {
     }
 }
 
+void BulletController::RefreshData() {
+    if (dataEpoch_ == BulletObject::Retired()) return;
+    dataEpoch_ = BulletObject::Retired();
+    bulletData = BulletHelper::GetBullet(kind_);
+    if (!bulletData) state = BulletUnitState::Disabled;
+}
+
 void BulletController::BattleUpdate() {
     const float dt = engine::Time::deltaTime();
+    RefreshData();
     if (BulletTrack* t = track.Get()) {
         t->TrackUpdate(dt);
         if (!isActiveAndEnabled()) return;  // the track ended the projectile
@@ -173,6 +182,7 @@ void BulletController::OnBulletStay(engine::Collider2D* other) {
 }
 
 void BulletController::OnColliderSuccess(MonsterBase* monster) {
+    RefreshData();
     if (!monster || !bulletData) return;
     const BulletObject& data = *bulletData;
     if (HurtEntry* e = Find(monster)) {
@@ -199,6 +209,7 @@ void BulletController::OnColliderSuccess(MonsterBase* monster) {
 }
 
 void BulletController::HurtMonster(MonsterBase* monster) {
+    RefreshData();
     if (state != BulletUnitState::Idle || !monster || !bulletData) return;
     engine::Ref<MonsterBase> ref = monster;
     const BuffType buff = bulletData->buffType;

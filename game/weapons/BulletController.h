@@ -99,11 +99,15 @@ public:
     void BattleUpdate() override;
 
 private:
+    /// Looks bulletData up again when stat records were dropped since it was taken; a weapon
+    /// no longer carried uses its projectile up.
+    void RefreshData();
     /// The entry of this life of `monster`, or null.
     HurtEntry* Find(const MonsterBase* monster);
     void Connect();
     BulletType kind_ = BulletType::Point;  // the kind of the current launch
     uint32_t launch_ = 0;
+    uint32_t dataEpoch_ = 0;
     bool stopScheduled_ = false;
     bool connected_ = false;
 };

@@ -37,6 +37,13 @@ public:
 
     /// Loads the base values of `kind` from the weapon table.
     explicit BulletObject(BulletType kind);
+    ~BulletObject() override { ++retired_; }
+    BulletObject(const BulletObject&) = delete;
+    BulletObject& operator=(const BulletObject&) = delete;
+
+    /// Counts the stat records destroyed so far (a new battle's set-up drops the old ones):
+    /// whoever keeps a record across frames compares it to know when to look the record up again.
+    static uint32_t Retired() { return retired_; }
 
     /// Copies the weapon record's base values; false (logged) when the kind has no record, the
     /// values then stay as they were. A hurt type other than Once or Interval is taken as Once.
@@ -68,6 +75,9 @@ public:
     void AddScaleRate(float value) override { scaleRate += value; }
     void AddBuffRate(float value) override { buffRate += value; }
     void AddHurtCount(int value) { hurtCount += value; }
+
+private:
+    static inline uint32_t retired_ = 0;
 };
 
 }  // namespace ostra

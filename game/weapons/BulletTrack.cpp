@@ -9,8 +9,16 @@
 namespace ostra {
 
 void BulletTrack::InitData(BulletType kind) {
+    kind_ = kind;
+    dataEpoch_ = BulletObject::Retired();
     bulletData = BulletHelper::GetBullet(kind);
     existTime = 0;
+}
+
+void BulletTrack::RefreshData() {
+    if (dataEpoch_ == BulletObject::Retired()) return;
+    dataEpoch_ = BulletObject::Retired();
+    bulletData = BulletHelper::GetBullet(kind_);
 }
 
 void BulletTrack::StartMove() {
@@ -45,7 +53,8 @@ void BulletTrack::OnBulletTimer(int32_t) {}
 void BulletTrack::TrackUpdate(float dt) {
     if (engine::Time::timeScale() == 0) return;
     existTime += dt;
-    if (canMove) Move();
+    RefreshData();
+    if (canMove && bulletData) Move();
 }
 
 }  // namespace ostra

@@ -39,7 +39,18 @@ public:
     virtual void OnBulletTimer(int32_t event);
 
     /// The frame's step: existTime += dt and, while canMove, Move(); nothing at time scale 0.
+    /// A stat record dropped since launch is looked up again first; without one it does not move.
     void TrackUpdate(float dt);
+    /// The kind of the current launch.
+    BulletType LaunchKind() const { return kind_; }
+
+protected:
+    /// Looks bulletData up again when stat records were dropped since it was taken.
+    void RefreshData();
+
+private:
+    BulletType kind_ = BulletType::Point;
+    uint32_t dataEpoch_ = 0;
 };
 
 }  // namespace ostra
