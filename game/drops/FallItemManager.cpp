@@ -311,9 +311,7 @@ void FallItemManager::UpdatePickUpItem() {
             continue;
         }
         if (cand.act == Act::Attract) {
-            if (!s.item->CanPlayAnimation()) continue;
-            GridRemove(cand.slot);
-            _AnimItems.push_back({cand.slot, cand.serial});
+            StartFlight(cand.slot);
         } else {
             ObtainItem(kinds_[static_cast<size_t>(s.kind)].id, s.object.Get());
         }
@@ -351,6 +349,19 @@ void FallItemManager::UpdateFallItemAnim() {
     const size_t added = _AnimItems.size() - n;
     for (size_t i = 0; i < added; ++i) _AnimItems[w + i] = _AnimItems[n + i];
     _AnimItems.resize(w + added);
+}
+
+bool FallItemManager::Attract(engine::GameObject* drop) {
+    const int32_t s = SlotOf(drop);
+    return s >= 0 && StartFlight(s);
+}
+
+bool FallItemManager::StartFlight(int32_t s) {
+    Slot& slot = slots_[static_cast<size_t>(s)];
+    if (slot.bucket < 0 || !slot.item->CanPlayAnimation()) return false;  // flying already
+    GridRemove(s);
+    _AnimItems.push_back({s, slot.serial});
+    return true;
 }
 
 int FallItemManager::FlyingCount() const {

@@ -74,6 +74,8 @@ public:
     void DespawnFallItem(int itemId, engine::GameObject* drop);
     /// Forgets every drop in play (the pool reset that follows destroys the objects).
     void ClearItem() override;
+    /// Starts the flight of a resting drop in play; true when it took off.
+    bool Attract(engine::GameObject* drop);
     /// The pickup pass: drops near the hero start their flight or are collected.
     void UpdatePickUpItem();
     /// The flight pass: one frame of every flying drop's flight.
@@ -132,6 +134,7 @@ private:
     void FreeSlot(int32_t s);
     /// Takes a drop out of every list and frees its record.
     void Forget(int32_t s);
+    bool StartFlight(int32_t s);
     void GridInsert(int32_t s);
     void GridRemove(int32_t s);
     uint32_t BucketOf(int32_t cx, int32_t cy) const;

@@ -5,6 +5,7 @@
 #include "game/data/AwardTemplate.h"
 #include "game/data/AwardType.h"
 #include "game/drops/AwardObtainFuncFactory.h"
+#include "game/framework/OrvResManager.h"
 #include "game/hero/RoleLogic.h"
 #include "game/weapons/BulletObject.h"
 
@@ -332,6 +333,8 @@ TEST_F(AwardTest, TheWeaponAwardGivesTheRecordsWeaponThroughTheHeroAndNothingWit
 TEST_F(AwardTest, TheShippedAwardsAllResolveAndAFreshHeroIsOfferedThree) {
     awardManager->InitAwardInfo();
     EXPECT_EQ(awardManager->_awardInfos.size(), awardManager->_awardState.size());
+    for (const ostra::AwardInfo* a : awardManager->_awardInfos)
+        EXPECT_TRUE(ostra::OrvResManager::Instance()->LoadSprite(a->image())) << a->id() << " " << a->image();
     Carry(BulletType::SwordSlash);
     for (uint64_t seed = 1; seed <= 10; ++seed) {
         engine::Random::InitState(seed);
