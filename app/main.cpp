@@ -205,8 +205,8 @@ int main(int argc, char** argv) {
         "With --stage or --endless the game scene is loaded and the battle entered; on exit one JSON line\n"
         "goes to standard output with what a player would see: mode (\"stage\" or \"endless\"), stage (the\n"
         "battle screen's stage number), wave (endless), battleTime (seconds), state (Waiting, Gaming or\n"
-        "Endless), paused, kills, level (the hero's), coins, and result (\"success\" or \"failure\") once\n"
-        "the battle has finished.\n"
+        "Endless), paused, kills, the hero's level and exp, coins (the purse), and result (\"success\" or\n"
+        "\"failure\") once the battle has finished.\n"
         "Example: ostra --headless --stage 1 --seconds 30 --seed 1");
     CLI11_PARSE(cli, argc, argv);
 

@@ -58,8 +58,7 @@ TEST_F(DropWorld, PickupAndFlightAllocateNothingInSteadyState) {
     // The sounds are the audio service's; the drops' own work is counted.
     ostra::AudioMng::Instance()->SetSoundMute(true);
     engine::RandomSource rng(5);
-    for (int i = 0; i < 3000; ++i)
-        Drop(1 + i % 3, {rng.Range(-40.0f, 40.0f), rng.Range(-40.0f, 40.0f), 0});
+    for (int i = 0; i < 3000; ++i) Drop(1 + i % 3, {rng.Range(-40.0f, 40.0f), rng.Range(-40.0f, 40.0f), 0});
     // A circle within the ground's middle cell: the ground's own cell swap is not the drops'.
     float angle = 0;
     auto frame = [&](bool kill) {
