@@ -139,7 +139,8 @@ void FallItemManager::BattleUpdate() {
 void FallItemManager::SpawnFallItemByMonster(int id, engine::Vector3 position) {
     const MonsterInfo* record = nullptr;
     GameManager* game = GameManager::Instance();
-    auto* monsters = dynamic_cast<MonsterManager*>(game ? game->monsterManager.Get() : nullptr);
+    IMonsterManager* session = game ? game->monsterManager.Get() : nullptr;
+    MonsterManager* monsters = session ? session->As<MonsterManager>() : nullptr;
     if (!monsters) monsters = MonsterManager::Instance();
     if (monsters) record = monsters->GetTemplById(id);
     if (!record) return;  // no record, no drops
