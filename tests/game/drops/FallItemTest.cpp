@@ -191,18 +191,23 @@ TEST_F(FallItemTest, TheGridFindsWhatAScanOfEveryDropFinds) {
     struct Case {
         float pick, appeal;
         Vector3 hero;
+        int drops = 600;
     } cases[] = {
-        {0.5f, 2.0f, {0, 0, 0}},  {0.5f, 2.0f, {-7.5f, 12.25f, 0}},
-        {3.0f, 1.0f, {4, -4, 0}}, {0.1f, 9.0f, {-20, -20, 0}},
-        {0, 0, {1, 1, 0}},        {0.5f, 30.0f, {5, 5, 0}},
+        {0.5f, 2.0f, {0, 0, 0}},
+        {0.5f, 2.0f, {-7.5f, 12.25f, 0}},
+        {3.0f, 1.0f, {4, -4, 0}},
+        {0.1f, 9.0f, {-20, -20, 0}},
+        {0, 0, {1, 1, 0}},
+        {0.5f, 30.0f, {5, 5, 0}},
+        {1.0f, 2.0f, {-3, 2, 0}, 2600},  // more drops than twice the first table's chains
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "pick " << c.pick << " appeal " << c.appeal);
+        SCOPED_TRACE(testing::Message() << "pick " << c.pick << " appeal " << c.appeal << " drops " << c.drops);
         Enter(c.hero, c.pick, c.appeal);
         engine::RandomSource rng(7);
         std::vector<engine::Ref<engine::GameObject>> drops;
         std::vector<int> kinds;
-        for (int i = 0; i < 600; ++i) {
+        for (int i = 0; i < c.drops; ++i) {
             const int kind = i % 3 == 0 ? kCoinPile : kGemSmall;
             // Half on the 4-unit cell borders near the hero, half anywhere within 40 units.
             Vector3 at = i % 2 ? Vector3{rng.Range(-40.0f, 40.0f), rng.Range(-40.0f, 40.0f), 0}
@@ -224,11 +229,29 @@ TEST_F(FallItemTest, TheGridFindsWhatAScanOfEveryDropFinds) {
         }
         manager->UpdatePickUpItem();
         EXPECT_EQ(manager->FlyingCount(), expectFlying);
-        EXPECT_EQ(manager->InPlayCount(), 600 - expectTaken);
+        EXPECT_EQ(manager->InPlayCount(), c.drops - expectTaken);
         for (size_t i = 0; i < drops.size(); ++i) EXPECT_EQ(!InPlay(drops[i].Get()), taken[i]) << i;
         EXPECT_GE(manager->CellSize(), std::max(c.pick, c.appeal));
         manager->ClearItem();
     }
+}
+
+TEST_F(FallItemTest, ARecoilBeyondTheAttractionReachIsTakenByALargerPickupReach) {
+    // Attraction 1, pickup 3: the gem takes off at 0.9 and recoils to 1.7, out of the attraction
+    // reach, where the pickup reach takes it.
+    Enter({0, 0, 0}, 3.0f, 1.0f);
+    engine::GameObject* gem = Drop(kGemMedium, {0.9f, 0, 0});
+    int frames = 0;
+    while (InPlay(gem) && frames < 30) {
+        Frame(1 / 64.0f);
+        ++frames;
+        if (InPlay(gem)) {
+            EXPECT_LE(Pos(gem).x, 1.7f + 1e-5f);
+        }
+    }
+    EXPECT_FALSE(InPlay(gem));
+    EXPECT_EQ(Role().exp, 5);
+    EXPECT_GT(frames, 1) << "not before it left the attraction reach";
 }
 
 // ---- the flight ---------------------------------------------------------------------------
