@@ -10,6 +10,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameState.h"
 #include "game/core/LevelManager.h"
+#include "game/persist/DataMng.h"
 
 #include "engine/audio/AudioService.h"
 #include "engine/audio/MixerAudioBackend.h"

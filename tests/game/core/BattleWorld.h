@@ -128,6 +128,9 @@ protected:
         game = ostra::GameManager::Instance();
         level = ostra::LevelManager::Instance();
         ASSERT_TRUE(game && level);
+        // The stand-in award manager is the one the session finds: the scene's steps aside.
+        sceneAwardManager = engine::GameObject::Find("AwardManager");
+        if (sceneAwardManager) sceneAwardManager->SetActive(false);
         engine::GameObject* parts = engine::GameObject::Create("StandIns");
         role = parts->AddComponent<StandInRoleManager>();
         monsters = parts->AddComponent<StandInMonsterManager>();
@@ -159,6 +162,7 @@ protected:
 
     ostra_test::TempDir dir;
     CallLog calls;
+    engine::Ref<engine::GameObject> sceneAwardManager;
     ostra::GameManager* game = nullptr;
     ostra::LevelManager* level = nullptr;
     StandInRoleManager* role = nullptr;
