@@ -1,5 +1,6 @@
 #include "engine/ui/Selectable.h"
 
+#include "engine/render/Sprite.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
