@@ -3,14 +3,14 @@
 
 "heroes" rewrites the hero SVG sources (assets-src/art/hero) from tools/assetgen/heroes.py;
 "monsters" the monster, boss, freeze and ground sources and the templates that use them, from
-tools/assetgen/monsters.py; "art" packs every SVG into the atlases; "sound" renders the sound
+tools/assetgen/monsters.py; "art" packs every SVG into the atlases; "screens" writes the front end's screen templates; "sound" renders the sound
 recipes.
 """
 
 import os
 import sys
 
-from . import atlas, heroes, monsters, synth
+from . import atlas, heroes, monsters, screens, synth
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 
@@ -25,10 +25,12 @@ def main(argv):
                         os.path.join(ROOT, "assets/Textures"))
         elif part == "monsters":
             monsters.build(ROOT)
+        elif part == "screens":
+            screens.build(ROOT)
         elif part == "sound":
             synth.build_all(os.path.join(ROOT, "assets-src/sound"), os.path.join(ROOT, "assets/Audio"))
         else:
-            print(f"unknown part {part!r}; use heroes, monsters, art and/or sound", file=sys.stderr)
+            print(f"unknown part {part!r}; use heroes, monsters, screens, art and/or sound", file=sys.stderr)
             return 2
     return 0
 
