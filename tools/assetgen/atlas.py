@@ -68,7 +68,8 @@ def pack(sizes):
         if width >= widest:
             places, height = _shelf_pack([sizes[i] for i in order], width)
             height = (height + 3) // 4 * 4
-            key = (width * height, abs(width - height))
+            # A narrow sheet of large frames can grow past what a texture may be.
+            key = (height > 4096, width * height, abs(width - height))
             if best is None or key < best[0]:
                 positions = [None] * len(sizes)
                 for slot, i in enumerate(order):
