@@ -204,6 +204,8 @@ protected:
         ASSERT_TRUE(roles) << "the game scene wires its hero loader";
         // The hero on its own: no crowd from the scene's monster manager touches it.
         game->monsterManager = nullptr;
+        // The stand-in screens answer instead of the scene's own screen stack.
+        if (engine::GameObject* ui = engine::GameObject::Find("UIRoot")) ui->SetActive(false);
         engine::GameObject* parts = engine::GameObject::Create("StandIns");
         awards = parts->AddComponent<StandInAwardManager>();
         screens = parts->AddComponent<StandInScreens>();
