@@ -54,8 +54,7 @@ void ItemInfoPanel::Reflect(engine::FieldTable<ItemInfoPanel>& t) {
         .Field("AwardValue", &ItemInfoPanel::AwardValue)
         .Field("AwardTips", &ItemInfoPanel::AwardTips)
         .Field("SelectButton", &ItemInfoPanel::SelectButton)
-        .Field("AwardIcon", &ItemInfoPanel::AwardIcon)
-        .Field("FocusFrame", &ItemInfoPanel::FocusFrame);
+        .Field("AwardIcon", &ItemInfoPanel::AwardIcon);
 }
 
 void ItemInfoPanel::SetItemId(int Id) {
@@ -124,11 +123,6 @@ void ItemInfoPanel::OnClickSelect() {
                             " is not applied");
     // The grant may have set off a level-up that offered anew: that offer keeps the screen.
     if (OstraAwardPanel* still = owner.Get()) still->FinishChoice(offer);
-}
-
-void ItemInfoPanel::SetFocused(bool focused) {
-    if (engine::GameObject* frame = FocusFrame.Get(); frame && frame->activeSelf() != focused)
-        frame->SetActive(focused);
 }
 
 }  // namespace ostra

@@ -14,7 +14,6 @@
 
 namespace engine {
 class Button;
-class GameObject;
 class Image;
 class Text;
 }  // namespace engine
@@ -39,8 +38,6 @@ public:
     BulletType GetRandomUnlockBullet(std::span<const int32_t> ids) const;
     /// Applies the award and ends the choice; a second choice of the same offer does nothing.
     void OnClickSelect();
-    /// Shows or hides the keyboard and gamepad focus frame.
-    void SetFocused(bool focused);
 
     int32_t AwardID = 0;
     const AwardInfo* awardInfo = nullptr;
@@ -50,8 +47,6 @@ public:
     engine::Ref<engine::Button> SelectButton;
     /// The award's picture (its record's image under Textures/).
     engine::Ref<engine::Image> AwardIcon;
-    /// The frame drawn round the card that the keys or the gamepad would choose.
-    engine::Ref<engine::GameObject> FocusFrame;
     /// The award screen whose offer this card belongs to; set by SetItems.
     engine::Ref<OstraAwardPanel> owner;
 };

@@ -3,12 +3,15 @@
 #include "game/core/GameManager.h"
 #include "game/core/IScreenStack.h"
 #include "game/core/UIName.h"
+#include "game/ui/framework/UIFocusNavigator.h"
 #include "game/ui/framework/UIHelp.h"
+#include "game/ui/framework/UIManager.h"
 #include "game/ui/screens/ItemInfoPanel.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Button.h"
 
 namespace ostra {
 
@@ -30,9 +33,6 @@ void OstraAwardPanel::SetItems(std::span<const int> Ids) {
         card->SetItemId(Ids[i]);
         ++shown_;
     }
-    focus_ = 0;
-    for (size_t i = 0; i < ItemPanels.size(); ++i)
-        if (ItemInfoPanel* card = ItemPanels[i].Get()) card->SetFocused(static_cast<int>(i) == focus_);
     if (shown_ == 0) {
         // Nothing to choose: the battle goes on rather than waiting on an empty screen.
         chosen_ = true;
@@ -56,16 +56,6 @@ void OstraAwardPanel::FinishChoice(uint64_t offer) {
     UIHelp::Close(UIName::OstraAwardSelect);
 }
 
-void OstraAwardPanel::MoveFocus(int step) {
-    if (shown_ <= 0) return;
-    const int old = focus_;
-    focus_ = ((focus_ + step) % shown_ + shown_) % shown_;
-    if (old == focus_) return;
-    if (old < static_cast<int>(ItemPanels.size()))
-        if (ItemInfoPanel* card = ItemPanels[static_cast<size_t>(old)].Get()) card->SetFocused(false);
-    if (ItemInfoPanel* card = ItemPanels[static_cast<size_t>(focus_)].Get()) card->SetFocused(true);
-}
-
 void OstraAwardPanel::Choose(int index) {
     if (index < 0 || index >= shown_ || index >= static_cast<int>(ItemPanels.size())) return;
     if (ItemInfoPanel* card = ItemPanels[static_cast<size_t>(index)].Get()) card->OnClickSelect();
@@ -79,17 +69,13 @@ void OstraAwardPanel::Update() {
     if (in::GetKeyDown(KeyCode::Alpha1)) return Choose(0);
     if (in::GetKeyDown(KeyCode::Alpha2)) return Choose(1);
     if (in::GetKeyDown(KeyCode::Alpha3)) return Choose(2);
-    if (in::GetKeyDown(KeyCode::UpArrow) || in::GetKeyDown(KeyCode::LeftArrow) ||
-        in::GetGamepadButtonDown(GamepadButton::DPadUp) || in::GetGamepadButtonDown(GamepadButton::DPadLeft) ||
-        in::GetGamepadButtonDown(GamepadButton::LeftShoulder))
-        MoveFocus(-1);
-    if (in::GetKeyDown(KeyCode::DownArrow) || in::GetKeyDown(KeyCode::RightArrow) ||
-        in::GetGamepadButtonDown(GamepadButton::DPadDown) || in::GetGamepadButtonDown(GamepadButton::DPadRight) ||
-        in::GetGamepadButtonDown(GamepadButton::RightShoulder))
-        MoveFocus(1);
-    if (in::GetKeyDown(KeyCode::Return) || in::GetKeyDown(KeyCode::Space) ||
-        in::GetGamepadButtonDown(GamepadButton::A))
-        Choose(focus_);
+    // The shoulders step through the cards (stacked top to bottom) with the stack's focus.
+    const bool up = in::GetGamepadButtonDown(GamepadButton::LeftShoulder);
+    const bool down = in::GetGamepadButtonDown(GamepadButton::RightShoulder);
+    if (!up && !down) return;
+    UIManager* stack = UIManager::Instance();
+    if (auto* focus = stack ? stack->GetComponent<UIFocusNavigator>() : nullptr)
+        focus->Move(up ? engine::Vector2{0, 1} : engine::Vector2{0, -1});
 }
 
 }  // namespace ostra

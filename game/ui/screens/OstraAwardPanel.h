@@ -1,8 +1,9 @@
 #pragma once
 // The award choice ("OstraAwardSelect"): opened paused by the hero's level-up, which passes the
 // drawn award ids to SetItems. One card per offered award (the cards beyond the offer are
-// hidden); a card is chosen by a tap, by the keys 1, 2 and 3, or by moving the focus (arrows,
-// d-pad, shoulders) and pressing Return, Space or the gamepad's A. Each offer is applied once.
+// hidden); a card is chosen by a tap, by the keys 1, 2 and 3, or with the screen stack's focus
+// (UIFocusNavigator: arrows or d-pad, then Return, Space or the gamepad's A), which the
+// shoulders move from card to card here too. Each offer is applied once.
 
 #include "game/hero/IAwardSelectPanel.h"
 #include "game/ui/framework/BaseUI.h"
@@ -31,7 +32,6 @@ public:
     /// then closes this screen; nothing when a newer offer than `offer` replaced this one.
     void FinishChoice(uint64_t offer);
     uint64_t Offer() const { return offer_; }
-    int FocusIndex() const { return focus_; }
     /// The number of cards showing an award.
     int ShownCount() const { return shown_; }
 
@@ -39,13 +39,11 @@ public:
     std::vector<int32_t> ItemIds;
 
 private:
-    void MoveFocus(int step);
     void Choose(int index);
 
     uint64_t offer_ = 0;
     bool chosen_ = false;
     int shown_ = 0;
-    int focus_ = 0;
 };
 
 }  // namespace ostra
