@@ -85,7 +85,9 @@ TEST_F(AwardChoiceTest, EachCardDescribesItsAwardAndGrantsItsValue) {
         EXPECT_EQ(awards->grants.back().id, c.id);
         EXPECT_FLOAT_EQ(awards->grants.back().value, c.granted);
         // The card keeps its weapon between offers, so only weapon awards are checked here.
-        if (c.toWeapon) EXPECT_EQ(awards->grants.back().bullet, Hero().GetBullet(static_cast<BulletType>(5)));
+        if (c.toWeapon) {
+            EXPECT_EQ(awards->grants.back().bullet, Hero().GetBullet(static_cast<BulletType>(5)));
+        }
         EXPECT_FALSE(game->IsGamePause());
         Settle();
         EXPECT_EQ(AwardScreen(), nullptr) << "closed after the choice";
