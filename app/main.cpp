@@ -7,6 +7,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameState.h"
 #include "game/core/LevelManager.h"
+#include "game/persist/DataMng.h"
 
 #include "engine/audio/AudioService.h"
 #include "engine/audio/MixerAudioBackend.h"
@@ -50,6 +51,7 @@ struct Options {
     std::string screenshot;
     int stage = 0;  // 1-based stage number of a battle to enter; 0: none
     bool endless = false;
+    int hero = 0;  // hero kind (1..10) to play the entered battle with; 0: the selected one
 };
 
 bool BattleRequested(const Options& opt) { return opt.stage > 0 || opt.endless; }
@@ -113,6 +115,12 @@ bool EnterBattle(engine::Engine& engine, const Options& opt) {
     if (!game) {
         std::fprintf(stderr, "ostra: the game scene has no GameManager\n");
         return false;
+    }
+    if (opt.hero > 0) {
+        // For this run only: the roster in memory owns and selects the hero; nothing is saved.
+        ostra::RoleSlotData& roster = ostra::DataMng::Instance()->RoleSlotData;
+        roster.selectRoleId = opt.hero;
+        if (roster.PlayerOwn[opt.hero] < 1) roster.PlayerOwn[opt.hero] = 1;
     }
     if (opt.endless)
         game->EnterEndlessGame();
@@ -196,12 +204,16 @@ int main(int argc, char** argv) {
     auto* stage = cli.add_option("--stage", opt.stage, "enter the battle of stage N (1 is the first stage)");
     stage->check(CLI::Range(1, 9999));
     cli.add_flag("--endless", opt.endless, "enter an endless battle")->excludes(stage);
+    cli.add_option("--hero", opt.hero, "play the entered battle with hero kind K (1..10), for this run only")
+        ->check(CLI::Range(1, 10));
     cli.footer(
         "With --stage or --endless the game scene is loaded and the battle entered; on exit one JSON line\n"
         "goes to standard output with what a player would see: mode (\"stage\" or \"endless\"), stage (the\n"
         "battle screen's stage number), wave (endless), battleTime (seconds), state (Waiting, Gaming or\n"
         "Endless), paused, kills, and result (\"success\" or \"failure\") once the battle has finished.\n"
-        "Example: ostra --headless --stage 1 --seconds 30 --seed 1");
+        "With --screenshot the last battle frame is saved as a PNG (720 x 1280, the battle screen over\n"
+        "the battlefield).\n"
+        "Example: ostra --headless --stage 1 --hero 2 --seconds 30 --seed 1 --screenshot battle.png");
     CLI11_PARSE(cli, argc, argv);
 
     if (!opt.assets.empty()) engine::Application::SetAssetsPath(opt.assets);

@@ -39,11 +39,13 @@ std::array<double, PersonalInfo::LineCount> PersonalInfo::Stats(const RoleData& 
 
 std::array<std::string, PersonalInfo::LineCount> PersonalInfo::Lines(
     const RoleData& hero, const std::function<std::string(int)>& format) {
-    // Integers as integers, floats in their shortest form (0.5, 1.25, 3).
+    // Integers as integers, floats in their shortest form (0.5, 1.25, 3); a rate brought back
+    // to zero from below reads 0, not -0.
+    auto of = [](float v) { return ValueText::Of(v + 0.0f); };
     const std::string values[LineCount] = {
-        ValueText::Of(hero.hp),          ValueText::Of(hero.bDamageRate), ValueText::Of(hero.bDurationRate),
-        ValueText::Of(hero.speedRate),   ValueText::Of(hero.bSpeedRate),  ValueText::Of(hero.bTrackCount),
-        ValueText::Of(hero.bCdRate),     ValueText::Of(hero.bScaleRate),  ValueText::Of(hero.appealRadius)};
+        ValueText::Of(hero.hp), of(hero.bDamageRate), of(hero.bDurationRate),
+        of(hero.speedRate),     of(hero.bSpeedRate),  ValueText::Of(hero.bTrackCount),
+        of(hero.bCdRate),       of(hero.bScaleRate),  of(hero.appealRadius)};
     std::array<std::string, LineCount> lines;
     for (int k = 0; k < LineCount; ++k)
         lines[static_cast<size_t>(k)] = ValueText::FormatTolerant(format(k + 1), {values[k]});
