@@ -199,6 +199,13 @@ void RoleData::LevelUp(const RoleLevelUpInfo& next) {
     ids.reserve(offer.size());
     for (const AwardInfo* award : offer)
         if (award) ids.push_back(award->id());
+    // A short offer shows only its cards; with nothing to choose there is no choice to wait for.
+    if (ids.empty()) {
+        OstraDebug::Warning("RoleData.LevelUp: no award can be offered; the battle goes on");
+        if (screens) screens->Close(UIName::OstraAwardSelect);
+        if (game) game->ResumeGame();
+        return;
+    }
     if (auto* panel = dynamic_cast<IAwardSelectPanel*>(screen)) panel->SetItems(ids);
 }
 

@@ -53,8 +53,11 @@ public:
     /// Nothing calls it; answers a kind field that nothing sets.
     virtual int GetMonsterType() { return monsterType_; }
     virtual void FallItem() {}
-    void Spawn() override {}
+    void Spawn() override { ++spawnGeneration_; }
     void Despawn() override;
+    /// Counts the times the monster was handed out by its pool: a weapon that keeps a monster
+    /// across frames compares it to tell a new life of the same object from the one it saw.
+    uint32_t SpawnGeneration() const { return spawnGeneration_; }
 
     void GetHurt(int damage);
     void GetFrozen();
@@ -100,6 +103,7 @@ private:
     float fadeStart_ = -1;      // real time at which the fade began; < 0: none
     float fadeFrom_ = 1;        // alpha when the fade began
     int32_t activeIndex_ = -1;  // place in the manager's active list; -1: not in play
+    uint32_t spawnGeneration_ = 0;
 };
 
 }  // namespace ostra

@@ -33,6 +33,11 @@ int64_t TruncateToInt32(float value) {
 }  // namespace
 
 void RoleSlotData::AddMoney(int add) {
+    GainMoney(add);
+    Save();
+}
+
+void RoleSlotData::GainMoney(int add) {
     const float pickRate = DataMng::Instance()->RoleData.pickRate;
     const int64_t gain = TruncateToInt32((1.0f + pickRate) * static_cast<float>(add));
     // A wrapped total would turn a rich player poor; stay at the 32-bit end instead.
@@ -40,7 +45,6 @@ void RoleSlotData::AddMoney(int add) {
     if (total < kMin) total = kMin;
     if (total > kMax) total = kMax;
     moneyNum = static_cast<int32_t>(total);
-    Save();
 }
 
 void RoleSlotData::SetSelectRole(int Id) {

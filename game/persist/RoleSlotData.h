@@ -30,6 +30,9 @@ public:
     /// Adds a coin amount scaled by the current hero's pickup bonus (truncated toward zero) and
     /// saves. The total stays within 32 bits rather than wrapping.
     void AddMoney(int add);
+    /// AddMoney without the save: for callers that take many amounts in one frame and save the
+    /// record once afterwards (the drops' coins).
+    void GainMoney(int add);
     /// Selects the hero of the next battle and saves; ownership is the caller's concern.
     void SetSelectRole(int Id);
     /// One star more for an owned hero, or ownership at one star; saves. No cap here.

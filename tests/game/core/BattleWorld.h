@@ -130,6 +130,9 @@ protected:
         ASSERT_TRUE(game && level);
         // The stand-in screens answer instead of the scene's own screen stack.
         if (engine::GameObject* ui = engine::GameObject::Find("UIRoot")) ui->SetActive(false);
+        // The stand-in award manager is the one the session finds: the scene's steps aside.
+        sceneAwardManager = engine::GameObject::Find("AwardManager");
+        if (sceneAwardManager) sceneAwardManager->SetActive(false);
         engine::GameObject* parts = engine::GameObject::Create("StandIns");
         role = parts->AddComponent<StandInRoleManager>();
         monsters = parts->AddComponent<StandInMonsterManager>();
@@ -161,6 +164,7 @@ protected:
 
     ostra_test::TempDir dir;
     CallLog calls;
+    engine::Ref<engine::GameObject> sceneAwardManager;
     ostra::GameManager* game = nullptr;
     ostra::LevelManager* level = nullptr;
     StandInRoleManager* role = nullptr;

@@ -63,7 +63,8 @@ TEST_F(GameScene, HoldsTheManagersWiredToEachOther) {
     EXPECT_EQ(game->roleManager->gameObject()->name(), "RoleManager");
     EXPECT_TRUE(game->monsterManager);
     EXPECT_EQ(game->monsterManager.Get(), engine::FindObjectOfType<MonsterManager>());
-    EXPECT_FALSE(game->fallItemManager);
+    ASSERT_TRUE(game->fallItemManager);
+    EXPECT_EQ(game->fallItemManager->gameObject()->name(), "FallItemManager");
 
     EXPECT_TRUE(ObjectPooler::Instance());
     EXPECT_TRUE(engine::FindObjectOfType<OstraGameStart>());

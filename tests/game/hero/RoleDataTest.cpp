@@ -226,6 +226,41 @@ TEST_F(RoleDataTest, ALevelUpWhoseChoiceCannotOpenLeavesTheBattleRunning) {
     EXPECT_EQ(Count("GetRandomAwardInfo 3"), 0) << "nothing is drawn for a screen that is not there";
 }
 
+TEST_F(RoleDataTest, AShortOfferShowsOnlyItsCardsAndAnEmptyOneResumesAtOnce) {
+    UseHeroes({{.id = 1, .bulletType = 4}});
+    UseLevels({{1, 10, 2}});
+    struct Case {
+        const char* what;
+        int firstAward;  // the stand-in draw hands out the records from this id on
+        std::vector<int> shown;
+        bool paused;
+    } cases[] = {
+        {"three", 1, {1, 2, 3}, true},
+        {"two: the table ends after 14", 13, {13, 14}, true},
+        {"none: no choice to wait for", 500, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Enter(RoleType::Warrior);
+        awards->next = c.firstAward;
+        screens->awardPanel->offers.clear();
+        LogCapture log;
+        Hero().AddExp(10);
+        EXPECT_EQ(Hero().level, 2);
+        EXPECT_EQ(game->IsGamePause(), c.paused);
+        EXPECT_EQ(screens->open.count(ostra::UIName::OstraAwardSelect) > 0, c.paused);
+        if (c.shown.empty()) {
+            EXPECT_TRUE(screens->awardPanel->offers.empty());
+            EXPECT_EQ(log.Count(LogLevel::Warning, "no award can be offered"), 1);
+        } else {
+            ASSERT_EQ(screens->awardPanel->offers.size(), 1u);
+            EXPECT_EQ(screens->awardPanel->offers[0], c.shown);
+        }
+        game->ResumeGame();
+        screens->Close(ostra::UIName::OstraAwardSelect);
+    }
+}
+
 TEST_F(RoleDataTest, AfterTheBattleFinishedALevelUpRaisesTheLevelOnly) {
     UseHeroes({{.id = 1, .bulletType = 4}});
     UseLevels({{1, 10, 2}, {2, 30, 3}});

@@ -132,6 +132,8 @@ protected:
         game = ostra::GameManager::Instance();
         level = ostra::LevelManager::Instance();
         ASSERT_TRUE(game && level);
+        // The stand-in award manager is the one the screens find: the scene's steps aside.
+        if (engine::GameObject* real = engine::GameObject::Find("AwardManager")) real->SetActive(false);
         awards = engine::GameObject::Create("Awards")->AddComponent<StandInAwards>();
         Frame();  // the scene's start object opens the front end
         manager = ostra::UIManager::Instance();

@@ -1,0 +1,222 @@
+#include "game/weapons/BulletController.h"
+
+#include "game/core/GameManager.h"
+#include "game/core/ObjectPooler.h"
+#include "game/monsters/MonsterBase.h"
+#include "game/weapons/BulletColliderController.h"
+#include "game/weapons/BulletHelper.h"
+#include "game/weapons/BulletInfo.h"
+#include "game/weapons/BulletObject.h"
+#include "game/weapons/BulletSpawner.h"
+#include "game/weapons/BulletTimerQueue.h"
+#include "game/weapons/BulletTrack.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider2D.h"
+
+#include <cmath>
+
+namespace ostra {
+namespace {
+
+void StayThunk(engine::Component* target, engine::Collider2D* other) {
+    static_cast<BulletController*>(target)->OnBulletStay(other);
+}
+void IgnoreContact(engine::Component*, engine::Collider2D*) {}
+
+/// Truncates toward zero like a cast, without the undefined cases (NaN, out of range).
+int DamageOf(float value) {
+    if (!(value > -2147483648.0f)) return value != value ? 0 : INT32_MIN;
+    if (!(value < 2147483647.0f)) return INT32_MAX;
+    return static_cast<int>(value);
+}
+
+bool GamePaused() {
+    GameManager* game = GameManager::Instance();
+    return game ? game->IsGamePause() : engine::Time::timeScale() == 0;
+}
+
+}  // namespace
+
+void BulletController::Reflect(engine::FieldTable<BulletController>& t) {
+    t.Field("bulletType", &BulletController::bulletType)
+        .Field("colliderEnable", &BulletController::colliderEnable)
+        .Field("colliderController", &BulletController::colliderController);
+}
+
+void BulletController::Awake() {
+    track = GetComponent<BulletTrack>();
+    Connect();
+}
+
+void BulletController::Connect() {
+    if (connected_ || !colliderEnable) return;
+    BulletColliderController* relay = colliderController.Get();
+    if (!relay) relay = gameObject()->GetComponentInChildren<BulletColliderController>(true);
+    if (!relay) return;
+    colliderController = relay;
+    relay->onTriggerStay = ColliderDelegate{this, &StayThunk};
+    relay->onTriggerEnter = ColliderDelegate{this, &IgnoreContact};
+    relay->onTriggerExit = ColliderDelegate{this, &IgnoreContact};
+    connected_ = true;
+}
+
+void BulletController::OnEnable() { JoinBattleStep(BattleStep::Projectiles); }
+
+void BulletController::OnDisable() {
+    LeaveBattleStep();
+    // Put back (or taken out of play some other way): whatever this launch scheduled is void.
+    ++launch_;
+    stopScheduled_ = false;
+}
+
+void BulletController::InitData(BulletType kind) {
+    kind_ = kind;
+    dataEpoch_ = BulletObject::Retired();
+    bulletData = BulletHelper::GetBullet(kind);
+    bulletInfo = BulletHelper::GetBulletInfo(kind);
+    state = BulletUnitState::Idle;
+    duration = 0;
+    ++launch_;
+    stopScheduled_ = false;
+    hurtMonsters.clear();
+    if (!track) track = GetComponent<BulletTrack>();
+    if (BulletTrack* t = track.Get()) {
+        t->InitData(kind);
+        t->StartMove();
+    }
+}
+
+void BulletController::RefreshData() {
+    if (dataEpoch_ == BulletObject::Retired()) return;
+    dataEpoch_ = BulletObject::Retired();
+    bulletData = BulletHelper::GetBullet(kind_);
+    if (!bulletData) state = BulletUnitState::Disabled;
+}
+
+void BulletController::BattleUpdate() {
+    const float dt = engine::Time::deltaTime();
+    RefreshData();
+    if (BulletTrack* t = track.Get()) {
+        t->TrackUpdate(dt);
+        if (!isActiveAndEnabled()) return;  // the track ended the projectile
+    }
+    if (GamePaused()) return;
+    duration += dt;
+    if (bulletData) {
+        const float lifetime = bulletData->FDuration();
+        if (lifetime > 0 && duration >= lifetime) state = BulletUnitState::Disabled;
+    }
+    if (state == BulletUnitState::Disabled && !stopScheduled_) StopBullet();
+
+    const bool unlimited = !bulletData || bulletData->hurtCount <= 0;
+    const bool interval = bulletData && bulletData->hurtType == BulletHurtType::Interval;
+    const float cd = bulletData ? bulletData->hurtCd : 0.0f;
+    for (size_t i = 0; i < hurtMonsters.size();) {
+        HurtEntry& e = hurtMonsters[i];
+        e.seconds += dt;
+        if (unlimited) {
+            const MonsterBase* m = e.monster.Get();
+            if (!m || m->SpawnGeneration() != e.life || (interval && e.seconds >= cd)) {
+                e = hurtMonsters.back();
+                hurtMonsters.pop_back();
+                continue;
+            }
+        }
+        ++i;
+    }
+}
+
+void BulletController::StopBullet() {
+    stopScheduled_ = true;
+    BulletTimerQueue::Instance().Schedule(StopDelay, this, launch_, BulletTimerQueue::StopEvent);
+}
+
+void BulletController::RefreshState() {
+    if (state == BulletUnitState::Disabled && !stopScheduled_) StopBullet();
+}
+
+void BulletController::ScheduleTimer(float delay, int32_t event) {
+    BulletTimerQueue::Instance().Schedule(delay, this, launch_, event);
+}
+
+void BulletController::OnQueuedTimer(uint32_t generation, int32_t event) {
+    if (generation != launch_) return;
+    if (event == BulletTimerQueue::StopEvent) {
+        FinishStop();
+    } else if (BulletTrack* t = track.Get()) {
+        t->OnBulletTimer(event);
+    }
+}
+
+void BulletController::FinishStop() {
+    engine::Ref<BulletController> self = this;
+    if (BulletTrack* t = track.Get()) t->StopMove();
+    if (!self) return;
+    hurtMonsters.clear();
+    // The holder is looked up again: the one of the launch may have gone with its hero.
+    BulletInfo* holder = BulletHelper::GetBulletInfo(kind_);
+    if (holder && holder->spawner) {
+        holder->spawner->Recycle(gameObject());
+    } else if (ObjectPooler* pooler = ObjectPooler::Instance()) {
+        pooler->Despawn(gameObject());
+    } else {
+        gameObject()->SetActive(false);
+    }
+}
+
+BulletController::HurtEntry* BulletController::Find(const MonsterBase* monster) {
+    const uint32_t life = monster->SpawnGeneration();
+    for (HurtEntry& e : hurtMonsters)
+        if (e.monster.Get() == monster && e.life == life) return &e;
+    return nullptr;
+}
+
+void BulletController::OnBulletStay(engine::Collider2D* other) {
+    if (!other) return;
+    engine::GameObject* go = other->gameObject();
+    if (!go || !go->CompareTag("monster")) return;
+    // A "monster" collider without a monster is not a target.
+    if (MonsterBase* monster = go->GetComponent<MonsterBase>()) OnColliderSuccess(monster);
+}
+
+void BulletController::OnColliderSuccess(MonsterBase* monster) {
+    RefreshData();
+    if (!monster || !bulletData) return;
+    const BulletObject& data = *bulletData;
+    if (HurtEntry* e = Find(monster)) {
+        if (data.hurtType == BulletHurtType::Interval) {
+            if (e->seconds >= data.hurtCd) {
+                e->seconds = 0;
+                HurtMonster(monster);
+            }
+        } else {
+            state = BulletUnitState::Disabled;
+        }
+        return;
+    }
+    if (data.hurtCount > 0 && static_cast<int32_t>(hurtMonsters.size()) >= data.hurtCount) return;
+    engine::Ref<MonsterBase> ref = monster;
+    const uint32_t life = monster->SpawnGeneration();
+    engine::Ref<BulletController> self = this;
+    HurtMonster(monster);
+    if (!self) return;
+    hurtMonsters.push_back(HurtEntry{ref, life, 0});
+    if (data.hurtType == BulletHurtType::Once && data.hurtCount > 0 &&
+        static_cast<int32_t>(hurtMonsters.size()) >= data.hurtCount)
+        state = BulletUnitState::Disabled;
+}
+
+void BulletController::HurtMonster(MonsterBase* monster) {
+    RefreshData();
+    if (state != BulletUnitState::Idle || !monster || !bulletData) return;
+    engine::Ref<MonsterBase> ref = monster;
+    const BuffType buff = bulletData->buffType;
+    const float buffValue = bulletData->FBuffValue();
+    monster->GetHurt(DamageOf(bulletData->FDamage()));
+    monster = ref.Get();
+    if (buff != BuffType::None && monster && !monster->bDeath) monster->AddBuff(buff, buffValue);
+}
+
+}  // namespace ostra

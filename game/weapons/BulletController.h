@@ -1,0 +1,115 @@
+#pragma once
+// A projectile's rules: launch, lifetime, the hit rules on the monsters it touches and the way
+// back to the pool. It is the projectile's one member of the battle frame (Projectiles step) and
+// steps its track there too.
+//
+// The stop: a used-up projectile keeps moving but hurts nothing for 0.2 s of real time, then
+// stops and goes back to the pool. The delay goes through one ordered queue for every projectile
+// (BulletTimerQueue) with the launch generation it was scheduled in: a projectile destroyed,
+// put back or launched again in between is not touched. At stop time the firing holder is looked
+// up again from the hero, so a holder that went with its hero is never reached; without one the
+// projectile goes straight back to the pool.
+//
+// The hit bookkeeping holds one entry per monster counted, keyed by the monster and its life
+// (MonsterBase::SpawnGeneration), so a monster taken again from its pool is a new monster.
+// Entries that can no longer change an answer are dropped as the frame passes (an Interval
+// projectile without a monster limit forgets a monster once its hurtCd has passed, as touching
+// it again then hurts it at once either way; a projectile without a limit forgets monsters that
+// died), so it does not grow with every monster ever touched.
+
+#include "game/core/BattleUpdater.h"
+#include "game/data/BulletType.h"
+#include "game/weapons/BulletDefines.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+class Collider2D;
+}
+
+namespace ostra {
+
+class BulletColliderController;
+class BulletInfo;
+class BulletObject;
+class BulletTrack;
+class MonsterBase;
+
+class BulletController : public engine::Component, public BattleUpdater {
+    OSTRA_COMPONENT(BulletController, engine::Component)
+public:
+    /// Seconds of real time between being used up and going back to the pool.
+    static constexpr float StopDelay = 0.2f;
+
+    /// One counted monster: which life of it, and seconds since it was last hurt.
+    struct HurtEntry {
+        engine::Ref<MonsterBase> monster;
+        uint32_t life = 0;
+        float seconds = 0;
+    };
+
+    BulletType bulletType = BulletType::Point;
+    BulletUnitState state = BulletUnitState::Idle;
+    bool colliderEnable = true;
+    engine::Ref<BulletColliderController> colliderController;
+    engine::Ref<BulletTrack> track;
+    BulletObject* bulletData = nullptr;
+    /// The holder at launch; only compared, never followed (it may go with its hero).
+    const BulletInfo* bulletInfo = nullptr;
+    std::vector<HurtEntry> hurtMonsters;
+    float hurtCd = 0;
+    /// Seconds since launch, for the lifetime rule.
+    float duration = 0;
+
+    virtual void InitData(BulletType kind);
+    virtual void Move() {}
+    virtual void OnColliderSuccess(MonsterBase* monster);
+
+    bool CheckHurt() const { return state == BulletUnitState::Idle; }
+    void RefreshState();
+    void SetDisabled() { state = BulletUnitState::Disabled; }
+    /// Schedules the 0.2 s stop of this launch (once per launch).
+    void StopBullet();
+    /// Hurts the monster and puts the weapon's effect on it (only while Idle).
+    void HurtMonster(MonsterBase* monster);
+
+    /// Asks for the track's OnBulletTimer(event) after `delay` seconds of real time, unless
+    /// this launch ends first.
+    void ScheduleTimer(float delay, int32_t event);
+    /// Counts launches; a scheduled stop or timer of another launch does nothing.
+    uint32_t LaunchGeneration() const { return launch_; }
+    /// True once the stop of this launch is scheduled.
+    bool StopScheduled() const { return stopScheduled_; }
+    /// The scheduled stop is due: stop the track, put the object back, forget the monsters.
+    void FinishStop();
+    /// A queued timer of this launch is due.
+    void OnQueuedTimer(uint32_t generation, int32_t event);
+
+    /// The contact relay's stay report.
+    void OnBulletStay(engine::Collider2D* other);
+
+    static void Reflect(engine::FieldTable<BulletController>& t);
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void BattleUpdate() override;
+
+private:
+    /// Looks bulletData up again when stat records were dropped since it was taken; a weapon
+    /// no longer carried uses its projectile up.
+    void RefreshData();
+    /// The entry of this life of `monster`, or null.
+    HurtEntry* Find(const MonsterBase* monster);
+    void Connect();
+    BulletType kind_ = BulletType::Point;  // the kind of the current launch
+    uint32_t launch_ = 0;
+    uint32_t dataEpoch_ = 0;
+    bool stopScheduled_ = false;
+    bool connected_ = false;
+};
+
+}  // namespace ostra

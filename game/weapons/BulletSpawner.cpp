@@ -1,0 +1,148 @@
+#include "game/weapons/BulletSpawner.h"
+
+#include "game/base/OstraDebug.h"
+#include "game/core/GameManager.h"
+#include "game/core/IMonsterManager.h"
+#include "game/core/ObjectPooler.h"
+#include "game/framework/AudioMng.h"
+#include "game/framework/OrvResManager.h"
+#include "game/hero/IMonsterFinder.h"
+#include "game/weapons/BulletController.h"
+#include "game/weapons/BulletHelper.h"
+#include "game/weapons/BulletObject.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+
+namespace ostra {
+
+BulletSpawner::BulletSpawner(BulletType kind) : bulletType(kind) {}
+
+BulletSpawner::~BulletSpawner() = default;
+
+BulletObject* BulletSpawner::BulletData() const { return BulletHelper::GetBullet(bulletType); }
+
+std::string BulletSpawner::TemplatePath() const { return "Prefab/Bullet/" + ToString(bulletType); }
+
+void BulletSpawner::Prepare() { LoadProjectileTemplate(); }
+
+void BulletSpawner::LoadProjectileTemplate() {
+    const std::string path = TemplatePath();
+    OrvResManager* res = OrvResManager::Instance();
+    engine::GameObject* loaded = res ? res->LoadTemplate(path) : nullptr;
+    projectileTemplate = loaded;
+    if (!loaded) OstraDebug::Error("加载子弹资源失败" + path);
+}
+
+bool BulletSpawner::CheckSpawn() { return true; }
+
+void BulletSpawner::StartSpawn() {
+    if (!CheckSpawn()) return;
+    BulletObject* data = BulletData();
+    if (!data) return;
+    const int32_t count = data->FTrackCount();
+    for (int32_t i = 0; i < count; ++i) StartSpawnOne();
+}
+
+void BulletSpawner::StartSpawnOne() {
+    BulletObject* data = BulletData();
+    const float window = data ? data->spawnOnceTime : 0.0f;
+    createInfos.emplace_back(engine::Random::Range(0.0f, window));
+}
+
+void BulletSpawner::Tick() {
+    if (isPause) return;
+    const float interval = GetIntervalTime();
+    if (!(interval > 0)) return;
+    const float dt = engine::Time::deltaTime();
+    time += dt;
+    if (time >= interval) {
+        StartSpawn();
+        time = 0;
+    }
+    for (int i = static_cast<int>(createInfos.size()) - 1; i >= 0; --i) {
+        // A projectile's preparation may run game code; read the list again each turn.
+        if (i >= static_cast<int>(createInfos.size())) continue;
+        BulletCreateInfo& pending = createInfos[static_cast<size_t>(i)];
+        pending.passTime += dt;
+        if (!pending.CheckCreate()) continue;
+        const int n = static_cast<int>(createInfos.size());
+        createInfos.erase(createInfos.begin() + i);
+        SpawnOneGo(n - i);
+    }
+}
+
+ObjectPool* BulletSpawner::Pool() {
+    ObjectPooler* pooler = ObjectPooler::Instance();
+    if (!pooler) return nullptr;
+    engine::GameObject* tmpl = projectileTemplate.Get();
+    if (!tmpl) return nullptr;
+    if (pooler_.Get() != pooler || !pool_) {
+        pooler_ = pooler;
+        pool_ = pooler->CreateObjectPool(tmpl, 25);
+    }
+    return pool_;
+}
+
+engine::GameObject* BulletSpawner::SpawnOneGo(int spawnIndex) {
+    if (!projectileTemplate) return nullptr;
+    ObjectPool* pool = Pool();
+    ObjectPooler* pooler = pooler_.Get();
+    if (!pool || !pooler) return nullptr;
+    PooledObjectContainer* container = pooler->FindFreePoolItem(*pool);
+    if (container) {
+        pool->Recycles += 1;
+    } else if (pool->ShouldExpand) {
+        container = pooler->CreatePooledObject(*pool);
+        if (!container) return nullptr;
+        pool->Expands += 1;
+    } else {
+        return nullptr;
+    }
+    container->Spawns += 1;
+    ObjectPooler::RecycleItem(*container, engine::Vector3{}, engine::Quaternion::identity());
+    engine::GameObject* go = container->Object.Get();
+    if (!go) return nullptr;
+    engine::Ref<engine::GameObject> keep = go;
+    OnSpawnOne(go, spawnIndex);
+    go = keep.Get();
+    if (!go) return nullptr;
+    if (BulletController* controller = go->GetComponent<BulletController>()) controller->InitData(bulletType);
+    return keep.Get();
+}
+
+void BulletSpawner::OnSpawnOne(engine::GameObject*, int) {}
+
+void BulletSpawner::Pause() { isPause = true; }
+
+void BulletSpawner::Resume() { isPause = false; }
+
+void BulletSpawner::Recycle(engine::GameObject* go) {
+    if (!go) return;
+    if (ObjectPooler* pooler = ObjectPooler::Instance()) pooler->Despawn(go);
+}
+
+float BulletSpawner::GetIntervalTime() {
+    BulletObject* data = BulletData();
+    return data ? data->FCd() : 0.0f;
+}
+
+const std::vector<engine::GameObject*>& BulletSpawner::NearestMonsters(engine::Vector3 position, int count) {
+    nearest_.clear();
+    GameManager* game = GameManager::Instance();
+    IMonsterManager* manager = game ? game->monsterManager.Get() : nullptr;
+    auto* finder = dynamic_cast<IMonsterFinder*>(manager);
+    if (finder && count > 0) finder->FindNearestMosnter(position, count, nearest_);
+    return nearest_;
+}
+
+const std::vector<engine::GameObject*>& BulletSpawner::NearestMonstersToHero(int count) {
+    return NearestMonsters(BulletHelper::RolePosition(), count);
+}
+
+void BulletSpawner::PlaySound(const char* name) {
+    if (AudioMng* audio = AudioMng::Instance()) audio->PlaySound(name);
+}
+
+}  // namespace ostra

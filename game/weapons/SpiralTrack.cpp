@@ -1,0 +1,41 @@
+#include "game/weapons/SpiralTrack.h"
+
+#include "game/weapons/BulletHelper.h"
+#include "game/weapons/BulletObject.h"
+#include "game/weapons/PointTrack.h"
+
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+#include <cmath>
+
+namespace ostra {
+
+void SpiralTrack::Reflect(engine::FieldTable<SpiralTrack>& t) {
+    t.Field("alpha", &SpiralTrack::alpha).Field("beta", &SpiralTrack::beta);
+}
+
+void SpiralTrack::StartMove() {
+    BulletTrack::StartMove();
+    transform()->SetPosition(BulletHelper::CenterPosition());
+    dir = PointTrack::RandomDir();
+}
+
+void SpiralTrack::StopMove() {
+    BulletTrack::StopMove();
+    time = 0;
+    r = 0;
+}
+
+void SpiralTrack::Move() {
+    const float dt = engine::Time::deltaTime();
+    time += dt * (bulletData ? bulletData->speed : 0.0f);
+    r = alpha + time * beta;
+    const float step = dt * ReferenceFps;  // 1 at 60 frames a second
+    engine::Vector3 p = transform()->position();
+    p.x += r * std::cos(time) / 300.0f * step;
+    p.y += r * std::sin(time) / 300.0f * step;
+    transform()->SetPosition(p);
+}
+
+}  // namespace ostra
