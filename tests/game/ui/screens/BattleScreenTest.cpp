@@ -244,3 +244,42 @@ TEST_F(BattleScreenTest, StatPanelsFillTheWidgetsTheyHave) {
 }
 
 }  // namespace
+
+namespace {
+
+// The battle screen's joystick widget steers the hero: a touch or mouse drag anywhere on the
+// lower screen, the keys, and the gamepad stick, each the same way.
+TEST_F(BattleScreenTest, TheScreensJoystickKeysAndStickEachWalkTheHeroTheSameWay) {
+    ASSERT_NE(EnterStage(), nullptr);
+    auto walked = [&](const std::function<void()>& start, const std::function<void()>& stop) {
+        const engine::Vector3 from = game->GetPlayerPos();
+        start();
+        Frames(30);
+        stop();
+        Frames(2);
+        const engine::Vector3 to = game->GetPlayerPos();
+        return engine::Vector2{to.x - from.x, to.y - from.y};
+    };
+    const engine::Vector2 drag = walked(
+        [&] {
+            input->PointerDown({360, 300});
+            Frame();
+            input->PointerMove({330, 300});
+            Frame();
+            input->PointerMove({300, 300});  // left
+        },
+        [&] { input->PointerUp({300, 300}); });
+    const engine::Vector2 keys = walked([&] { input->Press(engine::KeyCode::A); },
+                                        [&] { input->Release(engine::KeyCode::A); });
+    const engine::Vector2 stick = walked(
+        [&] { input->Next([](engine::InputFeed& f) { f.GamepadAxisValue(engine::GamepadAxis::LeftX, -1); }); },
+        [&] { input->Next([](engine::InputFeed& f) { f.GamepadAxisValue(engine::GamepadAxis::LeftX, 0); }); });
+    for (const auto& [what, d] : {std::pair{"drag", drag}, std::pair{"keys", keys}, std::pair{"stick", stick}}) {
+        EXPECT_LT(d.x, -0.5f) << what << " walks left";
+        EXPECT_NEAR(d.y, 0, 0.05f) << what;
+    }
+    EXPECT_NEAR(drag.x, keys.x, 0.1f) << "a full joystick deflection walks as fast as a key";
+    EXPECT_NEAR(stick.x, keys.x, 0.1f);
+}
+
+}  // namespace
