@@ -145,6 +145,12 @@ TEST_F(AwardChoiceTest, ATapChoosesWhileTheGameIsPaused) {
     ASSERT_EQ(awards->grants.size(), 1u);
     EXPECT_EQ(awards->grants[0].id, 2);
     EXPECT_FALSE(game->IsGamePause()) << "resumed before the close animation ends";
+    const float t = level->LevelRunTime;
+    Frame();
+    EXPECT_NE(AwardScreen(), nullptr) << "still fading out";
+    EXPECT_GT(level->LevelRunTime, t) << "the battle runs under it";
+    Frames(20);
+    EXPECT_EQ(AwardScreen(), nullptr);
 }
 
 TEST_F(AwardChoiceTest, CardsBeyondTheOfferAreHiddenAndAnEmptyOfferResumes) {
