@@ -64,6 +64,41 @@ for i, (zh, en) in enumerate(STAT_LINES, start=1):
     text(i, zh, en)
 text(TXT_DRAW_WON, "恭喜获得英雄：{0}！", "New hero: {0}!")
 
+# The front end's labels and tips (the screens name these ids; the Chinese column is also the
+# text their templates carry). Ids 3001 and up.
+FRONT_TEXTS = {
+    3001: ("开始游戏", "Start"),
+    3002: ("无尽模式", "Endless"),
+    3003: ("英雄", "Heroes"),
+    3004: ("关卡", "Stages"),
+    3006: ("选择关卡", "Stages"),
+    3007: ("英雄商店", "Hero Shop"),
+    3008: ("抽取英雄 500", "Draw hero 500"),
+    3009: ("设置", "Settings"),
+    3010: ("音效", "Sound"),
+    3011: ("音乐", "Music"),
+    3012: ("震动", "Vibration"),
+    3013: ("语言", "Language"),
+    3014: ("继续游戏", "Resume"),
+    3015: ("退出战斗", "Quit battle"),
+    3016: ("胜利", "Victory"),
+    3017: ("失败", "Defeat"),
+    3018: ("下一关", "Next stage"),
+    3019: ("再来一次", "Try again"),
+    3020: ("主菜单", "Main menu"),
+    3021: ("击杀", "Kills"),
+    3022: ("存活时间", "Time"),
+    3023: ("{0}分{1}秒", "{0}m {1}s"),
+    3024: ("{1}秒", "{1}s"),
+    3025: ("金币不足", "Not enough coins"),
+    3026: ("已经没有可以抽的了", "Nothing left to draw"),
+    3027: ("请先通过之前的关卡", "Clear the stage before first"),
+    3028: ("通关第十关解锁无尽模式！", "Clear stage 10 to unlock endless mode!"),
+    3029: ("中文", "English"),
+}
+for tid, (zh, en) in FRONT_TEXTS.items():
+    text(tid, zh, en)
+
 # ---------------------------------------------------------------------------------------------
 # Weapons (BulletTemplate). Knobs: every number in the rows below.
 # name text id = 100 + weapon id (1100 for the monster projectile).
@@ -139,7 +174,28 @@ STAR_BONUS = {
 STAR_EMPHASIS = 1.5
 
 
+# English hero names and descriptions for the shop (text ids 2000 + kind and 2100 + kind; the
+# Chinese column repeats the hero record's name and desc).
+HERO_ENGLISH = {
+    1: ("Warrior", "A battle-hardened warrior whose sword cuts through the crowd. Talent: +25% experience."),
+    2: ("Mage", "Hurls fireballs: slow to cast but devastating. Talent: +50% damage, +50% area, 20% longer cooldown."),
+    3: ("Frost King", "Shoots frost rays that freeze enemies. Talent: +50% freeze effect."),
+    4: ("Alchemist", "Spreads poison clouds around himself. Talent: +20% poison area."),
+    5: ("Captain", "Calls shell blasts all around. Talent: +50% coins."),
+    6: ("Archer", "A nimble shooter raining arrows ahead. Talent: +20% arrow speed, 20% longer cooldown."),
+    7: ("Black Wizard", "Shadows lash out at enemies in an instant. Talent: much faster shadows."),
+    8: ("Fear Lord", "Wrapped in a vortex of fear that torments all who come near. Talent: +50% vortex area."),
+    9: ("Thunder Envoy", "Lightning leaps from enemy to enemy. Talent: +50% lightning damage, 20% longer cooldown."),
+    10: ("Devil Mask", "Devil fire circles around him. Talent: +50% fire spin speed."),
+}
+TXT_HERO_NAME = 2000
+TXT_HERO_DESC = 2100
+
+
 def build_roles():
+    for kind, (en_name, en_desc) in HERO_ENGLISH.items():
+        text(TXT_HERO_NAME + kind, HEROES[kind][0], en_name)
+        text(TXT_HERO_DESC + kind, HEROES[kind][1], en_desc)
     rows = []
     for kind in sorted(HEROES):
         zh, desc, hp, df, speed, rec, pick, weapon, _ = HEROES[kind]

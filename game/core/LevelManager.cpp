@@ -175,7 +175,10 @@ void LevelManager::LevelFinish(bool bSuccess) {
     bLevelFinish = true;
     bLevelSuccess = bSuccess;
     if (bSuccess) {
-        DataMng::Instance()->RoleSlotData.CurLevelId += 1;
+        // Saved at once, as every change of the progress is: a quit after the win keeps it.
+        RoleSlotData& progress = DataMng::Instance()->RoleSlotData;
+        progress.CurLevelId += 1;
+        progress.Save();
         OpenScreen(UIName::OstraLevelSuccessUI);
     } else {
         OpenScreen(UIName::OstraLevelFailUI);

@@ -4,13 +4,14 @@
 // weapon; own-weapon awards (ids from 1000) improve a weapon the hero carries and are offered
 // only while it carries one of the award's weapons. Every award may be taken maxGetNum + 1 times
 // per battle. One per game scene, found through IAwardManager::Instance(); the hero's level-up
-// reaches the draw through IAwardDraw.
+// reaches the draw through IAwardDraw, the award choice screen the grant through IAwardGrant.
 //
 // Beyond the draw as first designed: an empty pool falls back to the other one, and when fewer
 // awards can be offered than asked for, the offer is shorter (possibly empty) instead of failing.
 
 #include "game/core/IAwardManager.h"
 #include "game/hero/IAwardDraw.h"
+#include "game/hero/IAwardGrant.h"
 
 #include <cstdint>
 #include <map>
@@ -22,7 +23,7 @@ class AwardInfo;
 class AwardTemplate;
 class IBulletObject;
 
-class AwardManager : public IAwardManager, public IAwardDraw {
+class AwardManager : public IAwardManager, public IAwardDraw, public IAwardGrant {
     OSTRA_COMPONENT(AwardManager, IAwardManager)
 public:
     /// The scene's award manager, set when it is created; null when there is none.
@@ -48,7 +49,7 @@ public:
     /// Applies award `Id` with `AwardValue` (to `bullet` for an own-weapon award) and counts it.
     /// An own-weapon award without a weapon has no effect but is counted (logged); the weapon
     /// award without a hero object does nothing and is not counted (logged).
-    void RoleObtainAward(int Id, float AwardValue, IBulletObject* bullet);
+    void RoleObtainAward(int Id, float AwardValue, IBulletObject* bullet) override;
     /// Refills both pools from the counts, the weapons carried and the roster.
     void UpdateAwardPool();
     /// The general-award condition: a weapon award only for a weapon that some owned hero

@@ -56,4 +56,30 @@ float BulletObject::FDuration() const { return duration * ((1 + Hero().bDuration
 float BulletObject::FDamage() const { return damage * ((1 + Hero().bDamageRate) + damageRate); }
 float BulletObject::FBuffValue() const { return buffValue * ((1 + Hero().bBuffRate) + buffRate); }
 
+namespace {
+
+template <class Self>
+auto* IntField(Self& self, std::string_view field) {
+    if (field == "trackCount") return &self.trackCount;
+    if (field == "hurtCount") return &self.hurtCount;
+    if (field == "trackCountAdd") return &self.trackCountAdd;
+    return static_cast<decltype(&self.trackCount)>(nullptr);
+}
+
+}  // namespace
+
+bool BulletObject::GetIntField(std::string_view field, int& value) const {
+    const int32_t* f = IntField(*this, field);
+    if (!f) return false;
+    value = *f;
+    return true;
+}
+
+bool BulletObject::SetIntField(std::string_view field, int value) {
+    int32_t* f = IntField(*this, field);
+    if (!f) return false;
+    *f = value;
+    return true;
+}
+
 }  // namespace ostra

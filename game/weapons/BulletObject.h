@@ -75,6 +75,9 @@ public:
     void AddScaleRate(float value) override { scaleRate += value; }
     void AddBuffRate(float value) override { buffRate += value; }
     void AddHurtCount(int value) { hurtCount += value; }
+    /// trackCount, hurtCount and trackCountAdd by name (the battle screen's test inputs).
+    bool GetIntField(std::string_view field, int& value) const override;
+    bool SetIntField(std::string_view field, int value) override;
 
 private:
     static inline uint32_t retired_ = 0;

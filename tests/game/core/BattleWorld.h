@@ -128,6 +128,8 @@ protected:
         game = ostra::GameManager::Instance();
         level = ostra::LevelManager::Instance();
         ASSERT_TRUE(game && level);
+        // The stand-in screens answer instead of the scene's own screen stack.
+        if (engine::GameObject* ui = engine::GameObject::Find("UIRoot")) ui->SetActive(false);
         // The stand-in award manager is the one the session finds: the scene's steps aside.
         sceneAwardManager = engine::GameObject::Find("AwardManager");
         if (sceneAwardManager) sceneAwardManager->SetActive(false);

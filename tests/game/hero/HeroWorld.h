@@ -204,6 +204,8 @@ protected:
         ASSERT_TRUE(roles) << "the game scene wires its hero loader";
         // The hero on its own: no crowd from the scene's monster manager touches it.
         game->monsterManager = nullptr;
+        // The stand-in screens answer instead of the scene's own screen stack.
+        if (engine::GameObject* ui = engine::GameObject::Find("UIRoot")) ui->SetActive(false);
         // The stand-in draw is the one the level-up finds: the scene's award manager steps aside.
         if (engine::GameObject* real = engine::GameObject::Find("AwardManager")) real->SetActive(false);
         engine::GameObject* parts = engine::GameObject::Create("StandIns");

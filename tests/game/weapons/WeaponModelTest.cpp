@@ -126,6 +126,32 @@ TEST_F(WeaponWorld, BaseValuesComeFromTheWeaponRecord) {
     EXPECT_EQ(Hero().GetBullet(BulletType::Fireball), nullptr);
 }
 
+TEST_F(WeaponWorld, IntegerStatsAreReachedByTheirRecordNames) {
+    UseWeapons({{.id = 1, .trackCount = 5, .hurtCount = 6}});
+    EnterWith(RoleType::Warrior, true);
+    BulletObject w(BulletType::Point);
+    const struct {
+        const char* name;
+        int32_t BulletObject::*field;
+        int base;
+    } cases[] = {{"trackCount", &BulletObject::trackCount, 5},
+                 {"hurtCount", &BulletObject::hurtCount, 6},
+                 {"trackCountAdd", &BulletObject::trackCountAdd, 0}};
+    for (const auto& c : cases) {
+        int v = -1;
+        ASSERT_TRUE(w.GetIntField(c.name, v)) << c.name;
+        EXPECT_EQ(v, c.base) << c.name;
+        EXPECT_TRUE(w.SetIntField(c.name, 42)) << c.name;
+        EXPECT_EQ(w.*c.field, 42) << c.name;
+    }
+    int v = -1;
+    for (const char* other : {"damage", "type", "", "TrackCount"}) {
+        EXPECT_FALSE(w.GetIntField(other, v)) << other << ": not an integer stat";
+        EXPECT_FALSE(w.SetIntField(other, 1)) << other;
+    }
+    EXPECT_EQ(v, -1);
+}
+
 TEST_F(WeaponWorld, TheRegisteredModelKnowsWhichKindsFire) {
     EXPECT_EQ(IBulletFactory::Current(), &BulletWeaponModel::Shared());
     const BulletType mine[] = {BulletType::Point,      BulletType::ForwardPoint, BulletType::Spiral,
