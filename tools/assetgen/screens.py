@@ -76,7 +76,7 @@ def button(name, r, sprite, caption=None, tid=0, size=40, color=INK, back=False,
 def screen(name, component, children, fields=None):
     comp = {"type": component, **(fields or {})}
     return {"name": name,
-            "components": [stretch(), {"type": "Canvas"}, comp,
+            "components": [stretch(), {"type": "Canvas"}, {"type": "CanvasGroup"}, comp,
                            {"type": "Animator", "runtimeAnimatorController": "UI/ScreenPop"}],
             "children": children}
 
@@ -146,8 +146,8 @@ def stage_item(component):
                 active=False)
 
 
-def header(title, tid, back_name):
-    return [label("Title", title, tid, 52, rect((0.5, 1), (0, -84), (440, 84)), GOLD),
+def header(title, tid, back_name, x=0, width=440):
+    return [label("Title", title, tid, 52, rect((0.5, 1), (x, -84), (width, 84)), GOLD, best=30),
             button(back_name, rect((0, 1), (74, -84), (96, 96)), "Textures/Front/ButtonBack", back=True)]
 
 
@@ -198,7 +198,7 @@ def role_item():
             "children": [
                 node("Portrait", [rect((0, 0), (88, 90), (144, 144)), image("Textures/Role_ShowA/Warrior", aspect=True)]),
                 label("Name", "", 0, 28, rect((0, 0), (245, 146), (146, 38)), GOLD, best=16),
-                label("Desc", "", 0, 17, rect((0, 0), (245, 92), (146, 70)), CREAM, best=10),
+                label("Desc", "", 0, 16, rect((0, 0), (245, 90), (150, 74)), CREAM, best=8),
                 *stars,
                 node("LockPanel", [stretch(), image(color=[0.05, 0.04, 0.1, 0.62])],
                      [node("Lock", [rect((0, 0), (88, 90), (72, 80)), image("Textures/Front/Lock")])]),
@@ -209,7 +209,7 @@ def role_item():
 
 
 def role_shop():
-    children = [backdrop([0.1, 0.09, 0.2, 1])] + header("英雄商店", 3007, "CloseBtn") + [
+    children = [backdrop([0.1, 0.09, 0.2, 1])] + header("英雄商店", 3007, "CloseBtn", -50, 300) + [
         money((-130, -84)),
         node("RoleList", [rect((0.5, 1), (0, -140), (676, 948), (0.5, 1)),
                           {"type": "GridLayoutGroup", "cellSize": [330, 180], "spacing": [16, 12],

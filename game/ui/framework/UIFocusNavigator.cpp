@@ -9,7 +9,6 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
-#include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/IPointerClickHandler.h"
@@ -30,7 +29,8 @@ using engine::KeyCode;
 void UIFocusNavigator::Reflect(engine::FieldTable<UIFocusNavigator>& t) {
     t.Field("steerScreens", &UIFocusNavigator::steerScreens)
         .Field("frameMargin", &UIFocusNavigator::frameMargin)
-        .Field("frameSprite", &UIFocusNavigator::frameSprite);
+        .Field("frameWidth", &UIFocusNavigator::frameWidth)
+        .Field("frameColor", &UIFocusNavigator::frameColor);
 }
 
 void UIFocusNavigator::OnDestroy() {
@@ -76,10 +76,19 @@ engine::Vector2 UIFocusNavigator::Center(const engine::Button* button) {
 
 engine::GameObject* UIFocusNavigator::FocusFrame() {
     if (!frame_) {
+        // Four solid bars rather than a stretched picture: the same line width on any button.
         engine::GameObject* go = engine::GameObject::Create("FocusFrame", transform());
-        auto* image = go->AddComponent<engine::Image>();
-        image->sprite = engine::Sprite::Find(frameSprite);
-        image->raycastTarget = false;
+        const engine::Vector2 mins[4] = {{0, 0}, {0, 1}, {0, 0}, {1, 0}};
+        const engine::Vector2 maxs[4] = {{1, 0}, {1, 1}, {0, 1}, {1, 1}};
+        for (int i = 0; i < 4; ++i) {
+            engine::GameObject* bar = engine::GameObject::Create("Bar", go->transform());
+            auto* rect = engine::RectTransform::Of(bar);
+            rect->SetAnchors(mins[i], maxs[i]);
+            rect->SetSizeDelta(i < 2 ? engine::Vector2{0, frameWidth} : engine::Vector2{frameWidth, 0});
+            auto* image = bar->AddComponent<engine::Image>();
+            image->color = frameColor;
+            image->raycastTarget = false;
+        }
         go->SetActive(false);
         frame_ = go;
     }

@@ -25,8 +25,8 @@ namespace ostra {
 
 namespace {
 
-void Play(const char* sound) {
-    if (AudioMng* audio = AudioMng::Instance()) audio->PlaySound(sound);
+void Play(const char* sound, float exclusiveTime = 0.02f) {
+    if (AudioMng* audio = AudioMng::Instance()) audio->PlaySound(sound, exclusiveTime);
 }
 
 }  // namespace
@@ -150,7 +150,8 @@ void OstraRoleShop::SetAnimTar(int index) {
         if (OstraRoleItem* item = _rollRoleItems[static_cast<size_t>(index)].Get()) item->SetAnimTar(true);
     if (index != _lastRollIndex) {
         _lastRollIndex = index;
-        Play("ui_open");
+        // Every step is heard, also two within the sound's usual exclusive time (a slow frame).
+        Play("ui_open", 0);
     }
 }
 
@@ -199,7 +200,7 @@ void OstraRoleShop::FinishRoll() {
     } else {
         for (const auto& ref : _rollRoleItems)
             if (OstraRoleItem* item = ref.Get()) item->SetAnimTar(false);
-        Play("ui_open");  // the highlight moved onto the drawn hero's card all the same
+        Play("ui_open", 0);  // the highlight moved onto the drawn hero's card all the same
         _lastRollIndex = -1;
     }
 }
