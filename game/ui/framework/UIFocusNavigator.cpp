@@ -179,7 +179,11 @@ void UIFocusNavigator::Update() {
     using engine::Input::GetGamepadAxis;
     using engine::Input::GetGamepadButtonDown;
     using engine::Input::GetKeyDown;
-    if (!engine::Input::pointerEvents().empty()) keyMode_ = false;
+    // A tap or a click means pointer play: the frame goes until the next key.
+    if (!engine::Input::pointerEvents().empty()) {
+        keyMode_ = false;
+        if (focused_) SetFocus(nullptr);
+    }
 
     // The stick acts once per push past half way, and again only after it came back.
     const float sx = GetGamepadAxis(GamepadAxis::LeftX), sy = -GetGamepadAxis(GamepadAxis::LeftY);
@@ -189,7 +193,7 @@ void UIFocusNavigator::Update() {
     } else if (!stickHeld_ && (std::fabs(sx) > 0.5f || std::fabs(sy) > 0.5f)) {
         stickHeld_ = true;
         stick = std::fabs(sx) > std::fabs(sy) ? engine::Vector2{sx > 0 ? 1.0f : -1.0f, 0}
-                                               : engine::Vector2{0, sy > 0 ? 1.0f : -1.0f};
+                                              : engine::Vector2{0, sy > 0 ? 1.0f : -1.0f};
     }
     engine::Vector2 dir{};
     if (GetKeyDown(KeyCode::UpArrow) || GetGamepadButtonDown(GamepadButton::DPadUp)) dir = {0, 1};
@@ -197,8 +201,8 @@ void UIFocusNavigator::Update() {
     if (GetKeyDown(KeyCode::LeftArrow) || GetGamepadButtonDown(GamepadButton::DPadLeft)) dir = {-1, 0};
     if (GetKeyDown(KeyCode::RightArrow) || GetGamepadButtonDown(GamepadButton::DPadRight)) dir = {1, 0};
     if (dir.x == 0 && dir.y == 0) dir = stick;
-    const bool submit = GetKeyDown(KeyCode::Return) || GetKeyDown(KeyCode::Space) ||
-                        GetGamepadButtonDown(GamepadButton::A);
+    const bool submit =
+        GetKeyDown(KeyCode::Return) || GetKeyDown(KeyCode::Space) || GetGamepadButtonDown(GamepadButton::A);
     const bool back = GetKeyDown(KeyCode::Escape) || GetGamepadButtonDown(GamepadButton::B) ||
                       GetGamepadButtonDown(GamepadButton::Start);
     const bool moved = dir.x != 0 || dir.y != 0;
@@ -216,8 +220,8 @@ void UIFocusNavigator::Update() {
     if (!moved && !submit && !back && same && (!focused_ || focused_->IsUsable())) return;
 
     BaseUI* screen = TopScreen();
-    const bool steering = screen && std::find(steerScreens.begin(), steerScreens.end(), screen->uiName) !=
-                                        steerScreens.end();
+    const bool steering =
+        screen && std::find(steerScreens.begin(), steerScreens.end(), screen->uiName) != steerScreens.end();
     if (back) {
         keyMode_ = true;
         Back();

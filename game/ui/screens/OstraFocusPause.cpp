@@ -29,8 +29,8 @@ bool OstraFocusPause::PauseBattle() {
     if (!game || !game->IsGameRunning() || game->IsGamePause()) return false;
     // A pausing screen still fading out (the pause menu's return resumes first) keeps its say.
     if (IScreenStack* screens = IScreenStack::Instance())
-        for (const char* name : {UIName::OstraSettingsUI, UIName::OstraAwardSelect, UIName::OstraLevelSuccessUI,
-                                 UIName::OstraLevelFailUI})
+        for (const char* name : {UIName::OstraSettingsUI, UIName::OstraAwardSelect,
+                                 UIName::OstraLevelSuccessUI, UIName::OstraLevelFailUI})
             if (screens->GetUIByName(name)) return false;
     game->PauseGame();
     UIHelp::Open(UIName::OstraSettingsUI);

@@ -83,7 +83,8 @@ void OstraMainUI::RefreshMoney() {
     const RoleSlotData& roster = DataMng::Instance()->RoleSlotData;
     if (engine::Text* text = moneyText.Get()) text->text = std::to_string(roster.MoneyNum());
     if (engine::Image* image = heroImage.Get()) {
-        const std::string path = RoleHelper::GetRoleShowSpritePath(static_cast<RoleType>(roster.selectRoleId));
+        const std::string path =
+            RoleHelper::GetRoleShowSpritePath(static_cast<RoleType>(roster.selectRoleId));
         if (engine::Sprite* portrait = OrvResManager::Instance()->LoadSprite(path)) image->sprite = portrait;
     }
 }

@@ -92,7 +92,8 @@ void OstraRoleShop::UpdateRoleItems() {
         if (roster.CanRoll(_roleInfo[a]->id())) _rollRoleItems.emplace_back(item);
     }
     for (const auto& ref : _roleItems)
-        if (OstraRoleItem* item = ref.Get(); item && item->GetRoleId() == _selectRoleId) item->ShowSelectImage(true);
+        if (OstraRoleItem* item = ref.Get(); item && item->GetRoleId() == _selectRoleId)
+            item->ShowSelectImage(true);
 }
 
 void OstraRoleShop::ClearSelect() {
@@ -183,9 +184,10 @@ void OstraRoleShop::FinishRoll() {
     TemplateManager* templates = TemplateManager::Instance();
     RoleTemplate* table = templates ? templates->GetTemp<RoleTemplate>() : nullptr;
     const TRoleInfo* info = table ? table->GetTRoleInfo(_obtainRoleId) : nullptr;
-    const std::string name =
-        OstraLanguage::Text(OstraText::HeroName + _obtainRoleId, info ? info->name() : std::to_string(_obtainRoleId));
-    UIHelp::ShowTip(OstraLanguage::Format(OstraLanguage::Text(OstraText::DrawWon, "恭喜获得英雄：{0}！"), name));
+    const std::string name = OstraLanguage::Text(OstraText::HeroName + _obtainRoleId,
+                                                 info ? info->name() : std::to_string(_obtainRoleId));
+    UIHelp::ShowTip(
+        OstraLanguage::Format(OstraLanguage::Text(OstraText::DrawWon, "恭喜获得英雄：{0}！"), name));
     bShowAnim = false;
     UpdateRoleItems();
     Play("Victory");

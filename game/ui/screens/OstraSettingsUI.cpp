@@ -28,7 +28,8 @@ void OstraSettingsUI::OnCreate() {
     if (quitBtn) quitBtn->onClick.AddListener([this] { (void)OnClickQuit(); });
     if (soundSwitch) soundSwitch->onChange.AddListener([this](bool v) { OnSoundValueChanged(v); });
     if (musicSwitch) musicSwitch->onChange.AddListener([this](bool v) { OnMusicValueChanged(v); });
-    if (vibrationSwitch) vibrationSwitch->onChange.AddListener([this](bool v) { OnVibrationValueChanged(v); });
+    if (vibrationSwitch)
+        vibrationSwitch->onChange.AddListener([this](bool v) { OnVibrationValueChanged(v); });
     if (languageBtn) languageBtn->onClick.AddListener([this] { OnClickLanguage(); });
 }
 

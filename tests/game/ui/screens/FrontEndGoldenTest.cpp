@@ -87,7 +87,10 @@ TEST_P(FrontEndGolden, Failure) {
     EXPECT_TRUE(Matches("failure"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, FrontEndGolden, ::testing::Values(LanguageType::Chinese, LanguageType::English),
-                         [](const auto& info) { return info.param == LanguageType::English ? "English" : "Chinese"; });
+INSTANTIATE_TEST_SUITE_P(Languages, FrontEndGolden,
+                         ::testing::Values(LanguageType::Chinese, LanguageType::English),
+                         [](const auto& info) {
+                             return info.param == LanguageType::English ? "English" : "Chinese";
+                         });
 
 }  // namespace

@@ -45,7 +45,8 @@ protected:
     static std::vector<int> Lit(const OstraRoleShop* shop) {
         std::vector<int> lit;
         for (size_t i = 0; i < shop->_rollRoleItems.size(); ++i)
-            if (shop->_rollRoleItems[i]->animImage->gameObject()->activeSelf()) lit.push_back(static_cast<int>(i));
+            if (shop->_rollRoleItems[i]->animImage->gameObject()->activeSelf())
+                lit.push_back(static_cast<int>(i));
         return lit;
     }
     void CloseAndReopen(const char* name) {
@@ -66,7 +67,8 @@ TEST_F(FrontEndScreens, TheStageListMakesItsItemsOnceAndRefreshesTheirLocks) {
     EXPECT_EQ(list->stageRoot->transform()->childCount(), children);
     EXPECT_EQ(list->stageItems.size(), static_cast<size_t>(OstraGameConfig::LevelCount));
     for (int n = 1; n <= 20; ++n)
-        EXPECT_EQ(list->stageItems[static_cast<size_t>(n - 1)]->lockNode->activeSelf(), n > 4) << "stage " << n;
+        EXPECT_EQ(list->stageItems[static_cast<size_t>(n - 1)]->lockNode->activeSelf(), n > 4)
+            << "stage " << n;
 }
 
 TEST_F(FrontEndScreens, TheMapRebuildsItsSlotsAtEveryOpening) {
@@ -89,7 +91,8 @@ TEST_F(FrontEndScreens, AShortMapLogsAndStillPlacesEveryStage) {
     ASSERT_NE(land, nullptr);
     // The last five slots go, and with them the items they held.
     engine::Transform* slots = land->posRoot->transform();
-    for (int i = 0; i < 5; ++i) engine::DestroyImmediate(slots->GetChild(slots->childCount() - 1)->gameObject());
+    for (int i = 0; i < 5; ++i)
+        engine::DestroyImmediate(slots->GetChild(slots->childCount() - 1)->gameObject());
     engine::LogCapture log;
     land->InitData();
     land->RefreshStateList();
@@ -301,7 +304,8 @@ TEST_F(FrontEndScreens, TheLanguageSwitchIsStoredInItsOwnFileAndAppliedAtTheNext
     OstraLanguageData stored;
     StorageHelp::Load(stored);
     EXPECT_EQ(stored.languageType, 1);
-    EXPECT_FALSE(engine::FileSystem::Exists(StorageHelp::GetDataFilePath(DataMng::Instance()->OstraPlayerData)))
+    EXPECT_FALSE(
+        engine::FileSystem::Exists(StorageHelp::GetDataFilePath(DataMng::Instance()->OstraPlayerData)))
         << "the settings record is not touched";
 
     Restart();
