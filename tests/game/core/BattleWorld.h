@@ -125,6 +125,9 @@ protected:
         engine::Random::InitState(1);
         gCalls = &calls;
         ASSERT_TRUE(engine::SceneManager::LoadScene("Game"));
+        // The stand-in answers for the screens: the scene's own screen stack goes.
+        if (auto* stack = engine::FindObjectOfType<ostra::IScreenStack>())
+            engine::DestroyImmediate(stack->gameObject());
         game = ostra::GameManager::Instance();
         level = ostra::LevelManager::Instance();
         ASSERT_TRUE(game && level);

@@ -31,6 +31,7 @@
 #include "engine/core/Config.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Objects.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileSystem.h"
@@ -197,6 +198,9 @@ protected:
         gCalls = &calls;
         previousFactory = ostra::IBulletFactory::Set(&weapons);
         ASSERT_TRUE(engine::SceneManager::LoadScene("Game"));
+        // The stand-in answers for the screens: the scene's own screen stack goes.
+        if (auto* stack = engine::FindObjectOfType<ostra::IScreenStack>())
+            engine::DestroyImmediate(stack->gameObject());
         game = ostra::GameManager::Instance();
         level = ostra::LevelManager::Instance();
         ASSERT_TRUE(game && level);

@@ -10,7 +10,6 @@
 #include "game/ui/screens/OstraRoleShop.h"
 #include "game/ui/screens/OstraStageUI.h"
 
-#include "engine/core/Random.h"
 
 using namespace ostra;
 using namespace ostra_test;
@@ -54,7 +53,6 @@ TEST_P(FrontEndGolden, StageListWithTheFirstThreeStagesOpen) {
 }
 
 TEST_P(FrontEndGolden, ShopAfterADraw) {
-    engine::Random::InitState(7);  // the same hero is drawn whatever ran before
     Roster().moneyNum = 1200;
     Roster().PlayerOwn = {{1, 3}, {2, 1}, {5, 5}};
     Click(Screen<OstraMainUI>(UIName::OstraMainUI)->shopBtn.Get());

@@ -18,6 +18,7 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Config.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
@@ -40,6 +41,7 @@ protected:
         engine::Application::SetPersistentDataPath(engine::FileSystem::Combine(dir.path(), "data"));
         engine::Config::LoadFolder(engine::FileSystem::Combine(engine::Application::assetsPath(), "Config"));
         ostra::DataMng::ResetInstance();
+        engine::Random::InitState(1);  // monsters and draws come out the same in any test order
     }
     ~FrontEndWorld() override {
         ostra::OrvEventManager::Instance()->UnRegisterAllEventMessage();
