@@ -30,8 +30,8 @@
 
 #include "engine/core/Config.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 #include "engine/core/Objects.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileSystem.h"

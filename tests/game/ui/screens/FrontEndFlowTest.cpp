@@ -17,6 +17,7 @@
 #include "game/ui/screens/OstraStageItem.h"
 #include "game/ui/screens/OstraStageUI.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Objects.h"
 
 using namespace ostra;
@@ -208,6 +209,8 @@ TEST_F(FrontEndFlow, SwitchesTurnedOffInTheBattleStayOffAfterARestart) {
     EXPECT_TRUE(DataMng::Instance()->OstraPlayerData.vibrateMute);
     EXPECT_FALSE(DataMng::Instance()->OstraPlayerData.soundMute);
     EXPECT_FALSE(AudioMng::Instance()->isMuteSound) << "the stored switches are applied at start";
+    ASSERT_NE(AudioMng::Instance()->MusicAudioSource(), nullptr);
+    EXPECT_TRUE(AudioMng::Instance()->MusicAudioSource()->mute);
     Click(Menu()->startBtn.Get());
     Key(KeyCode::Escape);
     settings = Screen<OstraSettingsUI>(UIName::OstraSettingsUI);

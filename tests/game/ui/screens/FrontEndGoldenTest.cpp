@@ -10,7 +10,6 @@
 #include "game/ui/screens/OstraRoleShop.h"
 #include "game/ui/screens/OstraStageUI.h"
 
-
 using namespace ostra;
 using namespace ostra_test;
 

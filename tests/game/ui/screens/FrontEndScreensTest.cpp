@@ -24,6 +24,7 @@
 #include "engine/core/Objects.h"
 #include "engine/core/Transform.h"
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -258,6 +259,27 @@ TEST_F(FrontEndScreens, QuittingFromThePauseMenuKeepsTheBattlePausedUntilTheMenu
     EXPECT_FALSE(Game()->IsGamePause());
     EXPECT_EQ(Game()->state, GameState::Waiting);
     EXPECT_EQ(Top(), UIName::OstraMainUI);
+}
+
+TEST_F(FrontEndScreens, LosingTheWindowsFocusPausesARunningBattleOnly) {
+    engine.SendApplicationFocus(false);  // on the menu: nothing to pause
+    Frames(20);
+    EXPECT_FALSE(Game()->IsGamePause());
+    EXPECT_EQ(Top(), UIName::OstraMainUI);
+
+    Click(Menu()->startBtn.Get());
+    engine.SendApplicationFocus(false);
+    Frames(20);
+    EXPECT_TRUE(Game()->IsGamePause());
+    EXPECT_EQ(Top(), UIName::OstraSettingsUI);
+    engine.SendApplicationFocus(true);
+    engine.SendApplicationFocus(false);  // already paused: the pause menu stays as it is
+    Frames(20);
+    const std::vector<std::string> stack = Screens()->GetStackUINames();
+    EXPECT_EQ(std::count(stack.begin(), stack.end(), UIName::OstraSettingsUI), 1);
+    EXPECT_EQ(stack.back(), UIName::OstraSettingsUI);
+    Key(KeyCode::Escape);
+    EXPECT_FALSE(Game()->IsGamePause());
 }
 
 TEST_F(FrontEndScreens, AResultClosesThePauseMenuOpenOverTheBattle) {
