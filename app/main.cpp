@@ -9,6 +9,7 @@
 #include "game/core/GameState.h"
 #include "game/core/LevelManager.h"
 #include "game/core/UIName.h"
+#include "game/persist/DataMng.h"
 #include "game/ui/framework/UIManager.h"
 #include "game/ui/screens/OstraMainUI.h"
 
@@ -57,6 +58,7 @@ struct Options {
     int stage = 0;  // 1-based stage number of a battle to enter; 0: none
     bool endless = false;
     bool demo = false;
+    int hero = 0;  // hero kind (1..10) to play the entered battle with; 0: the selected one
 };
 
 bool BattleRequested(const Options& opt) { return opt.stage > 0 || opt.endless; }
@@ -120,6 +122,12 @@ bool EnterBattle(engine::Engine& engine, const Options& opt) {
     if (!game) {
         std::fprintf(stderr, "ostra: the game scene has no GameManager\n");
         return false;
+    }
+    if (opt.hero > 0) {
+        // For this run only: the roster in memory owns and selects the hero; nothing is saved.
+        ostra::RoleSlotData& roster = ostra::DataMng::Instance()->RoleSlotData;
+        roster.selectRoleId = opt.hero;
+        if (roster.PlayerOwn[opt.hero] < 1) roster.PlayerOwn[opt.hero] = 1;
     }
     if (opt.endless)
         game->EnterEndlessGame();
@@ -254,6 +262,8 @@ int main(int argc, char** argv) {
     cli.add_flag("--demo", opt.demo, "show the engine demo instead of the game")
         ->excludes(stage)
         ->excludes(endless);
+    cli.add_option("--hero", opt.hero, "play the entered battle with hero kind K (1..10), for this run only")
+        ->check(CLI::Range(1, 10));
     cli.footer(
         "Without options the game opens on its main menu; headless (or with no display) the start button is\n"
         "tapped by a script, stage 1 is played for --seconds (30 by default) and one JSON line is printed.\n"
@@ -261,7 +271,9 @@ int main(int argc, char** argv) {
         "goes to standard output with what a player would see: mode (\"stage\" or \"endless\"), stage (the\n"
         "battle screen's stage number), wave (endless), battleTime (seconds), state (Waiting, Gaming or\n"
         "Endless), paused, kills, and result (\"success\" or \"failure\") once the battle has finished.\n"
-        "Example: ostra --headless --stage 1 --seconds 30 --seed 1");
+        "With --screenshot the last battle frame is saved as a PNG (720 x 1280, the battle screen over\n"
+        "the battlefield).\n"
+        "Example: ostra --headless --stage 1 --hero 2 --seconds 30 --seed 1 --screenshot battle.png");
     CLI11_PARSE(cli, argc, argv);
 
     if (!opt.assets.empty()) engine::Application::SetAssetsPath(opt.assets);

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cassert>
 #include <concepts>
 #include <cstdint>
 #include <functional>
@@ -271,6 +272,9 @@ public:
     template <class V, class C>
     FieldTable& Field(const char* name, V C::*member) {
         static_assert(std::is_base_of_v<C, T>, "the field must belong to the type or a base");
+        // A template's component object names its type with "type"; a field of that name could
+        // never be read (Image's type is serialised as "imageType").
+        assert(std::string_view(name) != "type" && "\"type\" is the template's component key");
         FieldInfo f;
         f.name = name;
         f.read = [member](Component& c, const nlohmann::json& j, ReadContext& ctx) {

@@ -137,6 +137,18 @@ std::unique_ptr<Atlas> Atlas::Parse(const std::string& text, std::unique_ptr<Tex
                 pivot = read;
             }
         }
+        Sprite::Border border;
+        if (auto b = f.find("border"); b != f.end()) {
+            float v[4] = {0, 0, 0, 0};
+            bool ok = b->is_array() && b->size() == 4;
+            for (size_t k = 0; ok && k < 4; ++k) ok = FloatOf((*b)[k], v[k]) && v[k] >= 0;
+            // Insets that overlap leave no middle to stretch: the frame is drawn whole instead.
+            if (ok && (v[0] + v[2] > r.width || v[1] + v[3] > r.height)) ok = false;
+            if (!ok)
+                Log::Error("Atlas: " + where + " (\"" + frameName + "\") has a bad border; it does not slice");
+            else
+                border = {v[0], v[1], v[2], v[3]};
+        }
         float framePpu = ppu;
         if (f.contains("pixelsPerUnit") && (!ReadNumber(f, "pixelsPerUnit", framePpu) || framePpu <= 0))
             framePpu = ppu;
@@ -146,6 +158,7 @@ std::unique_ptr<Atlas> Atlas::Parse(const std::string& text, std::unique_ptr<Tex
         }
         auto sprite = std::make_unique<Sprite>(atlas->texture_.get(), r, pivot, framePpu);
         sprite->SetName(frameName);
+        sprite->SetBorder(border);
         atlas->byName_.emplace(frameName, sprite.get());
         atlas->order_.push_back(sprite.get());
         atlas->owned_.push_back(std::move(sprite));

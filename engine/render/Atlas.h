@@ -6,7 +6,10 @@
 //
 // x and y count from the image's top-left; the pivot (default the centre) counts from the
 // frame's bottom-left; "pixelsPerUnit" (default 64) may also be given per frame. The image is
-// named relative to the atlas file and must stay inside its folder.
+// named relative to the atlas file and must stay inside its folder. A UI frame that stretches
+// carries "border": [left, bottom, right, top], its nine-slice insets in pixels (a sliced Image
+// keeps those margins and stretches the rest); insets that are negative, not numbers or wider
+// than the frame are refused with an error line and the frame does not slice.
 
 #include "engine/resources/Resources.h"
 

@@ -40,6 +40,15 @@ public:
     /// The sprite's rectangle in its own units, around its pivot.
     Rect localBounds() const;
 
+    /// The nine-slice insets in pixels (left, bottom, right, top): a sliced Image keeps these
+    /// margins at their size and stretches the middle. All zero for a sprite that does not slice.
+    struct Border {
+        float left = 0, bottom = 0, right = 0, top = 0;
+        bool IsZero() const { return left <= 0 && bottom <= 0 && right <= 0 && top <= 0; }
+    };
+    const Border& border() const { return border_; }
+    void SetBorder(const Border& b) { border_ = b; }
+
     /// Finds a sprite by resource path (a PNG or "Atlas/frame"); null when there is none.
     static Sprite* Find(const std::string& path);
 
@@ -49,6 +58,7 @@ private:
     Rect rect_;
     Vector2 pivot_;
     float pixelsPerUnit_;
+    Border border_;
 };
 
 /// Answers "Atlas/frame" paths too, so code and prefabs name atlas frames like files.

@@ -15,7 +15,7 @@ namespace engine {
 
 void Image::Reflect(FieldTable<Image>& t) {
     t.Field("sprite", &Image::sprite)
-        .Field("type", &Image::type)
+        .Field("imageType", &Image::type)
         .Field("preserveAspect", &Image::preserveAspect)
         .Field("fillMethod", &Image::fillMethod)
         .Field("fillOrigin", &Image::fillOrigin)
@@ -83,6 +83,36 @@ Vector2 RayToEdge(const Rect& r, Vector2 c, float deg) {
 
 }  // namespace
 
+template <class QuadFn>
+void Image::DrawSliced(const Rect& r, const Rect& src, QuadFn& quad) const {
+    const Sprite::Border& b = sprite->border();
+    // Margins in the rectangle: the border's own size, shrunk in proportion on an axis where
+    // the rectangle is narrower than both margins together.
+    float left = b.left, right = b.right, bottom = b.bottom, top = b.top;
+    if (left + right > r.width && left + right > 0) {
+        const float k = r.width / (left + right);
+        left *= k;
+        right *= k;
+    }
+    if (bottom + top > r.height && bottom + top > 0) {
+        const float k = r.height / (bottom + top);
+        bottom *= k;
+        top *= k;
+    }
+    // Columns and rows in the rectangle (y up) and in the source (y down from the image's top).
+    const float xs[4] = {r.x, r.x + left, r.xMax() - right, r.xMax()};
+    const float ys[4] = {r.y, r.y + bottom, r.yMax() - top, r.yMax()};
+    const float us[4] = {src.x, src.x + b.left, src.xMax() - b.right, src.xMax()};
+    const float vs[4] = {src.yMax(), src.yMax() - b.bottom, src.y + b.top, src.y};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            Rect local{xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
+            Rect source{us[col], vs[row + 1], us[col + 1] - us[col], vs[row] - vs[row + 1]};
+            if (source.width <= 0 || source.height <= 0) continue;
+            quad(local, source);
+        }
+}
+
 void Image::Draw(UiDrawContext& ctx) {
     RectTransform* rt = rectTransform();
     if (!rt) return;
@@ -115,6 +145,10 @@ void Image::Draw(UiDrawContext& ctx) {
             ctx.renderer.FillQuad(q, c);
     };
 
+    if (type == Type::Sliced && sprite && !sprite->border().IsZero()) {
+        DrawSliced(r, src, quad);
+        return;
+    }
     if (type != Type::Filled) {
         quad(r, src);
         return;

@@ -3,7 +3,12 @@
 // by its colour. A filled image shows only part of itself: fillAmount (0..1) of its width
 // (Horizontal, from the left or, with fillOrigin 1, the right), of its height (Vertical, from
 // the bottom or, with fillOrigin 1, the top), or of a full turn about its centre (Radial360,
-// starting at the bottom, right, top or left for fillOrigin 0..3, clockwise or not).
+// starting at the bottom, right, top or left for fillOrigin 0..3, clockwise or not). A sliced
+// image keeps its sprite's border (Sprite::border) at its pixel size and stretches the middle,
+// so one panel frame serves every size; borders wider than the rectangle shrink in proportion.
+//
+// In templates the image type is the field "imageType" (0 Simple, 1 Sliced, 2 Tiled, 3 Filled):
+// "type" names the component itself there.
 
 #include "engine/render/Renderer.h"
 #include "engine/ui/Graphic.h"
@@ -42,6 +47,9 @@ public:
     bool fillClockwise = true;
 
 private:
+    template <class QuadFn>
+    void DrawSliced(const Rect& r, const Rect& src, QuadFn& quad) const;
+
     struct FanPoint {
         float offset;
         Vector2 point;

@@ -1,7 +1,9 @@
 #include "engine/ui/Selectable.h"
 
+#include "engine/render/Sprite.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 
 namespace engine {
 
@@ -11,7 +13,8 @@ void Selectable::Reflect(FieldTable<Selectable>& t) {
         .Field("targetGraphic", &Selectable::targetGraphic)
         .Field("normalColor", &Selectable::normalColor)
         .Field("pressedColor", &Selectable::pressedColor)
-        .Field("disabledColor", &Selectable::disabledColor);
+        .Field("disabledColor", &Selectable::disabledColor)
+        .Field("pressedSprite", &Selectable::pressedSprite);
 }
 
 void Selectable::Awake() {
@@ -50,6 +53,18 @@ void Selectable::RefreshLook() {
         return;
     }
     bool usable = isActiveAndEnabled() && IsInteractable();
+    if (transition == Transition::SpriteSwap) {
+        g->SetTint(usable ? Color::white() : disabledColor);
+        Image* img = g->As<Image>();
+        if (!img) return;
+        if (!normalSpriteTaken_) {
+            normalSprite_ = img->sprite;
+            normalSpriteTaken_ = true;
+        }
+        Sprite* want = pressed_ && usable && pressedSprite ? pressedSprite : normalSprite_;
+        if (img->sprite != want) img->sprite = want;
+        return;
+    }
     g->SetTint(!usable ? disabledColor : pressed_ ? pressedColor : normalColor);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Base of widgets the player presses (buttons, input fields). It tints its target graphic for
-// the normal, pressed and disabled looks, and answers whether it may be used now: interactable
+// the normal, pressed and disabled looks (or, with SpriteSwap, shows pressedSprite on its target
+// image while pressed and tints only the disabled look), and answers whether it may be used now: interactable
 // itself and inside canvas groups that allow interaction.
 
 #include "engine/core/Component.h"
@@ -12,11 +13,12 @@
 namespace engine {
 
 class Graphic;
+class Sprite;
 
 class Selectable : public Component, public IPointerDownHandler, public IPointerUpHandler {
     OSTRA_COMPONENT(Selectable, Component)
 public:
-    enum class Transition { None = 0, ColorTint = 1 };
+    enum class Transition { None = 0, ColorTint = 1, SpriteSwap = 2 };
 
     static void Reflect(FieldTable<Selectable>& t);
 
@@ -46,6 +48,8 @@ public:
     Color normalColor = Color::white();
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    /// SpriteSwap: the target image's sprite while pressed (its own sprite otherwise).
+    Sprite* pressedSprite = nullptr;
 
 protected:
     /// Sets the tint for the current state.
@@ -53,6 +57,9 @@ protected:
 
 private:
     bool pressed_ = false;
+    // The target image's own sprite, taken at the first swap.
+    Sprite* normalSprite_ = nullptr;
+    bool normalSpriteTaken_ = false;
 };
 
 }  // namespace engine

@@ -64,4 +64,29 @@ std::string Of(double value) { return General(value, 17); }
 std::string Of(bool value) { return value ? "True" : "False"; }
 std::string Of(std::string_view value) { return std::string(value); }
 
+std::string FormatTolerant(std::string_view format, std::initializer_list<std::string_view> args) {
+    std::string out;
+    out.reserve(format.size());
+    for (size_t i = 0; i < format.size();) {
+        if (format[i] == '{') {
+            // "{digits}" with an index that is given; anything else is copied through.
+            size_t j = i + 1;
+            size_t index = 0;
+            bool digits = false;
+            while (j < format.size() && format[j] >= '0' && format[j] <= '9' && j - i <= 6) {
+                index = index * 10 + static_cast<size_t>(format[j] - '0');
+                digits = true;
+                ++j;
+            }
+            if (digits && j < format.size() && format[j] == '}' && index < args.size()) {
+                out += *(args.begin() + index);
+                i = j + 1;
+                continue;
+            }
+        }
+        out += format[i++];
+    }
+    return out;
+}
+
 }  // namespace ostra::ValueText

@@ -6,6 +6,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -44,5 +45,10 @@ template <class T>
 std::string Of(const std::vector<T>& values) {
     return array2string(values);
 }
+
+/// A format read from data, filled without ever failing: each "{k}" whose k is below the
+/// number of `args` becomes args[k]; every other brace (an unknown index, "{}", "{x}", a lone
+/// "{" or "}") is left as it is, so a faulty text shows as written instead of throwing.
+std::string FormatTolerant(std::string_view format, std::initializer_list<std::string_view> args);
 
 }  // namespace ostra::ValueText

@@ -7,6 +7,8 @@
 
 #include "game/data/BulletType.h"
 
+#include <string_view>
+
 namespace ostra {
 
 class IBulletObject {
@@ -27,6 +29,19 @@ public:
     virtual void AddScaleRate(float value) = 0;
     /// Adds to the weapon's own status-effect bonus (buffRate).
     virtual void AddBuffRate(float value) = 0;
+    /// The integer stat named like its weapon-record column ("trackCount", "hurtCount"...), for
+    /// the battle screen's test inputs; false (value untouched) when the weapon has none.
+    virtual bool GetIntField(std::string_view field, int& value) const {
+        (void)field;
+        (void)value;
+        return false;
+    }
+    /// Sets that stat; false when the weapon has none.
+    virtual bool SetIntField(std::string_view field, int value) {
+        (void)field;
+        (void)value;
+        return false;
+    }
 };
 
 }  // namespace ostra

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/PointerEventData.h"
+#include "engine/ui/RectTransform.h"
 
 #include <cmath>
 
@@ -30,7 +31,12 @@ void JoyStick::OnDrag(engine::PointerEventData& eventData) { DragTo(eventData.po
 void JoyStick::OnEndDrag(engine::PointerEventData&) { EndDrag(); }
 
 void JoyStick::BeginDragAt(engine::Vector2 p) {
-    if (engine::GameObject* show = joyStickShow.Get()) show->SetActive(true);
+    if (engine::GameObject* show = joyStickShow.Get(); show && !show->activeSelf()) {
+        show->SetActive(true);
+        // Laid out once now that it shows, so the layout keeps the places set below (a widget
+        // placed while it was hidden would be put back at its anchored place).
+        engine::RectTransform::ForceUpdateRectTransforms();
+    }
     if (engine::Transform* place = joyStickShowRectTrans.Get()) place->SetPosition({p.x, p.y, 0});
     beginDragPosition = p;
     dragging = true;

@@ -180,9 +180,15 @@ void RoleData::LevelUp(const RoleLevelUpInfo& next) {
     level = next.level();
     // A finished battle shows its result screen: a late level-up changes the level only.
     if (LevelManager* run = LevelManager::Instance(); run && run->bLevelFinish) return;
-    if (GameManager* game = GameManager::Instance()) game->PauseGame();
+    GameManager* game = GameManager::Instance();
+    if (game) game->PauseGame();
     IScreenStack* screens = IScreenStack::Instance();
     engine::Component* screen = screens ? screens->Open(UIName::OstraAwardSelect) : nullptr;
+    if (!screen) {
+        // Nobody could choose: a battle paused for a choice that never shows would stay paused.
+        if (game) game->ResumeGame();
+        return;
+    }
     auto* draw = dynamic_cast<IAwardDraw*>(IAwardManager::Instance());
     if (!draw) {
         OstraDebug::Warning("RoleData.LevelUp: the scene has no award draw; nothing is offered");

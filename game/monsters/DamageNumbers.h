@@ -22,16 +22,24 @@ public:
 
     /// Places a number (free, new, or the oldest in flight) at `position` and shows `damage`.
     void ShowDamage(int damage, engine::Vector3 position) override;
-    /// Takes a number back into the free stack.
+    /// Takes a number back into the free stack (by its place in the list: no search).
     void Despawn(DamageText* text);
-    int InFlightCount() const { return static_cast<int>(inUse_.size()); }
+    /// Makes free numbers until `count` exist (free and in flight), so a battle's first hits
+    /// copy nothing; a holder that has them already makes none.
+    void Prewarm(int count);
+    int InFlightCount() const { return inFlight_; }
+    /// Every number this holder made.
+    int MadeCount() const { return inFlight_ + static_cast<int>(free_.size()); }
     int FreeCount() const { return static_cast<int>(free_.size()); }
 
     void Update() override;
 
 private:
-    std::vector<DamageText*> inUse_;  // oldest first
+    DamageText* Make();
+
+    std::vector<DamageText*> inUse_;  // oldest first; a despawned number leaves a null hole
     std::vector<DamageText*> free_;
+    int inFlight_ = 0;
 };
 
 }  // namespace ostra

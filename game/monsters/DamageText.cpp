@@ -67,52 +67,81 @@ void DamageText::Despawn() {
     if (ShowText) ShowText->color.a = 1;
 }
 
+DamageText* DamageNumbers::Make() {
+    OrvResManager* res = OrvResManager::Instance();
+    engine::GameObject* templ = res ? res->LoadTemplate("UI/Damage") : nullptr;
+    if (!templ) return nullptr;
+    GameManager* game = GameManager::Instance();
+    engine::GameObject* root = game ? game->GetWorldRoot() : nullptr;
+    engine::GameObject* copy = engine::Instantiate(templ, root ? root->transform() : nullptr);
+    DamageText* text = copy->GetComponent<DamageText>();
+    if (!text) {
+        engine::Destroy(copy);
+        return nullptr;
+    }
+    text->holder_ = this;
+    return text;
+}
+
+void DamageNumbers::Prewarm(int count) {
+    while (MadeCount() < count) {
+        DamageText* text = Make();
+        if (!text) return;
+        text->gameObject()->SetActive(false);
+        free_.push_back(text);
+    }
+}
+
 void DamageNumbers::ShowDamage(int damage, engine::Vector3 position) {
     DamageText* text = nullptr;
     if (!free_.empty()) {
         text = free_.back();
         free_.pop_back();
-    } else if (static_cast<int>(inUse_.size()) >= MaxInFlight) {
+    } else if (inFlight_ >= MaxInFlight) {
         // The cap: the oldest number in flight is taken again, starting from where it is.
-        text = inUse_.front();
-        inUse_.erase(inUse_.begin());
+        auto oldest = std::find_if(inUse_.begin(), inUse_.end(), [](DamageText* t) { return t != nullptr; });
+        text = *oldest;
+        *oldest = nullptr;
+        --inFlight_;
         text->inFlight_ = false;
         if (text->ShowText) text->ShowText->color.a = 1;
     } else {
-        OrvResManager* res = OrvResManager::Instance();
-        engine::GameObject* templ = res ? res->LoadTemplate("UI/Damage") : nullptr;
-        if (!templ) return;
-        GameManager* game = GameManager::Instance();
-        engine::GameObject* root = game ? game->GetWorldRoot() : nullptr;
-        engine::GameObject* copy = engine::Instantiate(templ, root ? root->transform() : nullptr);
-        text = copy->GetComponent<DamageText>();
+        text = Make();
         if (!text) return;
-        text->holder_ = this;
     }
     text->transform()->SetPosition(position);
     text->gameObject()->SetActive(true);
+    text->slot_ = static_cast<int>(inUse_.size());
     inUse_.push_back(text);
+    ++inFlight_;
     text->ShowValue(damage, position);
 }
 
 void DamageNumbers::Despawn(DamageText* text) {
-    auto it = std::find(inUse_.begin(), inUse_.end(), text);
-    if (it == inUse_.end()) return;
-    inUse_.erase(it);
+    const int slot = text ? text->slot_ : -1;
+    if (slot < 0 || slot >= static_cast<int>(inUse_.size()) || inUse_[static_cast<size_t>(slot)] != text) return;
+    inUse_[static_cast<size_t>(slot)] = nullptr;
+    text->slot_ = -1;
+    --inFlight_;
     free_.push_back(text);
 }
 
 void DamageNumbers::Update() {
     const float dt = engine::Time::deltaTime(), udt = engine::Time::unscaledDeltaTime();
-    // One loop over every number in flight; the finished ones go back in order.
+    // One loop over every number in flight; the finished ones go back, the holes close, and
+    // the order (oldest first) is kept.
     size_t w = 0;
     for (size_t r = 0; r < inUse_.size(); ++r) {
         DamageText* t = inUse_[r];
+        if (!t) continue;
         if (t->Advance(dt, udt)) {
+            t->slot_ = static_cast<int>(w);
             inUse_[w++] = t;
             continue;
         }
         t->inFlight_ = false;
+        t->slot_ = -1;
+        --inFlight_;
         t->gameObject()->SetActive(false);
         if (t->ShowText) t->ShowText->color.a = 1;
         free_.push_back(t);

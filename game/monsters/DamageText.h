@@ -51,7 +51,7 @@ private:
     float rise_ = 0, fade_ = 0, alphaFrom_ = 1;
     bool inFlight_ = false;
     engine::Ref<DamageNumbers> holder_;
-    int32_t slot_ = -1;  // place in the holder's in-flight list
+    int32_t slot_ = -1;  // place in the holder's in-flight list (-1 when free): a despawn is a store
 };
 
 }  // namespace ostra

@@ -125,12 +125,11 @@ protected:
         engine::Random::InitState(1);
         gCalls = &calls;
         ASSERT_TRUE(engine::SceneManager::LoadScene("Game"));
-        // The stand-in answers for the screens: the scene's own screen stack goes.
-        if (auto* stack = engine::FindObjectOfType<ostra::IScreenStack>())
-            engine::DestroyImmediate(stack->gameObject());
         game = ostra::GameManager::Instance();
         level = ostra::LevelManager::Instance();
         ASSERT_TRUE(game && level);
+        // The stand-in screens answer instead of the scene's own screen stack.
+        if (engine::GameObject* ui = engine::GameObject::Find("UIRoot")) ui->SetActive(false);
         engine::GameObject* parts = engine::GameObject::Create("StandIns");
         role = parts->AddComponent<StandInRoleManager>();
         monsters = parts->AddComponent<StandInMonsterManager>();

@@ -30,7 +30,6 @@
 
 #include "engine/core/Config.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Objects.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Application.h"
@@ -198,9 +197,6 @@ protected:
         gCalls = &calls;
         previousFactory = ostra::IBulletFactory::Set(&weapons);
         ASSERT_TRUE(engine::SceneManager::LoadScene("Game"));
-        // The stand-in answers for the screens: the scene's own screen stack goes.
-        if (auto* stack = engine::FindObjectOfType<ostra::IScreenStack>())
-            engine::DestroyImmediate(stack->gameObject());
         game = ostra::GameManager::Instance();
         level = ostra::LevelManager::Instance();
         ASSERT_TRUE(game && level);
@@ -208,6 +204,8 @@ protected:
         ASSERT_TRUE(roles) << "the game scene wires its hero loader";
         // The hero on its own: no crowd from the scene's monster manager touches it.
         game->monsterManager = nullptr;
+        // The stand-in screens answer instead of the scene's own screen stack.
+        if (engine::GameObject* ui = engine::GameObject::Find("UIRoot")) ui->SetActive(false);
         engine::GameObject* parts = engine::GameObject::Create("StandIns");
         awards = parts->AddComponent<StandInAwardManager>();
         screens = parts->AddComponent<StandInScreens>();

@@ -213,6 +213,19 @@ TEST_F(RoleDataTest, EachLevelUpPausesOpensTheChoiceAndOffersANewSetInThatOrder)
     EXPECT_TRUE(game->IsGamePause());
 }
 
+TEST_F(RoleDataTest, ALevelUpWhoseChoiceCannotOpenLeavesTheBattleRunning) {
+    UseHeroes({{.id = 1, .bulletType = 4}});
+    UseLevels({{1, 10, 2}, {2, 30, 3}});
+    Enter(RoleType::Warrior);
+    screens->awardPanel = nullptr;  // the screen stack answers none, as for a broken template
+    calls.clear();
+    Hero().AddExp(12);
+    EXPECT_EQ(Hero().level, 2);
+    EXPECT_EQ(Count("Open OstraAwardSelect"), 1);
+    EXPECT_FALSE(game->IsGamePause()) << "paused for a choice nobody can make";
+    EXPECT_EQ(Count("GetRandomAwardInfo 3"), 0) << "nothing is drawn for a screen that is not there";
+}
+
 TEST_F(RoleDataTest, AfterTheBattleFinishedALevelUpRaisesTheLevelOnly) {
     UseHeroes({{.id = 1, .bulletType = 4}});
     UseLevels({{1, 10, 2}, {2, 30, 3}});
