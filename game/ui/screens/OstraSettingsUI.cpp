@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 
 namespace ostra {
 
@@ -39,6 +40,9 @@ void OstraSettingsUI::Init(BaseEventParams* data) {
 }
 
 void OstraSettingsUI::ShowUI() {
+    // A switch moves its knob to the place its layout gives; on the first opening the layout has
+    // not run yet.
+    engine::RectTransform::ForceUpdateRectTransforms();
     const ostra::OstraPlayerData& settings = DataMng::Instance()->OstraPlayerData;
     if (soundSwitch) soundSwitch->SetStatus(!settings.soundMute);
     if (musicSwitch) musicSwitch->SetStatus(!settings.musicMute);

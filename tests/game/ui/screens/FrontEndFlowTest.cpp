@@ -217,6 +217,12 @@ TEST_F(FrontEndFlow, SwitchesTurnedOffInTheBattleStayOffAfterARestart) {
     EXPECT_FALSE(settings->musicSwitch->Status());
     EXPECT_FALSE(settings->vibrationSwitch->Status());
     EXPECT_TRUE(settings->soundSwitch->Status());
+    // Each knob sits where its state says, from the first opening on.
+    auto knobX = [](Switch* s) { return s->IconObj->transform()->localPosition().x; };
+    EXPECT_EQ(knobX(settings->soundSwitch.Get()), settings->soundSwitch->OpenPos->localPosition().x);
+    EXPECT_EQ(knobX(settings->musicSwitch.Get()), settings->musicSwitch->ClosePos->localPosition().x);
+    EXPECT_LT(settings->musicSwitch->ClosePos->localPosition().x,
+              settings->soundSwitch->OpenPos->localPosition().x);
 }
 
 }  // namespace
