@@ -110,33 +110,28 @@ def money(pos):
 
 
 def main_menu():
+    wide, blue = "Textures/Front/ButtonWide", "Textures/Front/ButtonBlue"
     panel = node("MainUIPanel", [stretch()], [
         node("Sky", [stretch(), image(color=[0.16, 0.11, 0.31, 1], raycast=True)]),
-        node("Background", [rect((0.5, 0.5), (0, 0), (720, 1280)), image("Textures/Front/MenuBackground")]),
+        node("Background", [rect((0.5, 0.5), (0, 0), (720, 1280)),
+                            image("Textures/Front/MenuBackground")]),
         node("Portal", [rect((0.5, 0.5), (0, 60), (300, 300))],
              [node("Hero", [stretch(), image("Textures/Role_ShowA/Warrior", aspect=True)])]),
         node("Title", [rect((0.5, 1), (0, -200), (600, 220)), image("Textures/Front/Title")]),
         money((-130, -56)),
-        button("StartBtn", rect((0.5, 0), (0, 420), (420, 110)), "Textures/Front/ButtonWide",
-                "开始游戏", 3001, 46),
-        button("StageBtn", rect((0.5, 0), (-158, 292), (300, 100)), "Textures/Front/ButtonBlue",
-                "关卡", 3004, 40,
-               CREAM),
-        button("ShopBtn", rect((0.5, 0), (158, 292), (300, 100)), "Textures/Front/ButtonBlue", "英雄", 3003, 40,
-               CREAM),
-        button("EndlessBtn", rect((0.5, 0), (0, 168), (420, 100)), "Textures/Front/ButtonBlue", "无尽模式", 3002,
-               40, CREAM),
-        node("LanguageBtn", [rect((0, 1), (110, -56), (190, 72)), image("Textures/Front/ButtonBlue",
-                raycast=True),
+        button("StartBtn", rect((0.5, 0), (0, 420), (420, 110)), wide, "开始游戏", 3001, 46),
+        button("StageBtn", rect((0.5, 0), (-158, 292), (300, 100)), blue, "关卡", 3004, 40, CREAM),
+        button("ShopBtn", rect((0.5, 0), (158, 292), (300, 100)), blue, "英雄", 3003, 40, CREAM),
+        button("EndlessBtn", rect((0.5, 0), (0, 168), (420, 100)), blue, "无尽模式", 3002, 40, CREAM),
+        node("LanguageBtn", [rect((0, 1), (110, -56), (190, 72)), image(blue, raycast=True),
                              {"type": "Button"}],
              [node("Icon", [rect((0, 0.5), (36, 2), (48, 48)), image("Textures/Front/IconLanguage")]),
               label("Label", "中文", 3029, 30, rect((0, 0.5), (116, 2), (120, 56)), CREAM)]),
     ])
     return screen("OstraMainUI", "OstraMainUI", [panel], {
         "MainUIPanel": "MainUIPanel", "stageBtn": "MainUIPanel/StageBtn",
-                "portalParticle": "MainUIPanel/Portal",
-        "startBtn": "MainUIPanel/StartBtn", "endlessBtn": "MainUIPanel/EndlessBtn",
-                "shopBtn": "MainUIPanel/ShopBtn",
+        "portalParticle": "MainUIPanel/Portal", "startBtn": "MainUIPanel/StartBtn",
+        "endlessBtn": "MainUIPanel/EndlessBtn", "shopBtn": "MainUIPanel/ShopBtn",
         "languageBtn": "MainUIPanel/LanguageBtn", "moneyText": "MainUIPanel/Money/Num",
         "heroImage": "MainUIPanel/Portal/Hero"})
 

@@ -12,6 +12,7 @@
 #include "game/ui/screens/OstraLanguage.h"
 #include "game/ui/screens/OstraLevelResultUI.h"
 #include "game/ui/screens/OstraLevelSuccessUI.h"
+#include "game/ui/screens/OstraLocalText.h"
 #include "game/ui/screens/OstraMainUI.h"
 #include "game/ui/screens/OstraRoleItem.h"
 #include "game/ui/screens/OstraRoleShop.h"
@@ -336,6 +337,27 @@ TEST_F(FrontEndScreens, TheLanguageSwitchIsStoredInItsOwnFileAndAppliedAtTheNext
     Click(Menu()->stageBtn.Get());
     Click(Screen<OstraStageUI>(UIName::OstraStageUI)->stageItems[5].Get(), 2);
     EXPECT_EQ(Tip(), "Clear the stage before first");
+}
+
+TEST_F(FrontEndScreens, AStoredLanguageThatIsNeitherColumnReadsAsChinese) {
+    for (int stored : {1, 7, -1}) {
+        SCOPED_TRACE(stored);
+        OstraLanguageData data;
+        data.languageType = stored;
+        ASSERT_TRUE(data.Save());
+        Restart();
+        EXPECT_EQ(OstraLanguage::Current(), stored == 1 ? LanguageType::English : LanguageType::Chinese);
+    }
+}
+
+TEST_F(FrontEndScreens, ALabelWithoutAnEntryInTheTableKeepsItsTemplateText) {
+    auto* label = Menu()->startBtn->GetComponentInChildren<engine::Text>();
+    auto* local = label->GetComponent<OstraLocalText>();
+    ASSERT_NE(local, nullptr);
+    local->textId = 999999;  // no such text
+    OstraLanguage::Set(LanguageType::English);
+    Frame();
+    EXPECT_EQ(label->text, "开始游戏");
 }
 
 TEST_F(FrontEndScreens, TheDebugOverlayTogglesWithTabAndWithAThreeFingerTap) {
