@@ -65,14 +65,14 @@ def label(name, s, tid, size, r, color=CREAM, align=MIDDLE, best=None):
     return node(name, comps)
 
 
-def button(name, r, sprite, caption=None, tid=0, size=40, color=INK, back=False, extra=None):
+def button(name, r, sprite, caption=None, tid=0, size=40, color=INK, back=False, extra_children=None):
     comps = [r, image(sprite, raycast=True), {"type": "Button"}]
     if back:
         comps.append({"type": "UIBackButton"})
     children = []
     if caption is not None:
         children.append(label("Label", caption, tid, size, stretch(14), color))
-    return node(name, comps + (extra or []), children + ([] if not extra else []))
+    return node(name, comps, children + (extra_children or []))
 
 
 def screen(name, component, children, fields=None):
@@ -122,7 +122,8 @@ def main_menu():
         button("StartBtn", rect((0.5, 0), (0, 420), (420, 110)), wide, "开始游戏", 3001, 46),
         button("StageBtn", rect((0.5, 0), (-158, 292), (300, 100)), blue, "关卡", 3004, 40, CREAM),
         button("ShopBtn", rect((0.5, 0), (158, 292), (300, 100)), blue, "英雄", 3003, 40, CREAM),
-        button("EndlessBtn", rect((0.5, 0), (0, 168), (420, 100)), blue, "无尽模式", 3002, 40, CREAM),
+        button("EndlessBtn", rect((0.5, 0), (0, 168), (420, 100)), blue, "无尽模式", 3002, 40, CREAM,
+               extra_children=[node("Lock", [rect((0, 0.5), (52, 4), (50, 56)), image("Textures/Front/Lock")])]),
         node("LanguageBtn", [rect((0, 1), (110, -56), (190, 72)), image(blue, raycast=True),
                              {"type": "Button"}],
              [node("Icon", [rect((0, 0.5), (36, 2), (48, 48)), image("Textures/Front/IconLanguage")]),
@@ -133,7 +134,7 @@ def main_menu():
         "portalParticle": "MainUIPanel/Portal", "startBtn": "MainUIPanel/StartBtn",
         "endlessBtn": "MainUIPanel/EndlessBtn", "shopBtn": "MainUIPanel/ShopBtn",
         "languageBtn": "MainUIPanel/LanguageBtn", "moneyText": "MainUIPanel/Money/Num",
-        "heroImage": "MainUIPanel/Portal/Hero"})
+        "heroImage": "MainUIPanel/Portal/Hero", "endlessLock": "MainUIPanel/EndlessBtn/Lock"})
 
 
 def stage_item(component):

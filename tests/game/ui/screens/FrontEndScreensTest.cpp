@@ -115,8 +115,10 @@ TEST_F(FrontEndScreens, TheEndlessModeOpensAboveStageProgressTen) {
     };
     for (Case c : {Case{0, false}, Case{10, false}, Case{11, true}}) {
         SCOPED_TRACE(c.progress);
-        Restart();
         Roster().CurLevelId = c.progress;
+        ASSERT_TRUE(Roster().Save());
+        Restart();
+        EXPECT_EQ(Menu()->endlessLock->activeSelf(), !c.opens);
         Click(Menu()->endlessBtn.Get(), 2);
         if (!c.opens) {
             EXPECT_EQ(Tip(), "通关第十关解锁无尽模式！");
