@@ -91,3 +91,27 @@ INSTANTIATE_TEST_SUITE_P(Languages, FrontEndGolden,
                          });
 
 }  // namespace
+
+namespace {
+
+class FrontEndWindow : public FrontEndWorld {};
+
+// A window resized to landscape (or fullscreen on a wide display): the portrait layout is scaled
+// to the window's height and stays whole, centred, with the backdrop filling the sides.
+TEST_F(FrontEndWindow, TheMainMenuInALandscapeWindowKeepsItsLayoutWhole) {
+    Start();
+    engine::SoftwareRenderer* sw = DrawFromNow(1280, 720);
+    Frames(3);
+    auto* menu = Screen<OstraMainUI>(UIName::OstraMainUI);
+    ASSERT_NE(menu, nullptr);
+    const engine::Vector2 start = CenterOf(menu->startBtn.Get());
+    EXPECT_NEAR(start.x, 640, 1);
+    EXPECT_NEAR(start.y, 420 * 720.0f / 1280.0f, 2);
+    EXPECT_TRUE(
+        MatchesGolden(*sw, "frontend_main_menu_landscape", {.tolerance = 8, .maxDifferentPixels = 1000}));
+    // The scaled button still takes a click where it is drawn.
+    Click(menu->startBtn.Get());
+    EXPECT_EQ(Game()->state, GameState::Gaming);
+}
+
+}  // namespace
