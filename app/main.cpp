@@ -1,6 +1,7 @@
 // ostra: plays in a window, or headless with a fixed frame time when asked or when there is no
-// display. This is the only place that picks the clock and the backends. With --stage or
-// --endless it loads the game scene and enters that battle as a player would from the main menu.
+// display. This is the only place that picks the clock and the backends. The game scene opens on
+// its main menu; headless, a scripted tap on the start button plays stage 1 through the screens.
+// With --stage or --endless it enters that battle directly; --demo shows the engine demo.
 
 #include "BattleRuns.h"
 #include "DemoScene.h"
@@ -10,7 +11,10 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameState.h"
 #include "game/core/LevelManager.h"
+#include "game/core/UIName.h"
 #include "game/persist/DataMng.h"
+#include "game/ui/framework/UIManager.h"
+#include "game/ui/screens/OstraMainUI.h"
 
 #include "engine/audio/AudioService.h"
 #include "engine/audio/MixerAudioBackend.h"
@@ -30,6 +34,8 @@
 #include "engine/render/Screen.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/render/WindowRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -62,6 +68,7 @@ struct Options {
     std::string record;
     std::string replay;
     bool fixedStep = false;
+    bool demo = false;
 };
 
 bool BattleRequested(const Options& opt) { return opt.stage > 0 || opt.endless || opt.autoplay; }
@@ -196,6 +203,53 @@ private:
     Dropped dropped_;
 };
 
+// The centre of the main menu's start button in window pixels, once the menu is open.
+bool StartButtonCenter(engine::Vector2& at) {
+    ostra::UIManager* screens = ostra::UIManager::Instance();
+    auto* menu = screens ? dynamic_cast<ostra::OstraMainUI*>(screens->GetUIByName(ostra::UIName::OstraMainUI))
+                         : nullptr;
+    engine::Button* start = menu ? menu->startBtn.Get() : nullptr;
+    if (!start) return false;
+    engine::Vector3 c[4];
+    engine::RectTransform::Of(start->gameObject())->GetWorldCorners(c);
+    at = {(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
+    return true;
+}
+
+// Headless play of the front end: the main menu opens, a scripted tap presses its start button
+// (stage 1 on fresh progress) and the battle runs for the asked time; then one JSON line.
+int RunHeadlessFrontEnd(engine::Engine& engine, const Options& opt) {
+    const float dt = 1.0f / 64.0f;
+    auto& render = engine::RenderService::Current();
+    if (!opt.screenshot.empty()) render.Attach(engine::SoftwareRenderer::Create(720, 1280));
+    auto& script = static_cast<engine::ScriptedInput&>(
+        engine::Input::Service().AddSource(std::make_unique<engine::ScriptedInput>()));
+    for (int i = 0; i < 40; ++i) engine.RunFrame(dt);  // the menu's open animation ends
+    engine::Vector2 at;
+    if (!StartButtonCenter(at)) {
+        std::fprintf(stderr, "ostra: the main menu did not open\n");
+        return 1;
+    }
+    script.PointerDown(at);
+    engine.RunFrame(dt);
+    script.PointerUp(at);
+    ostra::GameManager* game = ostra::GameManager::Instance();
+    for (int i = 0; i < 120 && game && !game->IsGameRunning(); ++i) engine.RunFrame(dt);
+    ostra::BattleReport report;
+    report.Begin(false, opt.seed);
+    int frames = opt.frames > 0 ? opt.frames : 30 * 64;
+    if (opt.frames <= 0 && opt.seconds > 0) frames = static_cast<int>(opt.seconds / dt + 0.5);
+    for (int i = 0; i < frames; ++i) engine.RunFrame(dt);
+    if (!opt.screenshot.empty()) {
+        engine::FileSystem::CreateDirectories(std::filesystem::path(opt.screenshot).parent_path().string());
+        auto* sw = static_cast<engine::SoftwareRenderer*>(render.renderer());
+        if (!sw->SaveScreenshot(opt.screenshot))
+            std::fprintf(stderr, "ostra: no screenshot could be written to %s\n", opt.screenshot.c_str());
+    }
+    std::printf("%s\n", report.Summary().c_str());
+    return game && game->IsGameRunning() ? 0 : 1;
+}
+
 int RunWindowed(engine::Engine& engine, const Options& opt) {
     if (opt.replay.empty())
         engine::Input::Service().AddSource(std::make_unique<engine::SdlInputSource>());
@@ -205,7 +259,8 @@ int RunWindowed(engine::Engine& engine, const Options& opt) {
     if (!window) {
         std::fprintf(stderr, "ostra: the window could not be opened; running headless\n");
         if (opt.autoplay) return ostra_app::RunBattles(engine, PlanOf(opt), opt.replay.empty(), true);
-        return BattleRequested(opt) ? RunHeadlessBattle(engine, opt) : RunHeadless(engine, opt);
+        if (BattleRequested(opt)) return RunHeadlessBattle(engine, opt);
+        return opt.demo ? RunHeadless(engine, opt) : RunHeadlessFrontEnd(engine, opt);
     }
     engine::WindowRenderer* shown = window.get();
     engine::RenderService::Current().Attach(std::move(window));
@@ -256,7 +311,10 @@ int main(int argc, char** argv) {
                  "run that replays or compares exactly)");
     auto* stage = cli.add_option("--stage", opt.stage, "enter the battle of stage N (1 is the first stage)");
     stage->check(CLI::Range(1, 9999));
-    cli.add_flag("--endless", opt.endless, "enter an endless battle")->excludes(stage);
+    auto* endless = cli.add_flag("--endless", opt.endless, "enter an endless battle")->excludes(stage);
+    cli.add_flag("--demo", opt.demo, "show the engine demo instead of the game")
+        ->excludes(stage)
+        ->excludes(endless);
     cli.add_option("--hero", opt.hero, "the hero of the battle, by kind (1 Warrior ... 10 DevilMask)")
         ->check(CLI::Range(1, 10));
     cli.add_flag("--autoplay", opt.autoplay,
@@ -271,6 +329,8 @@ int main(int argc, char** argv) {
                    "options recorded there")
         ->excludes(record);
     cli.footer(
+        "Without options the game opens on its main menu; headless (or with no display) the start button is\n"
+        "tapped by a script, stage 1 is played for --seconds (30 by default) and one JSON line is printed.\n"
         "With --stage or --endless the game scene is loaded and the battle entered; on exit one JSON line\n"
         "goes to standard output with what a player would see: mode (\"stage\" or \"endless\"), stage (the\n"
         "battle screen's stage number), wave (endless), battleTime (seconds), state (Waiting, Gaming or\n"
@@ -346,13 +406,17 @@ int main(int argc, char** argv) {
         if (battle) {
             if (!ostra_app::EnterBattle(engine, PlanOf(opt))) return 1;
             report.Begin(opt.endless, opt.seed);
-        } else {
+        } else if (opt.demo) {
             ostra_app::BuildDemoScene();
+        } else if (!engine::SceneManager::LoadScene("Game")) {
+            std::fprintf(stderr, "ostra: the game scene could not be loaded\n");
+            return 1;
         }
         if (!opt.headless)
             rc = RunWindowed(engine, opt);
         else
-            rc = battle ? RunHeadlessBattle(engine, opt) : RunHeadless(engine, opt);
+            rc = battle ? RunHeadlessBattle(engine, opt)
+                        : (opt.demo ? RunHeadless(engine, opt) : RunHeadlessFrontEnd(engine, opt));
         if (battle) std::printf("%s\n", report.Summary().c_str());
     }
     engine::Input::Service().Record(nullptr);
