@@ -135,8 +135,10 @@ TEST(WindowBackend, AWindowOnAVirtualDisplayShowsWhatTheSoftwareRendererDraws) {
     // software renderer takes the nearest texel. So a window pixel matches when each of its
     // channels lies within the golden tolerance of the range the software frame spans at that
     // pixel and its neighbours, which is where a blend of those texels lands. A sprite missing,
-    // moved or tinted still fails.
-    const ostra_test::GoldenOptions tolerance;
+    // moved or tinted still fails. Rotated and scaled sprites (a sword's arc, the HUD's coin) are
+    // sampled at slightly other places by the GPU, which leaves a few hundred edge pixels outside
+    // that range: the battle screen's golden budget covers them.
+    const ostra_test::GoldenOptions tolerance{.tolerance = 10, .maxDifferentPixels = 400};
     const int w = shown.width, h = shown.height;
     auto inRange = [&](int x, int y) {
         const uint32_t p = shown.argb[static_cast<size_t>(y * w + x)];
