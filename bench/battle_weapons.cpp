@@ -6,8 +6,8 @@
 // battle frame (monsters, the hero's volleys, every projectile's step), the stop queue.
 //
 // Arg 0: the weapons as the game runs them. Arg 1: the reference way (BulletReference): a
-// framework timer and closure per stop, the pooler's search per projectile, a fresh result array
-// per nearest query, bookkeeping that keeps every monster. Arg 2: the same crowd without any
+// framework timer and closure per stop, a linear search of the pool for a free copy per
+// projectile, a fresh result array per nearest query, bookkeeping that keeps every monster. Arg 2: the same crowd without any
 // weapon, which the weapon side's share is read against (weapon side = arg 0 - arg 2).
 //
 // Counters: ms_median per frame; allocs/frame general-heap allocations during the measured
@@ -176,11 +176,14 @@ void BM_WeaponFrame(benchmark::State& state) {
     }
     std::vector<double> ms;
     const long allocs0 = ostra_bench::AllocationCount();
+    const int kills0 = LevelManager::Instance()->MonsterKillNum;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         battle.Step();
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
+    state.counters["kills/frame"] = static_cast<double>(LevelManager::Instance()->MonsterKillNum - kills0) /
+                                    static_cast<double>(std::max<size_t>(1, ms.size()));
     state.counters["ms_median"] = Median(ms);
     state.counters["allocs/frame"] = static_cast<double>(ostra_bench::AllocationCount() - allocs0) /
                                      static_cast<double>(std::max<size_t>(1, ms.size()));
