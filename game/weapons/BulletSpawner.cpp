@@ -108,7 +108,8 @@ engine::GameObject* BulletSpawner::SpawnOneGo(int spawnIndex) {
         engine::Ref<engine::GameObject> keep = go;
         OnSpawnOne(go, spawnIndex);
         if (!keep) return nullptr;
-        if (BulletController* controller = keep->GetComponent<BulletController>()) controller->InitData(bulletType);
+        if (BulletController* controller = keep->GetComponent<BulletController>())
+            controller->InitData(bulletType);
         return keep.Get();
     }
     ObjectPool* pool = Pool();
