@@ -30,6 +30,7 @@ TEST_F(Arrows, AimAlongTheFacingWithAFanThatWidensWithTheVolleyUpToTwenty) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.trackCount);
         data->trackCount = c.trackCount;
+        data->scaleRate = static_cast<float>(c.trackCount % 3) * 0.5f;
         Face(c.facing);
         MoveHero({3, -2, 0});
         float widest = 0;
@@ -52,6 +53,7 @@ TEST_F(Arrows, AimAlongTheFacingWithAFanThatWidensWithTheVolleyUpToTwenty) {
             EXPECT_NEAR(track->dir.y, want.y, 1e-5f);
             EXPECT_EQ(track->dir.z, 0);
             EXPECT_TRUE(Near(Pos(arrow), Centre())) << "from the hero's centre";
+            EXPECT_FLOAT_EQ(arrow->transform()->localScale().x, 1 + data->scaleRate) << "the weapon's size";
             EXPECT_NEAR(arrow->transform()->localEulerAngles().z, ostra::OstraHelper::GetAngleByVector(want),
                         1e-2f);
             ostra::ObjectPooler::Instance()->Despawn(arrow->gameObject());
@@ -99,6 +101,19 @@ TEST_F(Arrows, HurtTheFirstMonsterInThePathOnceAndGoBackToThePool) {
     EXPECT_EQ(arrow->state, BulletUnitState::Disabled);
     Run(0.25f, 1.0f / 60);
     EXPECT_FALSE(arrow->gameObject()->activeSelf()) << "back in the pool 0.2 s after";
+}
+
+TEST_F(Arrows, AZeroDirectionLeavesTheArrowWhereItIsAndTurnsItNowhere) {
+    CarryAs(BulletType::Arrow, {.speed = 2, .duration = 0});
+    BulletController* arrow = Launch(BulletType::Arrow);
+    ASSERT_TRUE(arrow);
+    auto* track = arrow->GetComponent<ArrowTrack>();
+    track->SetDir({0, 0, 0});
+    const engine::Vector3 at = Pos(arrow);
+    Frames(5);
+    EXPECT_TRUE(Near(Pos(arrow), at));
+    EXPECT_EQ(arrow->transform()->localEulerAngles().z, 0);
+    EXPECT_TRUE(std::isfinite(Pos(arrow).x) && std::isfinite(Pos(arrow).y));
 }
 
 }  // namespace

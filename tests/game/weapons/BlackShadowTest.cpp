@@ -120,6 +120,8 @@ TEST_F(BlackShadow, LeavesTheHeroTurnedTowardItsMonsterAndZeroDistanceTurnsNowhe
         BulletController* shadow = Launch(BulletType::BlackShadow);
         ASSERT_TRUE(shadow);
         EXPECT_TRUE(Near(Pos(shadow), HeroPos()));
+        EXPECT_FLOAT_EQ(shadow->transform()->localScale().x, 1) << "the weapon's size";
+        EXPECT_EQ(Reach(shadow), 1) << "the stretch starts afresh";
         const float z = shadow->transform()->localEulerAngles().z;
         EXPECT_TRUE(std::isfinite(z));
         EXPECT_NEAR(std::fmod(z + 360.0f, 360.0f), c.angle, 0.05f);

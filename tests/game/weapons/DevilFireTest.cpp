@@ -56,6 +56,7 @@ TEST_F(DevilFire, SpiralsOutAroundTheMovingHeroAtTheEffectiveSpeed) {
         ASSERT_TRUE(ball);
         auto* track = ball->GetComponent<DevilFireTrack>();
         EXPECT_TRUE(Near(Pos(ball), Centre())) << "starts on the centre";
+        EXPECT_FLOAT_EQ(ball->transform()->localScale().x, 1) << "the weapon's size";
         Run(0.6f, c.dt);
         // time = 0.6 x 1.5; r = 1 + time; at the start direction's angle plus time.
         const float t = 0.9f, r = 1 + t;

@@ -54,6 +54,7 @@ TEST_F(FrostRay, LeavesHalfAUnitInFrontOfTheCentreTurnedAlongTheFacingAsWideAsIt
                     std::fmod(ostra::BulletHelper::ForwardAngle() + 360.0f, 360.0f), 0.05f);
         ASSERT_TRUE(track->rayParticle);
         EXPECT_FLOAT_EQ(track->rayParticle->startSize, 1 + c.scaleRate);
+        EXPECT_FLOAT_EQ(ray->transform()->localScale().x, 1 + c.scaleRate) << "the box widens with it";
         EXPECT_TRUE(track->rayParticle->isPlaying());
         ostra::ObjectPooler::Instance()->Despawn(ray->gameObject());
     }

@@ -43,6 +43,10 @@ protected:
             R"({"records": [{"id": 101, "startTime": 100000, "endTime": 100001, "minSpeed": 0, )"
             R"("maxSpeed": 0, "monsterId": 1}]})");
         EnterWith(ostra::RoleType::Warrior, /*bare=*/true);
+        // No hero-wide rates: every effective value is the test's weapon record and own rates.
+        ostra::RoleData& r = Hero();
+        r.bSpeedRate = r.bScaleRate = r.bDurationRate = r.bDamageRate = r.bCdRate = r.bBuffRate = 0;
+        r.bTrackCount = 0;
     }
 
     /// The hero carries `kind` with the weapon record `row` (its id is set to the kind).
