@@ -112,17 +112,17 @@ WEAPONS = {
     1: ("散射弹", "Scatter Shot", "从战场中心向随机方向飞散", 1.0, 1.0, 6.0, 1, 2, 0.3, ONCE, 0.0, 1, 10.0, BUFF_NONE, 0.0),
     2: ("直射弹", "Straight Shot", "从战场中心沿朝向飞出", 0.8, 1.0, 6.0, 1, 1, 0.0, ONCE, 0.0, 1, 12.0, BUFF_NONE, 0.0),
     3: ("螺旋弹", "Spiral Shot", "从战场中心螺旋扩散", 1.6, 2.0, 6.0, 1, 2, 0.5, INTERVAL, 0.5, 0, 8.0, BUFF_NONE, 0.0),
-    4: ("斩击", "Sword Slash", "在身前挥出一道剑气", 1.0, 0.0, 0.3, 2, 1, 0.0, ONCE, 0.0, 0, 22.0, BUFF_NONE, 0.0),
+    4: ("斩击", "Sword Slash", "在身前挥出一道剑气", 1.0, 0.0, 0.3, 4, 1, 0.0, ONCE, 0.0, 0, 22.0, BUFF_NONE, 0.0),
     5: ("火球", "Fireball", "飞向附近敌人的火球", 1.1, 8.0, 3.0, 1, 1, 0.2, ONCE, 0.0, 1, 24.0, BUFF_NONE, 0.0),
     6: ("冰霜射线", "Frost Ray", "沿朝向射出的冰冻射线", 2.2, 0.0, 0.8, 1, 1, 0.0, INTERVAL, 1.0, 0, 14.0, BUFF_FROZEN, 1.0),
-    7: ("毒雾", "Poison Cloud", "在身边留下持续伤害的毒雾", 2.0, 0.0, 3.0, 2, 1, 0.3, INTERVAL, 0.5, 0, 7.0, BUFF_NONE, 0.0),
-    8: ("炮弹轰炸", "Shell Blast", "在身边炸开的炮弹", 1.5, 0.0, 0.5, 2, 2, 0.4, ONCE, 0.0, 0, 26.0, BUFF_NONE, 0.0),
-    9: ("箭矢", "Arrow", "沿朝向射出的扇形箭雨", 0.9, 2.0, 2.0, 1, 2, 0.1, ONCE, 0.0, 1, 15.0, BUFF_NONE, 0.0),
-    10: ("暗影", "Black Shadow", "向敌人伸展的暗影", 1.2, 3.0, 1.0, 1, 2, 0.2, INTERVAL, 0.3, 0, 16.0, BUFF_NONE, 0.0),
-    11: ("恐惧漩涡", "Fear Eddy", "环绕自身的恐惧漩涡", 0.0, 0.0, 0.0, 2, 1, 0.0, INTERVAL, 0.5, 0, 6.0, BUFF_NONE, 0.0),
+    7: ("毒雾", "Poison Cloud", "在身边留下持续伤害的毒雾", 2.0, 0.0, 3.0, 3, 1, 0.3, INTERVAL, 0.5, 0, 7.0, BUFF_NONE, 0.0),
+    8: ("炮弹轰炸", "Shell Blast", "在身边炸开的炮弹", 1.5, 0.0, 0.5, 3, 2, 0.4, ONCE, 0.0, 0, 26.0, BUFF_NONE, 0.0),
+    9: ("箭矢", "Arrow", "沿朝向射出的扇形箭雨", 0.9, 2.0, 2.0, 1, 3, 0.1, ONCE, 0.0, 1, 20.0, BUFF_NONE, 0.0),
+    10: ("暗影", "Black Shadow", "向敌人伸展的暗影", 1.2, 3.0, 1.0, 1, 2, 0.2, INTERVAL, 0.3, 0, 11.0, BUFF_NONE, 0.0),
+    11: ("恐惧漩涡", "Fear Eddy", "环绕自身的恐惧漩涡", 0.0, 0.0, 0.0, 3, 1, 0.0, INTERVAL, 0.5, 0, 6.0, BUFF_NONE, 0.0),
     12: ("闪电链", "Flash Chain", "在敌人之间跳跃的闪电", 1.5, 0.0, 2.0, 1, 1, 0.0, ONCE, 0.0, 4, 20.0, BUFF_NONE, 0.0),
     13: ("恶魔之火", "Devil Fire", "绕身螺旋扩散的火焰", 1.8, 1.5, 4.0, 1, 2, 0.3, INTERVAL, 0.5, 3, 12.0, BUFF_NONE, 0.0),
-    MONSTER_POINT: ("怪物飞弹", "Monster Shot", "怪物射向英雄的飞弹", 3.0, 1.0, 10.0, 1, 3, 0.0, ONCE, 1.0, 1, 5.0, BUFF_NONE, 0.0),
+    MONSTER_POINT: ("怪物飞弹", "Monster Shot", "怪物射向英雄的飞弹", 3.0, 1.0, 10.0, 1, 3, 0.0, ONCE, 1.0, 1, 3.0, BUFF_NONE, 0.0),
 }
 
 
@@ -193,6 +193,7 @@ HERO_ENGLISH = {
                          "Talent: +50% lightning damage, 20% longer cooldown."),
     10: ("Devil Mask", "Devil fire circles around him. Talent: +50% fire spin speed."),
 }
+PICK_EXTRA = 2.5
 TXT_HERO_NAME = 2000
 TXT_HERO_DESC = 2100
 
@@ -207,7 +208,7 @@ def build_roles():
         rows.append({
             "id": kind, "name": zh, "desc": desc, "icon": "Role_ShowA/" + ROLE_TYPES[kind - 1],
             "scale": 1, "baseHp": hp, "baseDef": df, "baseSpeed": speed, "recover": rec,
-            "pickRadius": float(pick), "bulletType": weapon,
+            "pickRadius": float(pick) + PICK_EXTRA, "bulletType": weapon,
         })
     return rows
 
@@ -235,9 +236,9 @@ def build_stars():
 # Experience curve (RoleLevelUpTemplate). Knobs: EXP_BASE, EXP_LINEAR, EXP_SQUARE, MAX_LEVEL.
 # exp to leave level L = EXP_BASE + EXP_LINEAR * L + EXP_SQUARE * L^2; needExp is cumulative.
 # ---------------------------------------------------------------------------------------------
-EXP_BASE = 4.0
-EXP_LINEAR = 3.0
-EXP_SQUARE = 0.25
+EXP_BASE = 2.0
+EXP_LINEAR = 1.5
+EXP_SQUARE = 0.15
 MAX_LEVEL = 100
 
 
@@ -371,13 +372,16 @@ def build_drops():
 NORMAL, SPLIT, TRANSFER, BOSS = 0, 1, 2, 3
 MONSTER_HP0 = 20.0
 MONSTER_ATK0 = 5.0
-FAMILY_GROWTH_HP = 1.14
+FAMILY_GROWTH_HP = 1.10
 FAMILY_GROWTH_ATK = 1.08
 TIER_OFFSET = [1, 3, 5]
 TIER_NAME = ["", "", "精英"]
 TIER_HP = [1.0, 2.0, 4.0]
 TIER_ATK = [1.0, 1.4, 2.0]
 TIER_SPEED = [1.0, 0.95, 0.9]
+# Tiers of a shooting family that fire: the weak tier comes in the main node's numbers, and a
+# crowd of shooters there would fill the screen with shots from the stage's first seconds.
+SHOOTING_TIERS = (2,)
 TIER_DROPS = [
     ([GEM_S, COIN], [1.0, 0.1]),
     ([GEM_S, GEM_M, COIN], [0.6, 0.4, 0.15]),
@@ -386,13 +390,13 @@ TIER_DROPS = [
 # f: (prefab, zh, speed, hp weight, atk weight, trait). Trait "shoot" fires the monster
 # projectile; "split" makes the standard and elite split into small slimes.
 FAMILIES = [
-    ("Bat", "蝙蝠", 1.5, 0.85, 0.8, None),
+    ("Bat", "蝙蝠", 1.5, 0.6, 0.8, None),
     ("Slime", "史莱姆", 0.9, 1.15, 0.9, "split"),
     ("Skeleton", "骷髅兵", 1.1, 1.0, 1.0, None),
     ("Ghost", "幽灵", 1.4, 0.85, 1.0, None),
     ("Goblin", "哥布林", 1.25, 1.0, 1.1, None),
     ("Mushroom", "毒蘑菇", 0.8, 0.9, 0.8, "shoot"),
-    ("Wolf", "恶狼", 1.6, 0.9, 1.2, None),
+    ("Wolf", "恶狼", 1.6, 0.9, 1.0, None),
     ("Orc", "兽人", 1.0, 1.2, 1.3, None),
     ("Imp", "小恶魔", 1.2, 0.9, 1.0, "shoot"),
     ("Golem", "岩石巨人", 0.75, 1.25, 1.4, None),
@@ -409,8 +413,8 @@ TRANSFERS = {
     83: ("DemonEgg", "恶魔卵", 420, 10, 0.4, 56, 3),
 }
 DARK_PRIEST = 101
-BOSS_HP0 = 900.0
-BOSS_HP_GROWTH = 1.18
+BOSS_HP0 = 400.0
+BOSS_HP_GROWTH = 1.225
 BOSS_ATK0 = 15.0
 BOSS_ATK_GROWTH = 1.07
 BOSS_SPEED0 = 0.9
@@ -453,7 +457,7 @@ def build_monsters():
                 "prefabPath": f"{prefab}_{tier + 1}",
                 "fallItem": list(items), "fallProbablity": list(probs),
                 "splitNum": split_num, "splitMonsterId": split_id,
-                "bulletType": MONSTER_POINT if trait == "shoot" else 0,
+                "bulletType": MONSTER_POINT if trait == "shoot" and tier in SHOOTING_TIERS else 0,
             })
     for cid, (parent, hp, atk, speed) in SPLIT_CHILDREN.items():
         rows.append({"id": cid, "name": "小史莱姆", "desc": f"split from {parent}", "type": NORMAL,
@@ -493,7 +497,8 @@ def build_monsters():
 LEVEL_TIME0 = 120
 LEVEL_TIME_STEP = 10
 BOSS_TAIL = 60          # nodes keep feeding monsters this long after the boss appears
-RATE_GROWTH = 0.06      # per stage, added as a fraction to every node's rates
+RATE_BASE = 0.75
+RATE_GROWTH = 0.05      # per stage, added as a fraction to every node's rates
 
 
 def stage_families(s):
@@ -525,7 +530,7 @@ def stage_nodes(s):
     L = level_time(s)
     end = L + BOSS_TAIL
     main, nxt = stage_families(s)
-    g = 1.0 + RATE_GROWTH * s
+    g = RATE_BASE + RATE_GROWTH * s
     r = lambda v: round(v * g, 3)
     return [
         (0, end, r(0.8), r(1.6), ordinary_id(main, 0)),

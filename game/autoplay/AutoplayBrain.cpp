@@ -64,6 +64,8 @@ BotDecision AutoplayBrain::Think(const BattleSight& sight) {
     BotDecision d;
     if (!sight.inBattle) {
         last_ = {};
+        facing_ = {};
+        tapped_ = false;
         fleeing_ = false;
         return d;
     }
@@ -87,8 +89,23 @@ BotDecision AutoplayBrain::Think(const BattleSight& sight) {
         if (engine::Vector2::Distance(p, sight.hero) < tuning_.dropRadius) drops = true;
     fleeing_ = pressure > 0.0f;
     if (!fleeing_ && !drops) {
+        // Nothing near: stand, as a player waits for the crowd to come to the weapons, turned to
+        // the nearest monster (a tap of the stick, then let go): a weapon fired along the facing
+        // then meets what comes instead of the way the hero last fled.
         last_ = {};
-        return d;  // nothing near: stand, as a player waits for the crowd to come to the weapons
+        const bool tapped = tapped_;
+        tapped_ = false;
+        if (tuning_.aimTolerance < 0.0f || tapped || sight.monsters.empty()) return d;
+        const engine::Vector2 off = sight.monsters.front() - sight.hero;
+        const float dist = off.magnitude();
+        if (dist < 1e-4f) return d;
+        const engine::Vector2 aim = off / dist;
+        if (engine::Vector2::Dot(aim, facing_) >= std::cos(tuning_.aimTolerance * engine::kPi / 180.0f))
+            return d;
+        facing_ = aim;
+        tapped_ = true;
+        d.move = aim;
+        return d;
     }
 
     const float dropWeight = tuning_.dropWeight / (1.0f + 2.0f * pressure);
@@ -122,6 +139,8 @@ BotDecision AutoplayBrain::Think(const BattleSight& sight) {
         }
     }
     last_ = best;
+    facing_ = best;
+    tapped_ = false;
     d.move = best;
     return d;
 }

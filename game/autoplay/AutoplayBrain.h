@@ -5,7 +5,8 @@
 //
 // Steering weighs sixteen headings: each loses for every monster it walks toward (more the nearer
 // the monster) and gains for drops it walks toward (less while monsters press), and keeping last
-// frame's heading is worth a little, so the hero does not dither between two equal ways.
+// frame's heading is worth a little, so the hero does not dither between two equal ways. Waiting,
+// it taps the stick toward the nearest monster, so weapons fired along the facing meet it.
 
 #include "engine/core/Math.h"
 #include "game/data/AwardType.h"
@@ -27,7 +28,7 @@ class AutoplayBrain {
 public:
     struct Tuning {
         /// Monsters farther than this are not feared.
-        float dangerRadius = 6.0f;
+        float dangerRadius = 4.0f;
         /// Once fleeing, the hero stops only when every monster is this much farther away, so
         /// it does not start and stop at the edge of the danger radius every few frames.
         float calmMargin = 2.0f;
@@ -37,6 +38,9 @@ public:
         float dropWeight = 1.5f;
         /// How much keeping the last heading counts.
         float inertia = 0.15f;
+        /// While waiting, turn to the nearest monster with a one-frame tap of the stick once it
+        /// lies more than this many degrees off the facing (negative: never turn).
+        float aimTolerance = 20.0f;
     };
 
     AutoplayBrain() = default;
@@ -51,6 +55,9 @@ public:
 private:
     Tuning tuning_;
     engine::Vector2 last_{};
+    /// The hero's facing as the bot last set it (the heading of the last stick push).
+    engine::Vector2 facing_{};
+    bool tapped_ = false;
     bool fleeing_ = false;
 };
 

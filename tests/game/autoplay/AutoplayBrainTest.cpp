@@ -28,6 +28,15 @@ BattleSight InBattle(Vector2 hero = {}) {
 
 float Angle(Vector2 v) { return std::atan2(v.y, v.x) * engine::kRad2Deg; }
 
+// The steering cases are laid out for a danger radius of 6, and they test steering only: the
+// turn toward the nearest monster while waiting is off here and has its own test.
+AutoplayBrain::Tuning SteeringOnly() {
+    AutoplayBrain::Tuning t;
+    t.dangerRadius = 6.0f;
+    t.aimTolerance = -1.0f;
+    return t;
+}
+
 TEST(AutoplayBrain, SteersAwayFromWhatPressesAndTowardDropsWhenTheWayIsClear) {
     struct Case {
         const char* what;
@@ -52,7 +61,7 @@ TEST(AutoplayBrain, SteersAwayFromWhatPressesAndTowardDropsWhenTheWayIsClear) {
         {"a drop out of sight: stand", {}, {{30, 0}}, NAN, 0},
     };
     for (const Case& c : cases) {
-        AutoplayBrain brain;
+        AutoplayBrain brain(SteeringOnly());
         BattleSight s = InBattle({10, -3});
         for (Vector2 m : c.monsters) s.monsters.push_back(s.hero + m);
         for (Vector2 p : c.drops) s.drops.push_back(s.hero + p);
@@ -70,18 +79,51 @@ TEST(AutoplayBrain, SteersAwayFromWhatPressesAndTowardDropsWhenTheWayIsClear) {
 }
 
 TEST(AutoplayBrain, OnceFleeingItStopsOnlyWellOutsideTheDangerRadius) {
-    AutoplayBrain brain;
+    AutoplayBrain brain(SteeringOnly());
     BattleSight s = InBattle();
     s.monsters = {{3, 0}};
     EXPECT_NE(brain.Think(s).move, Vector2{});
     // Just outside the radius: a fleeing hero goes on, a calm one stays.
     s.monsters = {{7, 0}};
     EXPECT_NE(brain.Think(s).move, Vector2{});
-    AutoplayBrain calm;
+    AutoplayBrain calm(SteeringOnly());
     EXPECT_EQ(calm.Think(s).move, Vector2{});
     s.monsters = {{8.5f, 0}};
     EXPECT_EQ(brain.Think(s).move, Vector2{});
     EXPECT_EQ(brain.Think(s).move, Vector2{});
+}
+
+TEST(AutoplayBrain, WhileWaitingItTurnsToTheNearestMonsterWithOneTapAndStandsAgain) {
+    AutoplayBrain brain;
+    BattleSight s = InBattle({1, 1});
+    s.monsters = {{1, 11}, {-12, 1}};  // nearest first, both beyond the danger radius
+    const Vector2 up{0, 1};
+    EXPECT_EQ(brain.Think(s).move, up) << "turns to the nearest";
+    EXPECT_EQ(brain.Think(s).move, Vector2{}) << "lets go on the next frame";
+    EXPECT_EQ(brain.Think(s).move, Vector2{}) << "already facing it: no new tap";
+    s.monsters = {{1 + 10 * std::sin(0.2f), 1 + 10 * std::cos(0.2f)}};  // 11.5 degrees off
+    EXPECT_EQ(brain.Think(s).move, Vector2{}) << "within the tolerance";
+    s.monsters = {{-9, 1}};
+    const Vector2 tap = brain.Think(s).move;
+    EXPECT_NEAR(tap.x, -1.0f, 1e-5f) << "a monster moved round: a new tap";
+    EXPECT_EQ(brain.Think(s).move, Vector2{});
+    // Fleeing sets the facing too: a hero that just ran away from the nearest one turns back.
+    s.monsters = {{3, 1}};
+    const Vector2 flee = brain.Think(s).move;
+    EXPECT_LT(flee.x, 0.0f);
+    s.monsters = {{12, 1}};
+    EXPECT_EQ(brain.Think(s).move, (Vector2{1, 0}));
+    // A monster on the hero's spot gives no direction; nothing in sight, nothing to face.
+    AutoplayBrain other;
+    s.monsters = {{1, 1}};
+    s.hero = {1, 1};
+    AutoplayBrain::Tuning t;
+    t.dangerRadius = 0.0f;
+    t.calmMargin = 0.0f;
+    AutoplayBrain blind(t);
+    EXPECT_EQ(blind.Think(s).move, Vector2{});
+    s.monsters.clear();
+    EXPECT_EQ(other.Think(s).move, Vector2{});
 }
 
 TEST(AutoplayBrain, OutsideABattleOrPausedItPressesNothingAndTheAwardChoiceTakesACard) {

@@ -26,7 +26,7 @@ using monsters_test::MonsterWorld;
 
 namespace {
 
-constexpr int kShooter = 26;  // Mushroom_1: its record names the monster projectile
+constexpr int kShooter = 30;  // Mushroom_3: its record names the monster projectile
 constexpr float kDt = 1.0f / 64;
 
 // Changes the monster projectile's weapon record for one test and puts it back after.
