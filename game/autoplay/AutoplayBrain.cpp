@@ -98,7 +98,7 @@ BotDecision AutoplayBrain::Think(const BattleSight& sight) {
         if (tuning_.aimTolerance < 0.0f || tapped || sight.monsters.empty()) return d;
         const engine::Vector2 off = sight.monsters.front() - sight.hero;
         const float dist = off.magnitude();
-        if (dist < 1e-4f) return d;
+        if (dist < 1e-4f || dist > tuning_.aimRadius) return d;
         const engine::Vector2 aim = off / dist;
         if (engine::Vector2::Dot(aim, facing_) >= std::cos(tuning_.aimTolerance * engine::kPi / 180.0f))
             return d;

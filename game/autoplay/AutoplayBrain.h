@@ -28,7 +28,7 @@ class AutoplayBrain {
 public:
     struct Tuning {
         /// Monsters farther than this are not feared.
-        float dangerRadius = 4.0f;
+        float dangerRadius = 3.0f;
         /// Once fleeing, the hero stops only when every monster is this much farther away, so
         /// it does not start and stop at the edge of the danger radius every few frames.
         float calmMargin = 2.0f;
@@ -41,6 +41,9 @@ public:
         /// While waiting, turn to the nearest monster with a one-frame tap of the stick once it
         /// lies more than this many degrees off the facing (negative: never turn).
         float aimTolerance = 20.0f;
+        /// Monsters farther than this are not turned to yet (the crowd still forming at the edge
+        /// of sight, 15 units out, would have the hero fidget for nothing).
+        float aimRadius = 9.0f;
     };
 
     AutoplayBrain() = default;

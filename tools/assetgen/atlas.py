@@ -2,7 +2,8 @@
 
 The manifest (assets-src/art/atlases.json) names each atlas and its frames in order; every frame
 is an SVG rendered by rsvg-convert at its own size (times an optional scale), then the frames are
-packed into one PNG with transparent gutters and described in NAME.atlas.json:
+packed into one PNG with transparent gutters (a frame marked "extrude", a tile laid edge to
+edge, has its edge pixels repeated into its gutter instead) and described in NAME.atlas.json:
 
     {"image": "NAME.png", "pixelsPerUnit": 64,
      "frames": [{"name": "...", "x": 0, "y": 0, "w": 64, "h": 64, "pivot": [0.5, 0.5]}, ...]}
@@ -40,6 +41,26 @@ def _render(svg, width, height, out):
     if (image.width, image.height) != (width, height):
         raise ValueError(f"{svg}: rendered {image.width}x{image.height}, wanted {width}x{height}")
     return image
+
+
+def _extrude(sheet, x, y, w, h):
+    """Repeats a frame's edge pixels into the gutter around it. A tile drawn edge to edge with its
+    neighbours is sampled half a texel past its edge by linear filtering whenever it lands between
+    pixels; from a transparent gutter that draws a dark seam between the tiles."""
+    stride = sheet.width * 4
+
+    def copy(sx, sy, dx, dy):
+        s, d = sy * stride + sx * 4, dy * stride + dx * 4
+        sheet.data[d:d + 4] = sheet.data[s:s + 4]
+
+    for g in range(1, GUTTER + 1):
+        for c in range(w):
+            copy(x + c, y, x + c, y - g)
+            copy(x + c, y + h - 1, x + c, y + h - 1 + g)
+    for g in range(1, GUTTER + 1):
+        for r in range(-GUTTER, h + GUTTER):
+            copy(x, y + r, x - g, y + r)
+            copy(x + w - 1, y + r, x + w - 1 + g, y + r)
 
 
 def _shelf_pack(sizes, width):
@@ -109,6 +130,8 @@ def build(manifest_path, art_dir, out_dir, log=print):
             frames = []
             for frame, image, (x, y) in zip(entry["frames"], images, positions):
                 sheet.blit(image, x, y)
+                if frame.get("extrude"):
+                    _extrude(sheet, x, y, image.width, image.height)
                 entry = {"name": frame["name"], "x": x, "y": y, "w": image.width, "h": image.height,
                          "pivot": frame.get("pivot", [0.5, 0.5])}
                 if "border" in frame:

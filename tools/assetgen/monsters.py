@@ -360,7 +360,9 @@ def build(root, log=print):
     frames.append({"name": "MonsterPoint", "svg": "monsters/monster_point.svg"})
     manifest["atlases"]["Monsters"]["frames"] = frames
     write(os.path.join(art, "ground/grass.svg"), ground_svg())
-    manifest["atlases"]["Ground"] = {"pixelsPerUnit": 64, "frames": [{"name": "Grass", "svg": "ground/grass.svg"}]}
+    # The tile is laid edge to edge: its edges are repeated into its gutter.
+    grass = {"name": "Grass", "svg": "ground/grass.svg", "extrude": True}
+    manifest["atlases"]["Ground"] = {"pixelsPerUnit": 64, "frames": [grass]}
     write(manifest_path, json.dumps(manifest, indent=2, ensure_ascii=False) + "\n")
 
     write(os.path.join(prefab_dir, "Buff/Frozen.prefab.json"), json.dumps({

@@ -97,13 +97,15 @@ TEST(AutoplayBrain, WhileWaitingItTurnsToTheNearestMonsterWithOneTapAndStandsAga
     AutoplayBrain brain;
     BattleSight s = InBattle({1, 1});
     s.monsters = {{1, 11}, {-12, 1}};  // nearest first, both beyond the danger radius
+    EXPECT_EQ(brain.Think(s).move, Vector2{}) << "10 units out: not yet worth turning to";
+    s.monsters = {{1, 9}, {-12, 1}};
     const Vector2 up{0, 1};
     EXPECT_EQ(brain.Think(s).move, up) << "turns to the nearest";
     EXPECT_EQ(brain.Think(s).move, Vector2{}) << "lets go on the next frame";
     EXPECT_EQ(brain.Think(s).move, Vector2{}) << "already facing it: no new tap";
-    s.monsters = {{1 + 10 * std::sin(0.2f), 1 + 10 * std::cos(0.2f)}};  // 11.5 degrees off
+    s.monsters = {{1 + 8 * std::sin(0.2f), 1 + 8 * std::cos(0.2f)}};  // 11.5 degrees off
     EXPECT_EQ(brain.Think(s).move, Vector2{}) << "within the tolerance";
-    s.monsters = {{-9, 1}};
+    s.monsters = {{-7, 1}};
     const Vector2 tap = brain.Think(s).move;
     EXPECT_NEAR(tap.x, -1.0f, 1e-5f) << "a monster moved round: a new tap";
     EXPECT_EQ(brain.Think(s).move, Vector2{});
@@ -111,7 +113,7 @@ TEST(AutoplayBrain, WhileWaitingItTurnsToTheNearestMonsterWithOneTapAndStandsAga
     s.monsters = {{3, 1}};
     const Vector2 flee = brain.Think(s).move;
     EXPECT_LT(flee.x, 0.0f);
-    s.monsters = {{12, 1}};
+    s.monsters = {{9, 1}};
     EXPECT_EQ(brain.Think(s).move, (Vector2{1, 0}));
     // A monster on the hero's spot gives no direction; nothing in sight, nothing to face.
     AutoplayBrain other;
