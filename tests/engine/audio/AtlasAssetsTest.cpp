@@ -11,6 +11,8 @@
 #include "engine/resources/Resources.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include <set>
@@ -130,11 +132,17 @@ TEST(AtlasAssets, EveryFrameLoadsWithInkInsideAndClearGuttersAround) {
             for (int y = y0; y < y1; ++y)
                 for (int x = x0; x < x1; ++x) ink += tex->GetPixel(x, y).a > 0.5f;
             EXPECT_GT(ink, (x1 - x0) * (y1 - y0) / 20) << "frame nearly empty";
+            // A gutter pixel is clear, or (a tile laid edge to edge) repeats the frame's own edge
+            // pixel next to it; anything else is a neighbour's ink.
+            const auto foreign = [&](int gx, int gy) {
+                const engine::Color g = tex->GetPixel(gx, gy);
+                if (g.a <= 0) return false;
+                const engine::Color e = tex->GetPixel(std::clamp(gx, x0, x1 - 1), std::clamp(gy, y0, y1 - 1));
+                return !(g.r == e.r && g.g == e.g && g.b == e.b && g.a == e.a);
+            };
             int gutter = 0;
-            for (int x = x0 - 1; x <= x1; ++x)
-                gutter += (tex->GetPixel(x, y0 - 1).a > 0) + (tex->GetPixel(x, y1).a > 0);
-            for (int y = y0; y < y1; ++y)
-                gutter += (tex->GetPixel(x0 - 1, y).a > 0) + (tex->GetPixel(x1, y).a > 0);
+            for (int x = x0 - 1; x <= x1; ++x) gutter += foreign(x, y0 - 1) + foreign(x, y1);
+            for (int y = y0; y < y1; ++y) gutter += foreign(x0 - 1, y) + foreign(x1, y);
             EXPECT_EQ(gutter, 0) << "pixels touch the frame";
         }
     }

@@ -109,9 +109,10 @@ TEST_F(SceneBotTest, SeesTheBattleAndKeepsTheHeroClearOfTheCrowd) {
 
     auto& bot = static_cast<AutoplayInput&>(engine::Input::Service().AddSource(
         std::make_unique<AutoplayInput>(std::make_unique<SceneBattleView>())));
-    // Twelve seconds in 1/64 s frames: the first waves walk in from the ring.
+    // Sixteen seconds in 1/64 s frames: the first waves walk in from the ring and come within
+    // the bot's danger radius.
     float closest = 1e9f;
-    for (int f = 0; f < 12 * 64; ++f) {
+    for (int f = 0; f < 16 * 64; ++f) {
         Frame(1.0f / 64);
         const BattleSight& s = bot.sight();
         ASSERT_TRUE(s.inBattle) << "frame " << f;
