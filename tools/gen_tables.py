@@ -151,17 +151,19 @@ def build_bullets():
 # Heroes (RoleTemplate) and stars (RoleStarTemplate)
 # ---------------------------------------------------------------------------------------------
 # kind: (zh name, description, baseHp, baseDef, baseSpeed, recover, pickRadius, weapon, emphasis)
+# pickRadius takes a drop at once from that far (beyond the attraction radius of 2, which pulls
+# it in): the hero keeps its distance from the crowd, and the gems lie where the crowd was.
 HEROES = {
-    1: ("战士", "久经沙场的战士，挥剑斩开身前的敌群。天赋：经验获取+25%。", 200, 5, 100, 1, 0.6, 4, "hpRate"),
-    2: ("法师", "操控火球的法师，出手较慢但威力巨大。天赋：伤害+50%，范围+50%，冷却延长20%。", 140, 2, 100, 0, 0.6, 5, "attackRate"),
-    3: ("冰霜之王", "射出冰霜射线冻结敌人。天赋：冰冻效果+50%。", 170, 4, 95, 1, 0.5, 6, "hpRate"),
-    4: ("炼金术士", "在身边撒下毒雾。天赋：毒雾范围+20%。", 150, 3, 105, 1, 0.7, 7, "recoverRate"),
-    5: ("船长", "召唤炮弹轰炸四周。天赋：金币获取+50%。", 180, 4, 100, 1, 0.8, 8, "hpRate"),
-    6: ("弓箭手", "灵活的射手，箭雨覆盖前方。天赋：箭矢速度+20%，冷却延长20%。", 130, 2, 115, 0, 0.6, 9, "speedRate"),
-    7: ("黑巫师", "暗影瞬间伸向敌人。天赋：暗影伸展速度大幅提升。", 140, 2, 100, 0, 0.6, 10, "attackRate"),
-    8: ("恐惧领主", "身披恐惧漩涡，靠近者皆受折磨。天赋：漩涡范围+50%。", 190, 6, 90, 2, 0.5, 11, "hpRate"),
-    9: ("雷霆使者", "闪电在敌群间跳跃。天赋：闪电伤害+50%，冷却延长20%。", 150, 3, 105, 1, 0.6, 12, "cdRate"),
-    10: ("恶魔面具", "恶魔之火环绕周身。天赋：火焰旋转速度+50%。", 160, 3, 100, 1, 0.6, 13, "attackRate"),
+    1: ("战士", "久经沙场的战士，挥剑斩开身前的敌群。天赋：经验获取+25%。", 200, 5, 100, 1, 3.1, 4, "hpRate"),
+    2: ("法师", "操控火球的法师，出手较慢但威力巨大。天赋：伤害+50%，范围+50%，冷却延长20%。", 140, 2, 100, 0, 3.1, 5, "attackRate"),
+    3: ("冰霜之王", "射出冰霜射线冻结敌人。天赋：冰冻效果+50%。", 170, 4, 95, 1, 3.0, 6, "hpRate"),
+    4: ("炼金术士", "在身边撒下毒雾。天赋：毒雾范围+20%。", 150, 3, 105, 1, 3.2, 7, "recoverRate"),
+    5: ("船长", "召唤炮弹轰炸四周。天赋：金币获取+50%。", 180, 4, 100, 1, 3.3, 8, "hpRate"),
+    6: ("弓箭手", "灵活的射手，箭雨覆盖前方。天赋：箭矢速度+20%，冷却延长20%。", 130, 2, 115, 0, 3.1, 9, "speedRate"),
+    7: ("黑巫师", "暗影瞬间伸向敌人。天赋：暗影伸展速度大幅提升。", 140, 2, 100, 0, 3.1, 10, "attackRate"),
+    8: ("恐惧领主", "身披恐惧漩涡，靠近者皆受折磨。天赋：漩涡范围+50%。", 190, 6, 90, 2, 3.0, 11, "hpRate"),
+    9: ("雷霆使者", "闪电在敌群间跳跃。天赋：闪电伤害+50%，冷却延长20%。", 150, 3, 105, 1, 3.1, 12, "cdRate"),
+    10: ("恶魔面具", "恶魔之火环绕周身。天赋：火焰旋转速度+50%。", 160, 3, 100, 1, 3.1, 13, "attackRate"),
 }
 
 # Star bonuses shared by all heroes; the hero's emphasised column gets STAR_EMPHASIS times more.
@@ -193,7 +195,6 @@ HERO_ENGLISH = {
                          "Talent: +50% lightning damage, 20% longer cooldown."),
     10: ("Devil Mask", "Devil fire circles around him. Talent: +50% fire spin speed."),
 }
-PICK_EXTRA = 2.5
 TXT_HERO_NAME = 2000
 TXT_HERO_DESC = 2100
 
@@ -208,7 +209,7 @@ def build_roles():
         rows.append({
             "id": kind, "name": zh, "desc": desc, "icon": "Role_ShowA/" + ROLE_TYPES[kind - 1],
             "scale": 1, "baseHp": hp, "baseDef": df, "baseSpeed": speed, "recover": rec,
-            "pickRadius": float(pick) + PICK_EXTRA, "bulletType": weapon,
+            "pickRadius": float(pick), "bulletType": weapon,
         })
     return rows
 
