@@ -2,9 +2,10 @@
 // from its template, no crowd): the caption and clock, level, coins, nine stat lines, the
 // experience bar, the hurt flash and the damage numbers. Two loads: "steady" (nothing changes)
 // and "busy" (a pickup every frame moves the bar, a damage number every other frame, a hit on
-// the hero every tenth frame restarts the flash). Beside it, the same widgets as first designed: every text formatted
-// every frame, a new 0.5 s fill tween started every frame, a new fade sequence per hit (their
-// tweens are made and killed but not stepped here, so that side is a lower bound).
+// the hero every tenth frame restarts the flash). Beside it, the same widgets as first
+// designed: every text formatted every frame, a new 0.5 s fill tween started every frame, a new
+// fade sequence per hit (their tweens are made and killed but not stepped here, so that side
+// is a lower bound).
 // "allocs/frame" counts heap allocations in the measured frames.
 
 #include "game/core/GameManager.h"
@@ -109,7 +110,8 @@ private:
         overlay->gameObject()->SetActive(true);
         overlay->color.a = 0.5f;
         hurtSeq_ = engine::Tween::Sequence()
-                       ->Append(engine::Tween::DOFade(overlay, 0, OstraGameUI::RoleHurtTime)->SetId("RoleHurt"))
+                       ->Append(engine::Tween::DOFade(overlay, 0, OstraGameUI::RoleHurtTime)
+                                    ->SetId("RoleHurt"))
                        ->AppendCallback([overlay] { overlay->gameObject()->SetActive(false); })
                        ->SetAutoKill(false)
                        ->SetUpdate(true);
@@ -153,8 +155,8 @@ void BM_BattleHud(benchmark::State& state) {
         hud.Frame(Busy, AsWritten);
         ++frames;
     }
-    state.counters["allocs/frame"] =
-        static_cast<double>(ostra_bench::AllocationCount() - before) / static_cast<double>(std::max(1L, frames));
+    const long allocs = ostra_bench::AllocationCount() - before;
+    state.counters["allocs/frame"] = static_cast<double>(allocs) / static_cast<double>(std::max(1L, frames));
 }
 
 BENCHMARK(BM_BattleHud<false, false>)->Name("BattleHud/steady");

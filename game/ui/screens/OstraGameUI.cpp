@@ -208,7 +208,8 @@ void OstraGameUI::OnTestInputRoleChanged(const std::string& value) {
     if (!ParseInt(value, kind)) return;
     DataMng::Instance()->RoleData.Init(static_cast<RoleType>(kind));
     GameManager* game = GameManager::Instance();
-    if (IRoleManager* role = game ? game->roleManager.Get() : nullptr) role->LoadRole(static_cast<RoleType>(kind));
+    if (IRoleManager* role = game ? game->roleManager.Get() : nullptr)
+        role->LoadRole(static_cast<RoleType>(kind));
 }
 
 void OstraGameUI::OnTestInputValueChanged(engine::InputField* input, const std::string& value) {
@@ -224,7 +225,8 @@ void OstraGameUI::OnTestInputValueChanged(engine::InputField* input, const std::
         for (const engine::Ref<engine::InputField>& other : testInputs) {
             if (!other || other.Get() == input) continue;
             int field = 0;
-            if (bullet->GetIntField(other->gameObject()->name(), field)) other->SetText(std::to_string(field));
+            if (bullet->GetIntField(other->gameObject()->name(), field))
+                other->SetText(std::to_string(field));
         }
         return;
     }
