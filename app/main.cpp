@@ -1,13 +1,17 @@
 // ostra: plays in a window, or headless with a fixed frame time when asked or when there is no
-// display. This is the only place that picks the clock and the backends. With --stage or
-// --endless it loads the game scene and enters that battle as a player would from the main menu.
+// display. This is the only place that picks the clock and the backends. The game scene opens on
+// its main menu; headless, a scripted tap on the start button plays stage 1 through the screens.
+// With --stage or --endless it enters that battle directly; --demo shows the engine demo.
 
 #include "DemoScene.h"
 
 #include "game/core/GameManager.h"
 #include "game/core/GameState.h"
 #include "game/core/LevelManager.h"
+#include "game/core/UIName.h"
 #include "game/persist/DataMng.h"
+#include "game/ui/framework/UIManager.h"
+#include "game/ui/screens/OstraMainUI.h"
 
 #include "engine/audio/AudioService.h"
 #include "engine/audio/MixerAudioBackend.h"
@@ -25,6 +29,8 @@
 #include "engine/render/Screen.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/render/WindowRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -51,6 +57,7 @@ struct Options {
     std::string screenshot;
     int stage = 0;  // 1-based stage number of a battle to enter; 0: none
     bool endless = false;
+    bool demo = false;
     int hero = 0;  // hero kind (1..10) to play the entered battle with; 0: the selected one
 };
 
@@ -130,11 +137,12 @@ bool EnterBattle(engine::Engine& engine, const Options& opt) {
 }
 
 // What a player would see of the battle, as one JSON line.
-std::string BattleSummary(const Options& opt) {
+std::string BattleSummary(const Options& opt, const char* via = nullptr) {
     nlohmann::ordered_json j;
     const ostra::GameManager* game = ostra::GameManager::Instance();
     const ostra::LevelManager* level = ostra::LevelManager::Instance();
     j["mode"] = opt.endless ? "endless" : "stage";
+    if (via) j["via"] = via;
     if (!game || !level) {
         j["error"] = "the game scene has no GameManager or LevelManager";
         return j.dump();
@@ -172,12 +180,59 @@ int RunHeadlessBattle(engine::Engine& engine, const Options& opt) {
     return 0;
 }
 
+// The centre of the main menu's start button in window pixels, once the menu is open.
+bool StartButtonCenter(engine::Vector2& at) {
+    ostra::UIManager* screens = ostra::UIManager::Instance();
+    auto* menu = screens ? dynamic_cast<ostra::OstraMainUI*>(screens->GetUIByName(ostra::UIName::OstraMainUI))
+                         : nullptr;
+    engine::Button* start = menu ? menu->startBtn.Get() : nullptr;
+    if (!start) return false;
+    engine::Vector3 c[4];
+    engine::RectTransform::Of(start->gameObject())->GetWorldCorners(c);
+    at = {(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
+    return true;
+}
+
+// Headless play of the front end: the main menu opens, a scripted tap presses its start button
+// (stage 1 on fresh progress) and the battle runs for the asked time; then one JSON line.
+int RunHeadlessFrontEnd(engine::Engine& engine, const Options& opt) {
+    const float dt = 1.0f / 64.0f;
+    auto& render = engine::RenderService::Current();
+    if (!opt.screenshot.empty()) render.Attach(engine::SoftwareRenderer::Create(720, 1280));
+    auto& script = static_cast<engine::ScriptedInput&>(
+        engine::Input::Service().AddSource(std::make_unique<engine::ScriptedInput>()));
+    for (int i = 0; i < 40; ++i) engine.RunFrame(dt);  // the menu's open animation ends
+    engine::Vector2 at;
+    if (!StartButtonCenter(at)) {
+        std::fprintf(stderr, "ostra: the main menu did not open\n");
+        std::printf("%s\n", BattleSummary(opt, "menu").c_str());
+        return 1;
+    }
+    script.PointerDown(at);
+    engine.RunFrame(dt);
+    script.PointerUp(at);
+    ostra::GameManager* game = ostra::GameManager::Instance();
+    for (int i = 0; i < 120 && game && !game->IsGameRunning(); ++i) engine.RunFrame(dt);
+    int frames = opt.frames > 0 ? opt.frames : 30 * 64;
+    if (opt.frames <= 0 && opt.seconds > 0) frames = static_cast<int>(opt.seconds / dt + 0.5);
+    for (int i = 0; i < frames; ++i) engine.RunFrame(dt);
+    if (!opt.screenshot.empty()) {
+        engine::FileSystem::CreateDirectories(std::filesystem::path(opt.screenshot).parent_path().string());
+        auto* sw = static_cast<engine::SoftwareRenderer*>(render.renderer());
+        if (!sw->SaveScreenshot(opt.screenshot))
+            std::fprintf(stderr, "ostra: no screenshot could be written to %s\n", opt.screenshot.c_str());
+    }
+    std::printf("%s\n", BattleSummary(opt, "menu").c_str());
+    return game && game->IsGameRunning() ? 0 : 1;
+}
+
 int RunWindowed(engine::Engine& engine, const Options& opt) {
     engine::Input::Service().AddSource(std::make_unique<engine::SdlInputSource>());
     auto window = engine::WindowRenderer::Create("Ostra");
     if (!window) {
         std::fprintf(stderr, "ostra: the window could not be opened; running headless\n");
-        return BattleRequested(opt) ? RunHeadlessBattle(engine, opt) : RunHeadless(engine, opt);
+        if (BattleRequested(opt)) return RunHeadlessBattle(engine, opt);
+        return opt.demo ? RunHeadless(engine, opt) : RunHeadlessFrontEnd(engine, opt);
     }
     engine::RenderService::Current().Attach(std::move(window));
     auto device = engine::MixerAudioBackend::Open(engine::AudioDeviceOptions::FromConfig());
@@ -207,10 +262,15 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", opt.screenshot, "save a PNG of the last frame (software renderer)");
     auto* stage = cli.add_option("--stage", opt.stage, "enter the battle of stage N (1 is the first stage)");
     stage->check(CLI::Range(1, 9999));
-    cli.add_flag("--endless", opt.endless, "enter an endless battle")->excludes(stage);
+    auto* endless = cli.add_flag("--endless", opt.endless, "enter an endless battle")->excludes(stage);
+    cli.add_flag("--demo", opt.demo, "show the engine demo instead of the game")
+        ->excludes(stage)
+        ->excludes(endless);
     cli.add_option("--hero", opt.hero, "play the entered battle with hero kind K (1..10), for this run only")
         ->check(CLI::Range(1, 10));
     cli.footer(
+        "Without options the game opens on its main menu; headless (or with no display) the start button is\n"
+        "tapped by a script, stage 1 is played for --seconds (30 by default) and one JSON line is printed.\n"
         "With --stage or --endless the game scene is loaded and the battle entered; on exit one JSON line\n"
         "goes to standard output with what a player would see: mode (\"stage\" or \"endless\"), stage (the\n"
         "battle screen's stage number), wave (endless), battleTime (seconds), state (Waiting, Gaming or\n"
@@ -248,14 +308,19 @@ int main(int argc, char** argv) {
     const bool battle = BattleRequested(opt);
     if (battle) {
         if (!EnterBattle(engine, opt)) return 1;
-    } else {
+    } else if (opt.demo) {
         ostra_app::BuildDemoScene();
+    } else if (!engine::SceneManager::LoadScene("Game")) {
+        std::fprintf(stderr, "ostra: the game scene could not be loaded\n");
+        return 1;
     }
     int rc = 0;
     if (!opt.headless)
         rc = RunWindowed(engine, opt);
+    else if (battle)
+        rc = RunHeadlessBattle(engine, opt);
     else
-        rc = battle ? RunHeadlessBattle(engine, opt) : RunHeadless(engine, opt);
+        rc = opt.demo ? RunHeadless(engine, opt) : RunHeadlessFrontEnd(engine, opt);
     if (battle) std::printf("%s\n", BattleSummary(opt).c_str());
     engine.SendApplicationQuit();
     return rc;

@@ -178,14 +178,17 @@ STAR_EMPHASIS = 1.5
 # Chinese column repeats the hero record's name and desc).
 HERO_ENGLISH = {
     1: ("Warrior", "A battle-hardened warrior whose sword cuts through the crowd. Talent: +25% experience."),
-    2: ("Mage", "Hurls fireballs: slow to cast but devastating. Talent: +50% damage, +50% area, 20% longer cooldown."),
+    2: ("Mage", "Hurls fireballs: slow to cast but devastating. "
+                "Talent: +50% damage, +50% area, 20% longer cooldown."),
     3: ("Frost King", "Shoots frost rays that freeze enemies. Talent: +50% freeze effect."),
     4: ("Alchemist", "Spreads poison clouds around himself. Talent: +20% poison area."),
     5: ("Captain", "Calls shell blasts all around. Talent: +50% coins."),
     6: ("Archer", "A nimble shooter raining arrows ahead. Talent: +20% arrow speed, 20% longer cooldown."),
     7: ("Black Wizard", "Shadows lash out at enemies in an instant. Talent: much faster shadows."),
-    8: ("Fear Lord", "Wrapped in a vortex of fear that torments all who come near. Talent: +50% vortex area."),
-    9: ("Thunder Envoy", "Lightning leaps from enemy to enemy. Talent: +50% lightning damage, 20% longer cooldown."),
+    8: ("Fear Lord", "Wrapped in a vortex of fear that torments all who come near. "
+                     "Talent: +50% vortex area."),
+    9: ("Thunder Envoy", "Lightning leaps from enemy to enemy. "
+                         "Talent: +50% lightning damage, 20% longer cooldown."),
     10: ("Devil Mask", "Devil fire circles around him. Talent: +50% fire spin speed."),
 }
 TXT_HERO_NAME = 2000

@@ -100,7 +100,8 @@ void SdlInputSource::Poll(InputFeed& feed) {
                 auto listeners = WindowListeners();
                 for (auto& [id, fn] : listeners) fn(&e);
                 // The game hears of a focus change as a phone app would: a battle pauses itself.
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                    e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
                     if (Engine* eng = Engine::CurrentOrNull())
                         eng->SendApplicationFocus(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
                 break;

@@ -9,7 +9,6 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
-#include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/IPointerClickHandler.h"
@@ -30,7 +29,8 @@ using engine::KeyCode;
 void UIFocusNavigator::Reflect(engine::FieldTable<UIFocusNavigator>& t) {
     t.Field("steerScreens", &UIFocusNavigator::steerScreens)
         .Field("frameMargin", &UIFocusNavigator::frameMargin)
-        .Field("frameSprite", &UIFocusNavigator::frameSprite);
+        .Field("frameWidth", &UIFocusNavigator::frameWidth)
+        .Field("frameColor", &UIFocusNavigator::frameColor);
 }
 
 void UIFocusNavigator::OnDestroy() {
@@ -76,10 +76,19 @@ engine::Vector2 UIFocusNavigator::Center(const engine::Button* button) {
 
 engine::GameObject* UIFocusNavigator::FocusFrame() {
     if (!frame_) {
+        // Four solid bars rather than a stretched picture: the same line width on any button.
         engine::GameObject* go = engine::GameObject::Create("FocusFrame", transform());
-        auto* image = go->AddComponent<engine::Image>();
-        image->sprite = engine::Sprite::Find(frameSprite);
-        image->raycastTarget = false;
+        const engine::Vector2 mins[4] = {{0, 0}, {0, 1}, {0, 0}, {1, 0}};
+        const engine::Vector2 maxs[4] = {{1, 0}, {1, 1}, {0, 1}, {1, 1}};
+        for (int i = 0; i < 4; ++i) {
+            engine::GameObject* bar = engine::GameObject::Create("Bar", go->transform());
+            auto* rect = engine::RectTransform::Of(bar);
+            rect->SetAnchors(mins[i], maxs[i]);
+            rect->SetSizeDelta(i < 2 ? engine::Vector2{0, frameWidth} : engine::Vector2{frameWidth, 0});
+            auto* image = bar->AddComponent<engine::Image>();
+            image->color = frameColor;
+            image->raycastTarget = false;
+        }
         go->SetActive(false);
         frame_ = go;
     }
@@ -170,7 +179,11 @@ void UIFocusNavigator::Update() {
     using engine::Input::GetGamepadAxis;
     using engine::Input::GetGamepadButtonDown;
     using engine::Input::GetKeyDown;
-    if (!engine::Input::pointerEvents().empty()) keyMode_ = false;
+    // A tap or a click means pointer play: the frame goes until the next key.
+    if (!engine::Input::pointerEvents().empty()) {
+        keyMode_ = false;
+        if (focused_) SetFocus(nullptr);
+    }
 
     // The stick acts once per push past half way, and again only after it came back.
     const float sx = GetGamepadAxis(GamepadAxis::LeftX), sy = -GetGamepadAxis(GamepadAxis::LeftY);
@@ -180,7 +193,7 @@ void UIFocusNavigator::Update() {
     } else if (!stickHeld_ && (std::fabs(sx) > 0.5f || std::fabs(sy) > 0.5f)) {
         stickHeld_ = true;
         stick = std::fabs(sx) > std::fabs(sy) ? engine::Vector2{sx > 0 ? 1.0f : -1.0f, 0}
-                                               : engine::Vector2{0, sy > 0 ? 1.0f : -1.0f};
+                                              : engine::Vector2{0, sy > 0 ? 1.0f : -1.0f};
     }
     engine::Vector2 dir{};
     if (GetKeyDown(KeyCode::UpArrow) || GetGamepadButtonDown(GamepadButton::DPadUp)) dir = {0, 1};
@@ -188,8 +201,8 @@ void UIFocusNavigator::Update() {
     if (GetKeyDown(KeyCode::LeftArrow) || GetGamepadButtonDown(GamepadButton::DPadLeft)) dir = {-1, 0};
     if (GetKeyDown(KeyCode::RightArrow) || GetGamepadButtonDown(GamepadButton::DPadRight)) dir = {1, 0};
     if (dir.x == 0 && dir.y == 0) dir = stick;
-    const bool submit = GetKeyDown(KeyCode::Return) || GetKeyDown(KeyCode::Space) ||
-                        GetGamepadButtonDown(GamepadButton::A);
+    const bool submit =
+        GetKeyDown(KeyCode::Return) || GetKeyDown(KeyCode::Space) || GetGamepadButtonDown(GamepadButton::A);
     const bool back = GetKeyDown(KeyCode::Escape) || GetGamepadButtonDown(GamepadButton::B) ||
                       GetGamepadButtonDown(GamepadButton::Start);
     const bool moved = dir.x != 0 || dir.y != 0;
@@ -207,8 +220,8 @@ void UIFocusNavigator::Update() {
     if (!moved && !submit && !back && same && (!focused_ || focused_->IsUsable())) return;
 
     BaseUI* screen = TopScreen();
-    const bool steering = screen && std::find(steerScreens.begin(), steerScreens.end(), screen->uiName) !=
-                                        steerScreens.end();
+    const bool steering =
+        screen && std::find(steerScreens.begin(), steerScreens.end(), screen->uiName) != steerScreens.end();
     if (back) {
         keyMode_ = true;
         Back();

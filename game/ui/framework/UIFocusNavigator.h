@@ -57,8 +57,9 @@ public:
     std::vector<std::string> steerScreens;
     /// Pixels the frame reaches beyond the focused button on every side.
     float frameMargin = 10;
-    /// The frame's sprite.
-    std::string frameSprite = "Textures/Front/FocusFrame";
+    /// The frame's line width in pixels and its colour.
+    float frameWidth = 6;
+    engine::Color frameColor{1.0f, 0.95f, 0.35f, 1};
 
 private:
     void Collect(const BaseUI* screen, std::vector<engine::Button*>& out) const;

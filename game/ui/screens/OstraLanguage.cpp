@@ -11,7 +11,8 @@ namespace {
 
 LanguageType FromStored(int32_t value) {
     // A hand-edited or future file may hold anything: only the two known columns are used.
-    return value == static_cast<int32_t>(LanguageType::English) ? LanguageType::English : LanguageType::Chinese;
+    return value == static_cast<int32_t>(LanguageType::English) ? LanguageType::English
+                                                                : LanguageType::Chinese;
 }
 
 }  // namespace

@@ -38,7 +38,8 @@ void OstraLevelResultUI::OnEnable() {
     if (GameManager* game = GameManager::Instance()) game->PauseGame();
     const LevelManager* level = LevelManager::Instance();
     if (engine::Text* text = RecordTime.Get()) text->text = FormatTime(level ? level->LevelRunTime : 0.0f);
-    if (engine::Text* text = RecordMonster.Get()) text->text = std::to_string(level ? level->MonsterKillNum : 0);
+    if (engine::Text* text = RecordMonster.Get())
+        text->text = std::to_string(level ? level->MonsterKillNum : 0);
     if (AudioMng* audio = AudioMng::Instance(); audio && *ResultSound()) audio->PlaySound(ResultSound());
 }
 
@@ -46,8 +47,8 @@ std::string OstraLevelResultUI::FormatTime(float seconds) {
     const int m = static_cast<int>(seconds / 60.0f);
     const int s = static_cast<int>(seconds) - 60 * m;
     if (m >= 1)
-        return OstraLanguage::Format(OstraLanguage::Text(OstraText::TimeMinutes, "{0}分{1}秒"), std::to_string(m),
-                                     std::to_string(s));
+        return OstraLanguage::Format(OstraLanguage::Text(OstraText::TimeMinutes, "{0}分{1}秒"),
+                                     std::to_string(m), std::to_string(s));
     return OstraLanguage::Format(OstraLanguage::Text(OstraText::TimeSeconds, "{1}秒"), std::to_string(m),
                                  std::to_string(s));
 }

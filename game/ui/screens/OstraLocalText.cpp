@@ -8,7 +8,9 @@
 
 namespace ostra {
 
-void OstraLocalText::Reflect(engine::FieldTable<OstraLocalText>& t) { t.Field("textId", &OstraLocalText::textId); }
+void OstraLocalText::Reflect(engine::FieldTable<OstraLocalText>& t) {
+    t.Field("textId", &OstraLocalText::textId);
+}
 
 void OstraLocalText::Awake() {
     label_ = GetComponent<engine::Text>();

@@ -29,7 +29,8 @@ void OstraMainUI::Reflect(engine::FieldTable<OstraMainUI>& t) {
         .Field("shopBtn", &OstraMainUI::shopBtn)
         .Field("languageBtn", &OstraMainUI::languageBtn)
         .Field("moneyText", &OstraMainUI::moneyText)
-        .Field("heroImage", &OstraMainUI::heroImage);
+        .Field("heroImage", &OstraMainUI::heroImage)
+        .Field("endlessLock", &OstraMainUI::endlessLock);
 }
 
 void OstraMainUI::OnCreate() {
@@ -46,12 +47,12 @@ void OstraMainUI::Init(BaseEventParams* data) {
     // The front end starts here: the stored language reaches the text manager before any
     // screen asks it for a text (the sound and music switches are the session's StartGame).
     if (!languageApplied_) languageApplied_ = OstraLanguage::ApplyStored();
-    RefreshMoney();
+    RefreshInfo();
 }
 
 void OstraMainUI::OnResume() {
     BaseUI::OnResume();
-    RefreshMoney();  // the shop above may have spent coins
+    RefreshInfo();  // the shop above may have spent coins or chosen another hero
 }
 
 engine::Task<void> OstraMainUI::OnClickStartGame() {
@@ -79,11 +80,13 @@ void OstraMainUI::OnClickStage() { UIHelp::Open(UIName::OstraStageUI); }
 
 void OstraMainUI::OnClickLanguage() { OstraLanguage::Toggle(); }
 
-void OstraMainUI::RefreshMoney() {
+void OstraMainUI::RefreshInfo() {
     const RoleSlotData& roster = DataMng::Instance()->RoleSlotData;
     if (engine::Text* text = moneyText.Get()) text->text = std::to_string(roster.MoneyNum());
+    if (endlessLock) endlessLock->SetActive(roster.CurLevelId <= 10);
     if (engine::Image* image = heroImage.Get()) {
-        const std::string path = RoleHelper::GetRoleShowSpritePath(static_cast<RoleType>(roster.selectRoleId));
+        const std::string path =
+            RoleHelper::GetRoleShowSpritePath(static_cast<RoleType>(roster.selectRoleId));
         if (engine::Sprite* portrait = OrvResManager::Instance()->LoadSprite(path)) image->sprite = portrait;
     }
 }

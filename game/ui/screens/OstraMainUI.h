@@ -32,8 +32,8 @@ public:
     void OnClickStage();
     /// Chinese <-> English, stored at once.
     void OnClickLanguage();
-    /// The purse and the selected hero as they are now.
-    void RefreshMoney();
+    /// The purse, the selected hero and the endless mode's lock as they are now.
+    void RefreshInfo();
 
     engine::Ref<engine::GameObject> MainUIPanel;
     engine::Ref<engine::Button> stageBtn;
@@ -46,6 +46,8 @@ public:
     engine::Ref<engine::Text> moneyText;
     /// The portrait of the hero selected for the next battle.
     engine::Ref<engine::Image> heroImage;
+    /// Shown on the endless button until the endless mode opens.
+    engine::Ref<engine::GameObject> endlessLock;
 
 private:
     bool languageApplied_ = false;

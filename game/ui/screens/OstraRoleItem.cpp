@@ -56,7 +56,8 @@ void OstraRoleItem::UpdateInfo() {
     if (engine::Text* text = nameText.Get())
         text->text = OstraLanguage::Text(OstraText::HeroName + roleId, roleInfo ? roleInfo->name() : "");
     for (size_t i = 0; i < starImage.size(); ++i)
-        if (engine::Image* star = starImage[i].Get()) star->gameObject()->SetActive(static_cast<int>(i) < stars);
+        if (engine::Image* star = starImage[i].Get())
+            star->gameObject()->SetActive(static_cast<int>(i) < stars);
     SetAnimTar(!roster.CanRoll(roleId));
 }
 

@@ -25,8 +25,8 @@ namespace ostra {
 
 namespace {
 
-void Play(const char* sound) {
-    if (AudioMng* audio = AudioMng::Instance()) audio->PlaySound(sound);
+void Play(const char* sound, float exclusiveTime = 0.02f) {
+    if (AudioMng* audio = AudioMng::Instance()) audio->PlaySound(sound, exclusiveTime);
 }
 
 }  // namespace
@@ -92,7 +92,8 @@ void OstraRoleShop::UpdateRoleItems() {
         if (roster.CanRoll(_roleInfo[a]->id())) _rollRoleItems.emplace_back(item);
     }
     for (const auto& ref : _roleItems)
-        if (OstraRoleItem* item = ref.Get(); item && item->GetRoleId() == _selectRoleId) item->ShowSelectImage(true);
+        if (OstraRoleItem* item = ref.Get(); item && item->GetRoleId() == _selectRoleId)
+            item->ShowSelectImage(true);
 }
 
 void OstraRoleShop::ClearSelect() {
@@ -150,7 +151,8 @@ void OstraRoleShop::SetAnimTar(int index) {
         if (OstraRoleItem* item = _rollRoleItems[static_cast<size_t>(index)].Get()) item->SetAnimTar(true);
     if (index != _lastRollIndex) {
         _lastRollIndex = index;
-        Play("ui_open");
+        // Every step is heard, also two within the sound's usual exclusive time (a slow frame).
+        Play("ui_open", 0);
     }
 }
 
@@ -182,9 +184,10 @@ void OstraRoleShop::FinishRoll() {
     TemplateManager* templates = TemplateManager::Instance();
     RoleTemplate* table = templates ? templates->GetTemp<RoleTemplate>() : nullptr;
     const TRoleInfo* info = table ? table->GetTRoleInfo(_obtainRoleId) : nullptr;
-    const std::string name =
-        OstraLanguage::Text(OstraText::HeroName + _obtainRoleId, info ? info->name() : std::to_string(_obtainRoleId));
-    UIHelp::ShowTip(OstraLanguage::Format(OstraLanguage::Text(OstraText::DrawWon, "恭喜获得英雄：{0}！"), name));
+    const std::string name = OstraLanguage::Text(OstraText::HeroName + _obtainRoleId,
+                                                 info ? info->name() : std::to_string(_obtainRoleId));
+    UIHelp::ShowTip(
+        OstraLanguage::Format(OstraLanguage::Text(OstraText::DrawWon, "恭喜获得英雄：{0}！"), name));
     bShowAnim = false;
     UpdateRoleItems();
     Play("Victory");
@@ -199,7 +202,7 @@ void OstraRoleShop::FinishRoll() {
     } else {
         for (const auto& ref : _rollRoleItems)
             if (OstraRoleItem* item = ref.Get()) item->SetAnimTar(false);
-        Play("ui_open");  // the highlight moved onto the drawn hero's card all the same
+        Play("ui_open", 0);  // the highlight moved onto the drawn hero's card all the same
         _lastRollIndex = -1;
     }
 }

@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 
 namespace ostra {
 
@@ -28,7 +29,8 @@ void OstraSettingsUI::OnCreate() {
     if (quitBtn) quitBtn->onClick.AddListener([this] { (void)OnClickQuit(); });
     if (soundSwitch) soundSwitch->onChange.AddListener([this](bool v) { OnSoundValueChanged(v); });
     if (musicSwitch) musicSwitch->onChange.AddListener([this](bool v) { OnMusicValueChanged(v); });
-    if (vibrationSwitch) vibrationSwitch->onChange.AddListener([this](bool v) { OnVibrationValueChanged(v); });
+    if (vibrationSwitch)
+        vibrationSwitch->onChange.AddListener([this](bool v) { OnVibrationValueChanged(v); });
     if (languageBtn) languageBtn->onClick.AddListener([this] { OnClickLanguage(); });
 }
 
@@ -38,6 +40,9 @@ void OstraSettingsUI::Init(BaseEventParams* data) {
 }
 
 void OstraSettingsUI::ShowUI() {
+    // A switch moves its knob to the place its layout gives; on the first opening the layout has
+    // not run yet.
+    engine::RectTransform::ForceUpdateRectTransforms();
     const ostra::OstraPlayerData& settings = DataMng::Instance()->OstraPlayerData;
     if (soundSwitch) soundSwitch->SetStatus(!settings.soundMute);
     if (musicSwitch) musicSwitch->SetStatus(!settings.musicMute);

@@ -37,12 +37,18 @@ protected:
             {"id": 1001, "type": 7, "value": 2, "image": "AwardIcon/OwnTrack", "maxGetNum": 9, "tips": "",
              "desc": 901, "allowedBullet": [3, 5], "bulletRate": [20, 30]}]})");
         ASSERT_NE(table, nullptr);
-        UseTexts({{105, "火球"}, {106, "冰刺"}, {901, "{0}伤害+{1}%"}, {902, "获得{0}"}, {903, "恢复{0}生命"},
+        UseTexts({{105, "火球"},
+                  {106, "冰刺"},
+                  {901, "{0}伤害+{1}%"},
+                  {902, "获得{0}"},
+                  {903, "恢复{0}生命"},
                   {904, "生命上限+10%"}});
         Hero().LockAllBullet();
         ASSERT_NE(Hero().UnlockBullet(5), nullptr) << "the hero carries weapon kind 5 only";
     }
-    ItemInfoPanel* Card(OstraAwardPanel* panel, int i) { return panel->ItemPanels[static_cast<size_t>(i)].Get(); }
+    ItemInfoPanel* Card(OstraAwardPanel* panel, int i) {
+        return panel->ItemPanels[static_cast<size_t>(i)].Get();
+    }
     std::string Tips(OstraAwardPanel* panel, int i) { return Card(panel, i)->AwardTips->text; }
     void Key(engine::KeyCode key) {
         input->Press(key);

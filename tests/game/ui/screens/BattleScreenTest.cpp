@@ -36,9 +36,7 @@ TEST(BattleScreenFormulas, HurtAlphaIsTheHitShareRaisedByAThirdWithinItsBounds) 
         {80, 100, 0.75f},  // capped
         {5, 0, 0.75f},     // no hit points left: the division is not made
         {5, -3, 0.75f},    // below zero alike
-        {0, 100, 0.4f},
-        {kNaN, 100, 0.75f},
-        {5, kNaN, 0.75f},
+        {0, 100, 0.4f},   {kNaN, 100, 0.75f}, {5, kNaN, 0.75f},
     };
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ(OstraGameUI::HurtAlpha(c.damage, c.hp), c.alpha) << c.damage << " on " << c.hp;
@@ -48,13 +46,14 @@ TEST(BattleScreenFormulas, ExperienceFillIsTheShareOfTheLevelsSpanClampedAndFull
     const struct {
         float exp, low, high, fill;
     } cases[] = {
-        {15, 10, 30, 0.25f}, {10, 10, 30, 0},  {30, 10, 30, 1},     // along the span
+        {15, 10, 30, 0.25f}, {10, 10, 30, 0},   {30, 10, 30, 1},    // along the span
         {5, 10, 30, 0},      {45, 10, 30, 1},                       // outside it: clamped
         {12, 10, 10, 1},     {12, 30, 10, 1},                       // no span, or backwards
         {12, kNaN, 30, 1},   {12, 10, kInf, 1}, {kNaN, 10, 30, 1},  // not numbers
     };
     for (const auto& c : cases)
-        EXPECT_FLOAT_EQ(ExpBar::Fill(c.exp, c.low, c.high), c.fill) << c.exp << " in " << c.low << ".." << c.high;
+        EXPECT_FLOAT_EQ(ExpBar::Fill(c.exp, c.low, c.high), c.fill)
+            << c.exp << " in " << c.low << ".." << c.high;
 }
 
 TEST(BattleScreenFormulas, DataFormatsFillTheirPlaceholdersAndLeaveOtherBracesAlone) {
@@ -64,8 +63,8 @@ TEST(BattleScreenFormulas, DataFormatsFillTheirPlaceholdersAndLeaveOtherBracesAl
     } cases[] = {
         {"{0} +{1}%", "火球 +30%"},
         {"{1}{0}{1}", "30火球30"},
-        {"{2} stays", "{2} stays"},             // an index nobody gave
-        {"{} {x} { 0} {0", "{} {x} { 0} {0"},   // not placeholders at all
+        {"{2} stays", "{2} stays"},            // an index nobody gave
+        {"{} {x} { 0} {0", "{} {x} { 0} {0"},  // not placeholders at all
         {"}{0}{", "}火球{"},
         {"{00}", "火球"},
         {"{99999999999999999999}", "{99999999999999999999}"},  // no overflow into a small index

@@ -33,7 +33,7 @@ TEST_F(BattleScreensGolden, BattleScreenMidBattle) {
     OstraGameUI* ui = EnterStage();
     ASSERT_NE(ui, nullptr);
     Hero().hp = 100000;  // the crowd may touch the hero; nobody dies in the picture
-    Frames(420);  // the first bats arrive
+    Frames(420);         // the first bats arrive
     // Three fifths of the way through level 3.
     auto* levels = Tables().GetTemp<RoleLevelUpTemplate>();
     const int low = levels->GetRoleLevelUpInfo(2)->needExp(), high = levels->GetRoleLevelUpInfo(3)->needExp();
