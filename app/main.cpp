@@ -274,9 +274,9 @@ int main(int argc, char** argv) {
         "With --stage or --endless the game scene is loaded and the battle entered; on exit one JSON line\n"
         "goes to standard output with what a player would see: mode (\"stage\" or \"endless\"), stage (the\n"
         "battle screen's stage number), wave (endless), battleTime (seconds), state (Waiting, Gaming or\n"
-        "Endless), paused, kills, level (the hero's), coins, and result (\"success\" or \"failure\") once\n"
-        "the battle has finished. With --screenshot the last battle frame is saved as a PNG (720 x 1280,\n"
-        "the battle screen over the battlefield).\n"
+        "Endless), paused, kills, the hero's level and exp, coins (the purse), and result (\"success\" or\n"
+        "\"failure\") once the battle has finished. With --screenshot the last battle frame is saved as a\n"
+        "PNG (720 x 1280, the battle screen over the battlefield).\n"
         "Example: ostra --headless --stage 1 --hero 2 --seconds 30 --seed 1 --screenshot battle.png");
     CLI11_PARSE(cli, argc, argv);
 

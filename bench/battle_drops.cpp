@@ -42,9 +42,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <vector>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 using namespace ostra;
 
@@ -138,7 +138,8 @@ public:
         } else {
             manager_->BattleUpdate();
         }
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         allocs_ += ostra_bench::AllocationCount() - allocs;
         collected_ += before - manager_->InPlayCount();
         Kill();

@@ -86,7 +86,8 @@ std::vector<const AwardInfo*> AwardManager::GetRandomAwardInfo(int Count) {
     offer.reserve(static_cast<size_t>(Count));
     for (int slot = 0; slot < Count; ++slot) {
         const float r = engine::Random::value();
-        std::vector<const AwardInfo*>* pool = r < 0.5f && !_ownWeaponPool.empty() ? &_ownWeaponPool : &_awardPool;
+        std::vector<const AwardInfo*>* pool =
+            r < 0.5f && !_ownWeaponPool.empty() ? &_ownWeaponPool : &_awardPool;
         if (pool->empty()) pool = &_ownWeaponPool;  // the general pool ran dry
         if (pool->empty()) {
             OstraDebug::Warning(

@@ -39,51 +39,26 @@ bool AwardObtainFuncFactory::AwardObtain(const AwardInfo& awardInfo, float value
     const auto type = static_cast<AwardType>(awardInfo.type());
     const bool ownWeapon = type >= AwardType::AT_OwnBulletCD && type <= AwardType::AT_OwnBulletAttack;
     if (ownWeapon && !bullet) {
-        OstraDebug::Warning(fmt::format("AwardObtain: award {} improves a weapon but none was given; "
-                                        "it changes nothing",
-                                        awardInfo.id()));
+        OstraDebug::Warning(
+            fmt::format("AwardObtain: award {} improves a weapon but none was given; "
+                        "it changes nothing",
+                        awardInfo.id()));
         return true;
     }
     switch (type) {
-        case AwardType::AT_HP:
-            role.AddHp(Truncate(value));
-            break;
-        case AwardType::AT_HPMax:
-            role.AddHpMax(value);
-            break;
-        case AwardType::AT_Attack:
-            role.AddAttack(value);
-            break;
-        case AwardType::AT_Speed:
-            role.AddRoleSpeed(value);
-            break;
-        case AwardType::AT_CD:
-            role.AddCd(value);
-            break;
-        case AwardType::AT_Recover:
-            role.AddRecover(value);
-            break;
-        case AwardType::AT_PickRate:
-            role.AddPickRate(value);
-            break;
-        case AwardType::AT_ExpRate:
-            role.AddExpRate(value);
-            break;
-        case AwardType::AT_AppealRange:
-            role.AddAppealRange(value);
-            break;
-        case AwardType::AT_BulletRange:
-            role.AddBulletScale(value);
-            break;
-        case AwardType::AT_BulletTrackCount:
-            role.AddTrackCount(Truncate(value));
-            break;
-        case AwardType::AT_BulletDuration:
-            role.AddBulletDuration(value);
-            break;
-        case AwardType::AT_BulletSpeed:
-            role.AddBulletSpeed(value);
-            break;
+        case AwardType::AT_HP: role.AddHp(Truncate(value)); break;
+        case AwardType::AT_HPMax: role.AddHpMax(value); break;
+        case AwardType::AT_Attack: role.AddAttack(value); break;
+        case AwardType::AT_Speed: role.AddRoleSpeed(value); break;
+        case AwardType::AT_CD: role.AddCd(value); break;
+        case AwardType::AT_Recover: role.AddRecover(value); break;
+        case AwardType::AT_PickRate: role.AddPickRate(value); break;
+        case AwardType::AT_ExpRate: role.AddExpRate(value); break;
+        case AwardType::AT_AppealRange: role.AddAppealRange(value); break;
+        case AwardType::AT_BulletRange: role.AddBulletScale(value); break;
+        case AwardType::AT_BulletTrackCount: role.AddTrackCount(Truncate(value)); break;
+        case AwardType::AT_BulletDuration: role.AddBulletDuration(value); break;
+        case AwardType::AT_BulletSpeed: role.AddBulletSpeed(value); break;
         case AwardType::AT_BulletObtain: {
             // The weapon is the record's own value; the value passed is not used.
             const int kind = Truncate(awardInfo.value());
@@ -100,19 +75,16 @@ bool AwardObtainFuncFactory::AwardObtain(const AwardInfo& awardInfo, float value
             logic->AddBullet(static_cast<BulletType>(kind));
             break;
         }
-        case AwardType::AT_OwnBulletCD:
-            bullet->AddCd(value);
-            break;
-        case AwardType::AT_OwnBulletRange:
-            bullet->AddScaleRate(value);
-            break;
+        case AwardType::AT_OwnBulletCD: bullet->AddCd(value); break;
+        case AwardType::AT_OwnBulletRange: bullet->AddScaleRate(value); break;
         case AwardType::AT_OwnBulletTrackCount:
         case AwardType::AT_OwnBulletDuration: {
             // Rates the hero side does not name: they live on the weapon model's record.
             auto* weapon = dynamic_cast<BulletObject*>(bullet);
             if (!weapon) {
                 OstraDebug::Warning(fmt::format(
-                    "AwardObtain: award {} needs a weapon of the weapon model; it changes nothing", awardInfo.id()));
+                    "AwardObtain: award {} needs a weapon of the weapon model; it changes nothing",
+                    awardInfo.id()));
                 break;
             }
             if (type == AwardType::AT_OwnBulletDuration)
@@ -123,14 +95,9 @@ bool AwardObtainFuncFactory::AwardObtain(const AwardInfo& awardInfo, float value
                 weapon->AddTrackCountAdd(Truncate(value));
             break;
         }
-        case AwardType::AT_OwnBulletSpeed:
-            bullet->AddSpeedRate(value);
-            break;
-        case AwardType::AT_OwnBulletAttack:
-            bullet->AddDamageRate(value);
-            break;
-        default:
-            break;
+        case AwardType::AT_OwnBulletSpeed: bullet->AddSpeedRate(value); break;
+        case AwardType::AT_OwnBulletAttack: bullet->AddDamageRate(value); break;
+        default: break;
     }
     return true;
 }

@@ -34,9 +34,7 @@ void FallItem::PlayPickUpAnim() {
             AnimPos = p + (p - h).normalized() * kRecoilDistance;
             target = h;
             break;
-        case kRecoiling:
-            target = AnimPos;
-            break;
+        case kRecoiling: target = AnimPos; break;
         case kFlying: {
             // A drop that has come to rest on the hero is in reach whatever the pickup radius
             // (a radius of 0 would otherwise let it ride on the hero for ever).
@@ -49,8 +47,7 @@ void FallItem::PlayPickUpAnim() {
             target = h;
             break;
         }
-        default:
-            return;
+        default: return;
     }
     const float toTarget = engine::Vector2::Distance(p, target);
     float step = AnimSpeed * engine::Time::deltaTime();

@@ -139,7 +139,8 @@ void FallItemManager::BattleUpdate() {
 void FallItemManager::SpawnFallItemByMonster(int id, engine::Vector3 position) {
     const MonsterInfo* record = nullptr;
     GameManager* game = GameManager::Instance();
-    auto* monsters = dynamic_cast<MonsterManager*>(game ? game->monsterManager.Get() : nullptr);
+    IMonsterManager* session = game ? game->monsterManager.Get() : nullptr;
+    MonsterManager* monsters = session ? session->As<MonsterManager>() : nullptr;
     if (!monsters) monsters = MonsterManager::Instance();
     if (monsters) record = monsters->GetTemplById(id);
     if (!record) return;  // no record, no drops
@@ -148,9 +149,10 @@ void FallItemManager::SpawnFallItemByMonster(int id, engine::Vector3 position) {
     if (chances.size() < items.size() &&
         std::find(chanceLogged_.begin(), chanceLogged_.end(), id) == chanceLogged_.end()) {
         chanceLogged_.push_back(id);
-        OstraDebug::Warning(fmt::format("SpawnFallItemByMonster: monster {} lists {} drops but {} chances; "
-                                        "the missing chances count as 0",
-                                        id, items.size(), chances.size()));
+        OstraDebug::Warning(
+            fmt::format("SpawnFallItemByMonster: monster {} lists {} drops but {} chances; "
+                        "the missing chances count as 0",
+                        id, items.size(), chances.size()));
     }
     for (size_t i = 0; i < items.size(); ++i) {
         const float chance = i < chances.size() ? chances[i] : 0.0f;
@@ -162,7 +164,8 @@ engine::GameObject* FallItemManager::SpawnFallItem(int Id, engine::Vector3 posit
     auto pool = FallItemObjectPool.find(Id);
     const Kind* kind = KindOf(Id);
     ObjectPooler* pooler = ObjectPooler::Instance();
-    if (pool == FallItemObjectPool.end() || !pool->second || !pool->second->ObjectToPool || !kind || !pooler) {
+    if (pool == FallItemObjectPool.end() || !pool->second || !pool->second->ObjectToPool || !kind ||
+        !pooler) {
         OstraDebug::Error("Error Exp item id");
         return nullptr;
     }

@@ -2,6 +2,7 @@
 
 #include "game/core/GameManager.h"
 #include "game/core/ObjectPooler.h"
+#include "game/framework/OrvTimer.h"
 #include "game/monsters/MonsterBase.h"
 #include "game/weapons/BulletColliderController.h"
 #include "game/weapons/BulletHelper.h"
@@ -81,6 +82,10 @@ void BulletController::InitData(BulletType kind) {
     ++launch_;
     stopScheduled_ = false;
     hurtMonsters.clear();
+    // Room for as many monsters as the weapon may count, made at a copy's first launch; a
+    // weapon without a limit gets room for a thick crowd. Launches then count without allocating.
+    const size_t room = bulletData && bulletData->hurtCount > 0 ? static_cast<size_t>(bulletData->hurtCount) : 256;
+    if (hurtMonsters.capacity() < room) hurtMonsters.reserve(room);
     if (!track) track = GetComponent<BulletTrack>();
     if (BulletTrack* t = track.Get()) {
         t->InitData(kind);
@@ -110,7 +115,7 @@ void BulletController::BattleUpdate() {
     }
     if (state == BulletUnitState::Disabled && !stopScheduled_) StopBullet();
 
-    const bool unlimited = !bulletData || bulletData->hurtCount <= 0;
+    const bool unlimited = (!bulletData || bulletData->hurtCount <= 0) && !BulletReference::enabled;
     const bool interval = bulletData && bulletData->hurtType == BulletHurtType::Interval;
     const float cd = bulletData ? bulletData->hurtCd : 0.0f;
     for (size_t i = 0; i < hurtMonsters.size();) {
@@ -130,6 +135,14 @@ void BulletController::BattleUpdate() {
 
 void BulletController::StopBullet() {
     stopScheduled_ = true;
+    if (BulletReference::enabled) {
+        engine::Ref<BulletController> self = this;
+        const uint32_t launch = launch_;
+        OrvTimer::RegisterOnceTime(StopDelay, [self, launch] {
+            if (BulletController* c = self.Get()) c->OnQueuedTimer(launch, BulletTimerQueue::StopEvent);
+        });
+        return;
+    }
     BulletTimerQueue::Instance().Schedule(StopDelay, this, launch_, BulletTimerQueue::StopEvent);
 }
 
@@ -167,14 +180,15 @@ void BulletController::FinishStop() {
 }
 
 BulletController::HurtEntry* BulletController::Find(const MonsterBase* monster) {
-    const uint32_t life = monster->SpawnGeneration();
     for (HurtEntry& e : hurtMonsters)
-        if (e.monster.Get() == monster && e.life == life) return &e;
+        if (e.monster.Get() == monster) return &e;
     return nullptr;
 }
 
 void BulletController::OnBulletStay(engine::Collider2D* other) {
-    if (!other) return;
+    // A used-up projectile hurts nothing and what it would still note changes no answer: its
+    // 0.2 s tail in a crowd costs no look-ups.
+    if (!other || state != BulletUnitState::Idle) return;
     engine::GameObject* go = other->gameObject();
     if (!go || !go->CompareTag("monster")) return;
     // A "monster" collider without a monster is not a target.
@@ -185,7 +199,15 @@ void BulletController::OnColliderSuccess(MonsterBase* monster) {
     RefreshData();
     if (!monster || !bulletData) return;
     const BulletObject& data = *bulletData;
-    if (HurtEntry* e = Find(monster)) {
+    HurtEntry* e = Find(monster);
+    if (e && e->life != monster->SpawnGeneration()) {
+        // The object came back from its pool as a new monster: it takes its old place.
+        e->life = monster->SpawnGeneration();
+        e->seconds = 0;
+        HurtMonster(monster);
+        return;
+    }
+    if (e) {
         if (data.hurtType == BulletHurtType::Interval) {
             if (e->seconds >= data.hurtCd) {
                 e->seconds = 0;

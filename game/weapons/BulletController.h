@@ -10,8 +10,9 @@
 // up again from the hero, so a holder that went with its hero is never reached; without one the
 // projectile goes straight back to the pool.
 //
-// The hit bookkeeping holds one entry per monster counted, keyed by the monster and its life
-// (MonsterBase::SpawnGeneration), so a monster taken again from its pool is a new monster.
+// The hit bookkeeping holds one entry per monster counted, with the life it was counted in
+// (MonsterBase::SpawnGeneration): a monster taken again from its pool is a new monster, hurt
+// as one, and takes its old entry's place in the count.
 // Entries that can no longer change an answer are dropped as the frame passes (an Interval
 // projectile without a monster limit forgets a monster once its hurtCd has passed, as touching
 // it again then hurts it at once either way; a projectile without a limit forgets monsters that
@@ -102,7 +103,7 @@ private:
     /// Looks bulletData up again when stat records were dropped since it was taken; a weapon
     /// no longer carried uses its projectile up.
     void RefreshData();
-    /// The entry of this life of `monster`, or null.
+    /// The entry of `monster` (of whichever life), or null.
     HurtEntry* Find(const MonsterBase* monster);
     void Connect();
     BulletType kind_ = BulletType::Point;  // the kind of the current launch

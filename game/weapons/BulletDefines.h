@@ -19,6 +19,14 @@ enum class BulletUnitState : int32_t {
     Disabled = 3,
 };
 
+/// The plain way of the weapon side, kept as the reference its fast paths are measured and
+/// tested against (bench/battle_weapons): a framework timer with its closure for every stop, the
+/// pooler's own search for every projectile, a fresh result array for every nearest query, and
+/// hit bookkeeping that keeps every monster it ever counted. Off in the game.
+struct BulletReference {
+    static inline bool enabled = false;
+};
+
 class BulletDefines {
 public:
     /// Makes the firing object of a kind.

@@ -8,6 +8,7 @@
 #include "game/framework/OrvResManager.h"
 #include "game/hero/IMonsterFinder.h"
 #include "game/weapons/BulletController.h"
+#include "game/weapons/BulletDefines.h"
 #include "game/weapons/BulletHelper.h"
 #include "game/weapons/BulletObject.h"
 
@@ -87,6 +88,17 @@ ObjectPool* BulletSpawner::Pool() {
 
 engine::GameObject* BulletSpawner::SpawnOneGo(int spawnIndex) {
     if (!projectileTemplate) return nullptr;
+    if (BulletReference::enabled) {
+        ObjectPooler* pooler = ObjectPooler::Instance();
+        engine::GameObject* go =
+            pooler ? pooler->Spawn(projectileTemplate.Get(), engine::Vector3{}, engine::Quaternion::identity()) : nullptr;
+        if (!go) return nullptr;
+        engine::Ref<engine::GameObject> keep = go;
+        OnSpawnOne(go, spawnIndex);
+        if (!keep) return nullptr;
+        if (BulletController* controller = keep->GetComponent<BulletController>()) controller->InitData(bulletType);
+        return keep.Get();
+    }
     ObjectPool* pool = Pool();
     ObjectPooler* pooler = pooler_.Get();
     if (!pool || !pooler) return nullptr;
@@ -133,7 +145,15 @@ const std::vector<engine::GameObject*>& BulletSpawner::NearestMonsters(engine::V
     GameManager* game = GameManager::Instance();
     IMonsterManager* manager = game ? game->monsterManager.Get() : nullptr;
     auto* finder = dynamic_cast<IMonsterFinder*>(manager);
-    if (finder && count > 0) finder->FindNearestMosnter(position, count, nearest_);
+    if (finder && count > 0) {
+        if (BulletReference::enabled) {
+            std::vector<engine::GameObject*> fresh;
+            finder->FindNearestMosnter(position, count, fresh);
+            nearest_ = std::move(fresh);
+        } else {
+            finder->FindNearestMosnter(position, count, nearest_);
+        }
+    }
     return nearest_;
 }
 

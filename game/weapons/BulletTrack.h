@@ -7,6 +7,7 @@
 #include "game/data/BulletType.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 #include <cstdint>
 
@@ -47,8 +48,17 @@ public:
 protected:
     /// Looks bulletData up again when stat records were dropped since it was taken.
     void RefreshData();
+    /// Moves the projectile by `delta` in world units. A projectile under a parent that only
+    /// translates (the pool's) moves in local space, without inverting the parent's pose.
+    void MoveBy(engine::Vector3 delta);
+    /// Puts the projectile at world position `p`, the same way.
+    void Place(engine::Vector3 p);
 
 private:
+    /// Works out whether the parent only translates, and where it is.
+    void ReadParent();
+    engine::Vector3 parentOrigin_{};
+    bool flatParent_ = false;
     BulletType kind_ = BulletType::Point;
     uint32_t dataEpoch_ = 0;
 };

@@ -21,8 +21,7 @@ void FireballTrack::StartMove() {
 
 void FireballTrack::Move() {
     const float dt = engine::Time::deltaTime();
-    engine::Vector3 p = transform()->position();
-    transform()->SetPosition({p.x + dir.x * moveSpeed * dt, p.y + dir.y * moveSpeed * dt, p.z});
+    MoveBy({dir.x * moveSpeed * dt, dir.y * moveSpeed * dt, 0});
 }
 
 void FireballTrack::UpdateSpeed() { moveSpeed = bulletData ? bulletData->FSpeed() : 0.0f; }

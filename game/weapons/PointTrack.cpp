@@ -32,8 +32,7 @@ void PointTrack::StartMove() {
 
 void PointTrack::Move() {
     const float dt = engine::Time::deltaTime();
-    engine::Vector3 p = transform()->position();
-    transform()->SetPosition({p.x + dir.x * dt, p.y + dir.y * dt, p.z});
+    MoveBy({dir.x * dt, dir.y * dt, 0});
 }
 
 }  // namespace ostra

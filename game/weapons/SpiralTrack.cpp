@@ -32,10 +32,7 @@ void SpiralTrack::Move() {
     time += dt * (bulletData ? bulletData->speed : 0.0f);
     r = alpha + time * beta;
     const float step = dt * ReferenceFps;  // 1 at 60 frames a second
-    engine::Vector3 p = transform()->position();
-    p.x += r * std::cos(time) / 300.0f * step;
-    p.y += r * std::sin(time) / 300.0f * step;
-    transform()->SetPosition(p);
+    MoveBy({r * std::cos(time) / 300.0f * step, r * std::sin(time) / 300.0f * step, 0});
 }
 
 }  // namespace ostra

@@ -32,7 +32,8 @@ def heart(fill="#ff6b7d", scale=1.0):
 def plus(cx, cy, r, fill="#ffffff"):
     w = r / 2.6
     return (f'<path d="M{cx - w} {cy - r} h{2 * w} v{r - w} h{r - w} v{2 * w} h{-(r - w)} v{r - w} h{-2 * w} '
-            f'v{-(r - w)} h{-(r - w)} v{-2 * w} h{r - w} z" fill="{fill}" stroke="{OUTLINE}" stroke-width="2.5" '
+            f'v{-(r - w)} h{-(r - w)} v{-2 * w} h{r - w} z" fill="{fill}" stroke="{OUTLINE}" '
+            f'stroke-width="2.5" '
             'stroke-linejoin="round"/>')
 
 
@@ -46,14 +47,17 @@ def sword():
             '<path d="M44 18 L48 12 L52 18 L52 60 L44 60 Z" fill="#e8eef7" stroke="#241a33" stroke-width="3" '
             'stroke-linejoin="round"/>'
             '<path d="M48 16 L48 58" stroke="#b4c2d6" stroke-width="2"/>'
-            '<rect x="34" y="60" width="28" height="7" rx="3" fill="#ffc53d" stroke="#241a33" stroke-width="3"/>'
-            '<rect x="44" y="67" width="8" height="14" rx="2" fill="#8a5a2b" stroke="#241a33" stroke-width="3"/>'
+            '<rect x="34" y="60" width="28" height="7" rx="3" fill="#ffc53d" stroke="#241a33" '
+            'stroke-width="3"/>'
+            '<rect x="44" y="67" width="8" height="14" rx="2" fill="#8a5a2b" stroke="#241a33" '
+            'stroke-width="3"/>'
             '<circle cx="48" cy="84" r="4" fill="#ffc53d" stroke="#241a33" stroke-width="2.5"/></g>')
 
 
 def chevrons():
     one = 'l12 14 l-12 14'
-    return (f'<path d="M30 36 {one} M46 36 {one} M62 36 {one}" fill="none" stroke="{OUTLINE}" stroke-width="11" '
+    return (f'<path d="M30 36 {one} M46 36 {one} M62 36 {one}" fill="none" stroke="{OUTLINE}" '
+            f'stroke-width="11" '
             'stroke-linecap="round" stroke-linejoin="round"/>'
             f'<path d="M30 36 {one} M46 36 {one} M62 36 {one}" fill="none" stroke="#ffffff" stroke-width="5" '
             'stroke-linecap="round" stroke-linejoin="round"/>')
@@ -61,7 +65,8 @@ def chevrons():
 
 def clock():
     return ('<circle cx="48" cy="50" r="24" fill="#f4f0e6" stroke="#241a33" stroke-width="3.5"/>'
-            '<path d="M48 34 V50 L59 57" fill="none" stroke="#241a33" stroke-width="4" stroke-linecap="round" '
+            '<path d="M48 34 V50 L59 57" fill="none" stroke="#241a33" stroke-width="4" '
+            'stroke-linecap="round" '
             'stroke-linejoin="round"/>'
             '<path d="M48 28 v4 M48 68 v4 M26 50 h4 M66 50 h4" stroke="#241a33" stroke-width="3"/>'
             '<path d="M30 38 a22 22 0 0 1 10 -10" fill="none" stroke="#ffffff" stroke-width="3" '
@@ -78,7 +83,8 @@ def coin():
 def gem():
     return ('<path d="M48 22 L68 40 L48 78 L28 40 Z" fill="#3fd6ff" stroke="#241a33" stroke-width="3.5" '
             'stroke-linejoin="round"/>'
-            '<path d="M28 40 H68 M48 22 L40 40 L48 78 L56 40 Z" fill="none" stroke="#1a8fc2" stroke-width="2"/>'
+            '<path d="M28 40 H68 M48 22 L40 40 L48 78 L56 40 Z" fill="none" stroke="#1a8fc2" '
+            'stroke-width="2"/>'
             '<path d="M36 36 L44 28" stroke="#ffffff" stroke-width="3" stroke-linecap="round"/>')
 
 
@@ -107,16 +113,19 @@ def triple():
 
 def hourglass():
     return ('<path d="M32 24 H64 M32 76 H64" stroke="#8a5a2b" stroke-width="7" stroke-linecap="round"/>'
-            '<path d="M36 27 H60 C60 42 50 46 50 50 C50 54 60 58 60 73 H36 C36 58 46 54 46 50 C46 46 36 42 36 27 Z" '
+            '<path d="M36 27 H60 C60 42 50 46 50 50 C50 54 60 58 60 73 H36 C36 58 46 54 46 50 C46 '
+            '46 36 42 36 27 Z" '
             'fill="#f4f0e6" stroke="#241a33" stroke-width="3" stroke-linejoin="round"/>'
             '<path d="M41 70 C42 62 46 60 48 56 C50 60 54 62 55 70 Z" fill="#ffc53d"/>'
             '<path d="M42 33 H54 C52 38 50 40 48 42 C46 40 44 38 42 33 Z" fill="#ffc53d"/>')
 
 
 def bolt_lines():
-    return ('<path d="M20 40 H40 M16 52 H36 M22 64 H42" stroke="#ffffff" stroke-width="4" stroke-linecap="round"/>'
+    return ('<path d="M20 40 H40 M16 52 H36 M22 64 H42" stroke="#ffffff" stroke-width="4" '
+            'stroke-linecap="round"/>'
             '<circle cx="58" cy="52" r="14" fill="#ffe27a" stroke="#241a33" stroke-width="3.5"/>'
-            '<path d="M52 46 a8 8 0 0 1 6 -3" fill="none" stroke="#ffffff" stroke-width="3" stroke-linecap="round"/>')
+            '<path d="M52 46 a8 8 0 0 1 6 -3" fill="none" stroke="#ffffff" stroke-width="3" '
+            'stroke-linecap="round"/>')
 
 
 def star_corner():
@@ -149,11 +158,13 @@ def snowflake():
 
 
 def flask():
-    return ('<path d="M42 20 H54 V38 L68 66 C70 72 66 78 60 78 H36 C30 78 26 72 28 66 L42 38 Z" fill="#e8f7e8" '
+    return ('<path d="M42 20 H54 V38 L68 66 C70 72 66 78 60 78 H36 C30 78 26 72 28 66 L42 38 Z" '
+            'fill="#e8f7e8" '
             'stroke="#241a33" stroke-width="3.5" stroke-linejoin="round"/>'
             '<path d="M35 58 H61 L66 68 C67 72 64 75 60 75 H36 C32 75 29 72 30 68 Z" fill="#6fdc4a"/>'
             '<circle cx="46" cy="66" r="3" fill="#c8ff9e"/><circle cx="55" cy="62" r="2" fill="#c8ff9e"/>'
-            '<rect x="39" y="16" width="18" height="6" rx="2" fill="#8a5a2b" stroke="#241a33" stroke-width="3"/>')
+            '<rect x="39" y="16" width="18" height="6" rx="2" fill="#8a5a2b" stroke="#241a33" '
+            'stroke-width="3"/>')
 
 
 def burst():
@@ -194,7 +205,8 @@ def swirl():
 
 
 def lightning():
-    return ('<path d="M54 16 L30 54 H46 L40 84 L66 42 H50 Z" fill="#ffe27a" stroke="#241a33" stroke-width="3.5" '
+    return ('<path d="M54 16 L30 54 H46 L40 84 L66 42 H50 Z" fill="#ffe27a" stroke="#241a33" '
+            'stroke-width="3.5" '
             'stroke-linejoin="round"/>'
             '<path d="M50 24 L38 46" stroke="#ffffff" stroke-width="3" stroke-linecap="round"/>')
 
@@ -240,7 +252,8 @@ def badge(family, symbol, title):
     dark, light = BADGES[family]
     return (f'<svg xmlns="http://www.w3.org/2000/svg" width="96" height="96" viewBox="0 0 96 96">\n'
             f'  <!-- {title} -->\n'
-            f'  <rect x="4" y="4" width="88" height="88" rx="18" fill="{dark}" stroke="{OUTLINE}" stroke-width="3"/>\n'
+            f'  <rect x="4" y="4" width="88" height="88" rx="18" fill="{dark}" stroke="{OUTLINE}" '
+            f'stroke-width="3"/>\n'
             f'  <rect x="9" y="9" width="78" height="74" rx="14" fill="{light}"/>\n'
             '  <path d="M14 30 C16 18 22 13 34 12" fill="none" stroke="#ffffff" stroke-opacity="0.6" '
             'stroke-width="4" stroke-linecap="round"/>\n'

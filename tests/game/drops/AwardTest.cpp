@@ -47,9 +47,9 @@ protected:
         std::string t = R"({"records": [)";
         for (size_t i = 0; i < rows.size(); ++i) {
             const AwardRow& r = rows[i];
-            t += (i ? "," : "") + std::string(R"({"id": )") + std::to_string(r.id) +
-                 R"(, "type": )" + std::to_string(static_cast<int>(r.type)) + R"(, "value": )" +
-                 std::to_string(r.value) + R"(, "image": "", "maxGetNum": )" + std::to_string(r.maxGetNum) +
+            t += (i ? "," : "") + std::string(R"({"id": )") + std::to_string(r.id) + R"(, "type": )" +
+                 std::to_string(static_cast<int>(r.type)) + R"(, "value": )" + std::to_string(r.value) +
+                 R"(, "image": "", "maxGetNum": )" + std::to_string(r.maxGetNum) +
                  R"(, "tips": "", "desc": 0, "allowedBullet": )" + drops_test::Join(r.allowedBullet) +
                  R"(, "bulletRate": )" + drops_test::Join(r.bulletRate) + "}";
         }
@@ -159,8 +159,8 @@ TEST_F(AwardTest, OffersHoldDifferentAwardsAndAreShortWhenTooFewCanBeOffered) {
         int general, own;  // offerable awards in each pool
         size_t size;
     } cases[] = {
-        {"plenty of both", 6, 6, 3},         {"general only", 5, 0, 3},  {"own-weapon only", 0, 5, 3},
-        {"two general, no own", 2, 0, 2},    {"one of each", 1, 1, 2},   {"two own, one general", 1, 2, 3},
+        {"plenty of both", 6, 6, 3},      {"general only", 5, 0, 3}, {"own-weapon only", 0, 5, 3},
+        {"two general, no own", 2, 0, 2}, {"one of each", 1, 1, 2},  {"two own, one general", 1, 2, 3},
         {"nothing to offer", 0, 0, 0},
     };
     Carry(BulletType::Fireball);
@@ -168,7 +168,8 @@ TEST_F(AwardTest, OffersHoldDifferentAwardsAndAreShortWhenTooFewCanBeOffered) {
         SCOPED_TRACE(c.what);
         std::vector<AwardRow> rows;
         for (int i = 0; i < c.general; ++i) rows.push_back({1 + i, AwardType::AT_Speed, 0.1f, 9});
-        for (int i = 0; i < c.own; ++i) rows.push_back({1000 + i, AwardType::AT_OwnBulletCD, 0.5f, 9, {5}, {8}});
+        for (int i = 0; i < c.own; ++i)
+            rows.push_back({1000 + i, AwardType::AT_OwnBulletCD, 0.5f, 9, {5}, {8}});
         UseAwards(rows);
         for (uint64_t seed = 1; seed <= 25; ++seed) {
             engine::Random::InitState(seed);
@@ -231,7 +232,8 @@ TEST_F(AwardTest, HeroAwardsChangeTheirRateAndWholeAmountsTruncate) {
         {"experience rate", AwardType::AT_ExpRate, 0.1f, 0, 0, &ostra::RoleData::expRate, 0.1f},
         {"attraction reach", AwardType::AT_AppealRange, 0.5f, 0, 0, &ostra::RoleData::appealRadius, 0.5f},
         {"projectile size", AwardType::AT_BulletRange, 0.1f, 0, 0, &ostra::RoleData::bScaleRate, 0.1f},
-        {"projectile lifetime", AwardType::AT_BulletDuration, 0.15f, 0, 0, &ostra::RoleData::bDurationRate, 0.15f},
+        {"projectile lifetime", AwardType::AT_BulletDuration, 0.15f, 0, 0, &ostra::RoleData::bDurationRate,
+         0.15f},
         {"projectile speed", AwardType::AT_BulletSpeed, 0.1f, 0, 0, &ostra::RoleData::bSpeedRate, 0.1f},
         {"the end marker does nothing", AwardType::AT_MaxNum, 1},
     };
@@ -264,15 +266,17 @@ TEST_F(AwardTest, OwnWeaponAwardsChangeTheChosenWeaponAndTrackCountDependsOnTheK
         float ostra::BulletObject::*rate = nullptr;
         int hurtCount = 0, trackCountAdd = 0;
     } cases[] = {
-        {"a longer chain for the chain lightning", AwardType::AT_OwnBulletTrackCount, BulletType::FlashChain, 1.9f,
-         nullptr, 1, 0},
+        {"a longer chain for the chain lightning", AwardType::AT_OwnBulletTrackCount, BulletType::FlashChain,
+         1.9f, nullptr, 1, 0},
         {"one arrow more per volley", AwardType::AT_OwnBulletTrackCount, BulletType::Arrow, 1, nullptr, 0, 1},
         {"two fireballs more", AwardType::AT_OwnBulletTrackCount, BulletType::Fireball, 2, nullptr, 0, 2},
         {"interval", AwardType::AT_OwnBulletCD, BulletType::Arrow, 0.08f, &ostra::BulletObject::cdRate},
         {"size", AwardType::AT_OwnBulletRange, BulletType::Arrow, 0.15f, &ostra::BulletObject::scaleRate},
-        {"lifetime", AwardType::AT_OwnBulletDuration, BulletType::Arrow, 0.2f, &ostra::BulletObject::durationRate},
+        {"lifetime", AwardType::AT_OwnBulletDuration, BulletType::Arrow, 0.2f,
+         &ostra::BulletObject::durationRate},
         {"speed", AwardType::AT_OwnBulletSpeed, BulletType::Arrow, 0.15f, &ostra::BulletObject::speedRate},
-        {"damage", AwardType::AT_OwnBulletAttack, BulletType::FlashChain, 0.2f, &ostra::BulletObject::damageRate},
+        {"damage", AwardType::AT_OwnBulletAttack, BulletType::FlashChain, 0.2f,
+         &ostra::BulletObject::damageRate},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -287,9 +291,10 @@ TEST_F(AwardTest, OwnWeaponAwardsChangeTheChosenWeaponAndTrackCountDependsOnTheK
         if (c.rate) {
             EXPECT_FLOAT_EQ(weapon->*c.rate, c.value);
         }
-        for (float ostra::BulletObject::*r : {&ostra::BulletObject::cdRate, &ostra::BulletObject::scaleRate,
-                                             &ostra::BulletObject::durationRate, &ostra::BulletObject::speedRate,
-                                             &ostra::BulletObject::damageRate})
+        for (float ostra::BulletObject::*r :
+             {&ostra::BulletObject::cdRate, &ostra::BulletObject::scaleRate,
+              &ostra::BulletObject::durationRate, &ostra::BulletObject::speedRate,
+              &ostra::BulletObject::damageRate})
             EXPECT_EQ(other->*r, 0.0f) << "the other weapon is untouched";
         EXPECT_EQ(awardManager->GetAwardCount(1001), 1);
     }

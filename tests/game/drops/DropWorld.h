@@ -85,9 +85,8 @@ protected:
             const MonsterRow& r = rows[i];
             t += (i ? "," : "") + std::string(R"({"id": )") + std::to_string(r.id) +
                  R"(, "name": "M", "desc": "", "type": 0, "hp": 10, "speed": 1, "attack": 1, )" +
-                 R"("prefabPath": "Bat_1", "fallItem": )" + Join(r.fallItem) +
-                 R"(, "fallProbablity": )" + Join(r.fallProbablity) +
-                 R"(, "splitNum": 0, "splitMonsterId": 0, "bulletType": 0})";
+                 R"("prefabPath": "Bat_1", "fallItem": )" + Join(r.fallItem) + R"(, "fallProbablity": )" +
+                 Join(r.fallProbablity) + R"(, "splitNum": 0, "splitMonsterId": 0, "bulletType": 0})";
         }
         Replace<ostra::MonsterTemplate>(t + "]}");
         ostra::MonsterManager::Instance()->InitMonsterInfos();

@@ -42,17 +42,34 @@ TEST_F(FallItemTest, MonstersLeaveDropsByTheirChances) {
         const char* what;
         MonsterRow monster;
         int kills;
-        std::map<int, int> exact;  // kind -> drops, when the count is certain
+        std::map<int, int> exact;               // kind -> drops, when the count is certain
         int kind = 0, atLeast = 0, atMost = 0;  // a count drawn by chance
         int warnings = 0, errors = 0;
     } cases[] = {
         {"chances 1 and 0: exactly one drop of the first kind", {11, {1, 2}, {1, 0}}, 40, {{1, 40}}},
-        {"every chance 1: all kinds, at the same point", {12, {1, 4, 5}, {1, 1, 1}}, 3, {{1, 3}, {4, 3}, {5, 3}}},
+        {"every chance 1: all kinds, at the same point",
+         {12, {1, 4, 5}, {1, 1, 1}},
+         3,
+         {{1, 3}, {4, 3}, {5, 3}}},
         {"the same kind twice is drawn twice", {13, {2, 2}, {1, 1}}, 5, {{2, 10}}},
-        {"a short chance list counts the rest as 0, logged once", {14, {1, 2, 4}, {1}}, 10, {{1, 10}}, 0, 0, 0, 1},
+        {"a short chance list counts the rest as 0, logged once",
+         {14, {1, 2, 4}, {1}},
+         10,
+         {{1, 10}},
+         0,
+         0,
+         0,
+         1},
         {"no chances at all", {15, {1}, {}}, 10, {}, 0, 0, 0, 1},
-        {"a drop id without a record is logged, the others still drop", {16, {77, 1}, {1, 1}}, 2, {{1, 2}},
-         0, 0, 0, 0, 2},
+        {"a drop id without a record is logged, the others still drop",
+         {16, {77, 1}, {1, 1}},
+         2,
+         {{1, 2}},
+         0,
+         0,
+         0,
+         0,
+         2},
         {"a chance of one half", {17, {3}, {0.5f}}, 400, {}, 3, 160, 240},
     };
     for (const Case& c : cases) {
@@ -71,7 +88,8 @@ TEST_F(FallItemTest, MonstersLeaveDropsByTheirChances) {
         EXPECT_EQ(log.Count(LogLevel::Warning, "missing chances count as 0"), c.warnings);
         EXPECT_EQ(log.Count(LogLevel::Error, "Error Exp item id"), c.errors);
         for (auto& [id, list] : manager->_fallItems)
-            for (auto& drop : list) EXPECT_EQ(Pos(drop.Get()), Vector3(3, 4, 0)) << "all at the monster's place";
+            for (auto& drop : list)
+                EXPECT_EQ(Pos(drop.Get()), Vector3(3, 4, 0)) << "all at the monster's place";
         manager->ClearItem();
     }
 }
@@ -173,17 +191,23 @@ TEST_F(FallItemTest, TheGridFindsWhatAScanOfEveryDropFinds) {
     struct Case {
         float pick, appeal;
         Vector3 hero;
+        int drops = 600;
     } cases[] = {
-        {0.5f, 2.0f, {0, 0, 0}},     {0.5f, 2.0f, {-7.5f, 12.25f, 0}}, {3.0f, 1.0f, {4, -4, 0}},
-        {0.1f, 9.0f, {-20, -20, 0}}, {0, 0, {1, 1, 0}},                {0.5f, 30.0f, {5, 5, 0}},
+        {0.5f, 2.0f, {0, 0, 0}},
+        {0.5f, 2.0f, {-7.5f, 12.25f, 0}},
+        {3.0f, 1.0f, {4, -4, 0}},
+        {0.1f, 9.0f, {-20, -20, 0}},
+        {0, 0, {1, 1, 0}},
+        {0.5f, 30.0f, {5, 5, 0}},
+        {1.0f, 2.0f, {-3, 2, 0}, 2600},  // more drops than twice the first table's chains
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "pick " << c.pick << " appeal " << c.appeal);
+        SCOPED_TRACE(testing::Message() << "pick " << c.pick << " appeal " << c.appeal << " drops " << c.drops);
         Enter(c.hero, c.pick, c.appeal);
         engine::RandomSource rng(7);
         std::vector<engine::Ref<engine::GameObject>> drops;
         std::vector<int> kinds;
-        for (int i = 0; i < 600; ++i) {
+        for (int i = 0; i < c.drops; ++i) {
             const int kind = i % 3 == 0 ? kCoinPile : kGemSmall;
             // Half on the 4-unit cell borders near the hero, half anywhere within 40 units.
             Vector3 at = i % 2 ? Vector3{rng.Range(-40.0f, 40.0f), rng.Range(-40.0f, 40.0f), 0}
@@ -205,11 +229,29 @@ TEST_F(FallItemTest, TheGridFindsWhatAScanOfEveryDropFinds) {
         }
         manager->UpdatePickUpItem();
         EXPECT_EQ(manager->FlyingCount(), expectFlying);
-        EXPECT_EQ(manager->InPlayCount(), 600 - expectTaken);
+        EXPECT_EQ(manager->InPlayCount(), c.drops - expectTaken);
         for (size_t i = 0; i < drops.size(); ++i) EXPECT_EQ(!InPlay(drops[i].Get()), taken[i]) << i;
         EXPECT_GE(manager->CellSize(), std::max(c.pick, c.appeal));
         manager->ClearItem();
     }
+}
+
+TEST_F(FallItemTest, ARecoilBeyondTheAttractionReachIsTakenByALargerPickupReach) {
+    // Attraction 1, pickup 3: the gem takes off at 0.9 and recoils to 1.7, out of the attraction
+    // reach, where the pickup reach takes it.
+    Enter({0, 0, 0}, 3.0f, 1.0f);
+    engine::GameObject* gem = Drop(kGemMedium, {0.9f, 0, 0});
+    int frames = 0;
+    while (InPlay(gem) && frames < 30) {
+        Frame(1 / 64.0f);
+        ++frames;
+        if (InPlay(gem)) {
+            EXPECT_LE(Pos(gem).x, 1.7f + 1e-5f);
+        }
+    }
+    EXPECT_FALSE(InPlay(gem));
+    EXPECT_EQ(Role().exp, 5);
+    EXPECT_GT(frames, 1) << "not before it left the attraction reach";
 }
 
 // ---- the flight ---------------------------------------------------------------------------

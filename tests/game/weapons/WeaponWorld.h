@@ -7,6 +7,7 @@
 
 #include "game/core/ObjectPooler.h"
 #include "game/data/BulletTemplate.h"
+#include "game/data/MonsterCreateNodeTemplate.h"
 #include "game/monsters/MonsterBase.h"
 #include "game/monsters/MonsterManager.h"
 #include "game/weapons/BulletController.h"
@@ -54,7 +55,9 @@ protected:
 
     /// Enters a battle with `kind` as the hero; the hero stands at the origin facing left, has
     /// hit points to spare and carries only its starting weapon (or none with `bare`).
+    /// No monster arrives on its own: every monster is one the test made.
     void EnterWith(ostra::RoleType kind, bool bare = false) {
+        Replace<ostra::MonsterCreateNodeTemplate>(R"({"records": []})");
         Enter(kind);
         Hero().hp = 1000000;
         Hero().hpMax = 1000000;

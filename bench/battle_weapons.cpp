@@ -1,0 +1,199 @@
+// Cost of the weapon side of a battle frame: the shipped game scene, a stage battle, the hero
+// (its real template and upkeep) carrying every weapon kind that has a firing class at a high
+// level (many projectiles per volley, short intervals), among N monsters of mixed kinds kept at
+// N as they die (they come back on the spawn ring), with about 3,000 projectiles in flight. One
+// iteration is one whole engine frame: physics with the projectiles' contacts and hits, the
+// battle frame (monsters, the hero's volleys, every projectile's step), the stop queue.
+//
+// Arg 0: the weapons as the game runs them. Arg 1: the reference way (BulletReference): a
+// framework timer and closure per stop, the pooler's search per projectile, a fresh result array
+// per nearest query, bookkeeping that keeps every monster. Arg 2: the same crowd without any
+// weapon, which the weapon side's share is read against (weapon side = arg 0 - arg 2).
+//
+// Counters: ms_median per frame; allocs/frame general-heap allocations during the measured
+// frames; in_flight projectiles in play at the end. Sound is muted: the sound player adds a
+// player component per sound played, which is the audio's cost, not the weapons'. Run with
+// OSTRA_ASSETS=<repo>/assets; OSTRA_ENGINE_WORKERTHREADS=0 runs the engine on one thread.
+
+#include "game/core/GameManager.h"
+#include "game/core/IScreenStack.h"
+#include "game/core/LevelManager.h"
+#include "game/core/ObjectPooler.h"
+#include "game/framework/AudioMng.h"
+#include "game/hero/RoleLogic.h"
+#include "game/hero/RoleManager.h"
+#include "game/monsters/MonsterManager.h"
+#include "game/persist/DataMng.h"
+#include "game/weapons/BulletDefines.h"
+#include "game/weapons/BulletHelper.h"
+#include "game/weapons/BulletInfo.h"
+#include "game/weapons/BulletObject.h"
+#include "game/weapons/BulletSpawner.h"
+#include "game/weapons/BulletWeaponModel.h"
+
+#include "engine/core/Config.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/FileSystem.h"
+
+#include <benchmark/benchmark.h>
+
+#include "support/AllocationCounter.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+using namespace ostra;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+constexpr int kKinds[] = {1, 3, 5, 8, 16, 18, 20, 26, 31, 36, 46, 51};
+constexpr int kTargetInFlight = 3000;
+
+class BenchScreens : public IScreenStack {
+    OSTRA_COMPONENT(BenchScreens, IScreenStack)
+public:
+    engine::Component* Open(const std::string&) override { return nullptr; }
+    void Close(const std::string&) override {}
+    engine::Component* GetUIByName(const std::string&) const override { return nullptr; }
+};
+
+class WeaponBattle {
+public:
+    WeaponBattle(int monsters, bool weapons, bool reference) : n_(monsters) {
+        BulletReference::enabled = reference;
+        engine::Application::SetPersistentDataPath("/tmp/ostra-bench-weapons");
+        engine::Config::LoadFolder(engine::FileSystem::Combine(engine::Application::assetsPath(), "Config"));
+        DataMng::ResetInstance();
+        engine::Random::InitState(7);
+        IBulletFactory::Set(&BulletWeaponModel::Shared());
+        ok_ = engine::SceneManager::LoadScene("Game");
+        game_ = GameManager::Instance();
+        if (!ok_ || !game_) return;
+        engine_.RunFrame(kFrame);
+        engine::GameObject::Create("BenchScreens")->AddComponent<BenchScreens>();
+        manager_ = MonsterManager::Instance();
+        auto* roles = dynamic_cast<RoleManager*>(game_->roleManager.Get());
+        if (!manager_ || !roles) {
+            ok_ = false;
+            return;
+        }
+        game_->monsterManager = manager_;
+        auto& slot = DataMng::Instance()->RoleSlotData;
+        slot.PlayerOwn[1] = 1;
+        slot.selectRoleId = 1;
+        game_->EnterGame(0);
+        engine_.RunFrame(kFrame);
+        if (AudioMng* audio = AudioMng::Instance()) audio->isMuteSound = true;
+        RoleData& hero = DataMng::Instance()->RoleData;
+        hero.hp = hero.hpMax = 1 << 30;
+        logic_ = roles->roleLogic.Get();
+        if (!logic_) {
+            ok_ = false;
+            return;
+        }
+        logic_->bulletsInfo.clear();
+        hero.LockAllBullet();
+        if (weapons) Arm();
+        for (int i = 0; i < 600; ++i) Step();  // fill the crowd, the pools and every buffer
+    }
+    ~WeaponBattle() { BulletReference::enabled = false; }
+    bool ok() const { return ok_; }
+
+    void Step() {
+        LevelManager::Instance()->LevelRunTime = 30;  // before the boss
+        if (game_->IsGamePause()) game_->ResumeGame();  // a level-up's award choice
+        DataMng::Instance()->RoleData.hp = 1 << 30;
+        for (int k = manager_->LivingCount(); k < n_; ++k)
+            manager_->CreateMonsterInPos(
+                kKinds[next_++ % std::size(kKinds)],
+                MonsterManager::CalculationRadian(game_->GetPlayerPos(), MonsterManager::CreateBounds * 0.6f));
+        engine_.RunFrame(kFrame);
+    }
+
+    int InFlight() const {
+        int n = 0;
+        ObjectPooler* pooler = ObjectPooler::Instance();
+        for (const auto& [kind, info] : logic_->bulletsInfo) {
+            auto* holder = dynamic_cast<BulletInfo*>(info.get());
+            if (!holder || !holder->spawner || !holder->spawner->projectileTemplate) continue;
+            ObjectPool* pool = pooler->GetPoolForTemplate(holder->spawner->projectileTemplate->GetInstanceID());
+            if (!pool) continue;
+            for (auto& item : pool->Items) n += item.Object && item.Object->activeSelf();
+        }
+        return n;
+    }
+
+private:
+    // Every kind with a firing class, each sized to an equal share of the projectiles in flight:
+    // volleys of `per * interval / life` projectiles, every 0.25 s.
+    void Arm() {
+        std::vector<BulletType> kinds;
+        for (int k = 1; k <= 13; ++k)
+            if (BulletWeaponModel::Shared().HasSpawnerClass(static_cast<BulletType>(k)))
+                kinds.push_back(static_cast<BulletType>(k));
+        // Shots used up on their first hit leave play early: ask for more of them.
+        const float per = 1.5f * static_cast<float>(kTargetInFlight) / static_cast<float>(kinds.size());
+        for (BulletType k : kinds) {
+            logic_->AddBullet(k);
+            BulletObject* w = BulletHelper::GetBullet(k);
+            if (!w) continue;
+            if (w->spawnCd > 0) w->cdRate = 1 - 0.25f / w->spawnCd;
+            const float life = (w->duration > 0 ? w->duration : 2.0f) + 0.2f;
+            w->trackCountAdd = std::max(0, static_cast<int>(per * 0.25f / life) - w->trackCount);
+            w->hurtCount = std::max(w->hurtCount, 0);
+        }
+    }
+
+    engine::Engine engine_;
+    int n_;
+    bool ok_ = false;
+    GameManager* game_ = nullptr;
+    MonsterManager* manager_ = nullptr;
+    RoleLogic* logic_ = nullptr;
+    int next_ = 0;
+};
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void BM_WeaponFrame(benchmark::State& state) {
+    const int mode = static_cast<int>(state.range(1));
+    WeaponBattle battle(static_cast<int>(state.range(0)), mode != 2, mode == 1);
+    if (!battle.ok()) {
+        state.SkipWithError("game scene missing: run with OSTRA_ASSETS=<repo>/assets");
+        return;
+    }
+    std::vector<double> ms;
+    const long allocs0 = ostra_bench::AllocationCount();
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        battle.Step();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    state.counters["ms_median"] = Median(ms);
+    state.counters["allocs/frame"] = static_cast<double>(ostra_bench::AllocationCount() - allocs0) /
+                                     static_cast<double>(std::max<size_t>(1, ms.size()));
+    state.counters["in_flight"] = battle.InFlight();
+}
+
+}  // namespace
+
+BENCHMARK(BM_WeaponFrame)
+    ->ArgNames({"monsters", "mode"})
+    ->Args({5000, 0})
+    ->Args({5000, 1})
+    ->Args({5000, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300);
+BENCHMARK_MAIN();

@@ -1,0 +1,219 @@
+// The hit rules of a projectile against real monsters: Once and Interval with and without a
+// monster limit, the per-monster clock, a monster taken again from its pool, colliders tagged
+// "monster" without a monster, the status effect, and bookkeeping that does not grow with every
+// monster ever touched. Contacts are handed to the rules directly (OnColliderSuccess) except in
+// the test of the contact relay, which goes through the physics layer.
+#include "WeaponWorld.h"
+
+#include "game/core/ObjectPooler.h"
+#include "game/monsters/BuffObject.h"
+#include "game/weapons/BulletColliderController.h"
+
+#include "engine/core/Objects.h"
+#include "engine/physics/CircleCollider2D.h"
+
+#include <map>
+
+using namespace ostra;
+using weapons_test::WeaponRow;
+using weapons_test::WeaponWorld;
+
+namespace {
+
+constexpr int kHp = 1000000;
+constexpr int kDamage = 10;
+
+class HitRules : public WeaponWorld {
+protected:
+    /// A Point projectile of the given rules at the hero's centre, which no monster touches
+    /// unless the test says so (monsters stand 8 units away and do not walk).
+    BulletController* Projectile(int hurtType, int hurtCount, float hurtCd = 0, int buffType = 0) {
+        UseWeapons({{.id = 1, .spawnCd = 100, .duration = 0, .trackCount = 1, .hurtType = hurtType,
+                     .hurtCd = hurtCd, .hurtCount = hurtCount, .damage = kDamage, .buffType = buffType,
+                     .buffValue = 1}});
+        EnterWith(RoleType::Warrior, true);
+        Carry(BulletType::Point);
+        Hero().bDamageRate = 0;
+        return Launch(BulletType::Point);
+    }
+    MonsterBase* Far(int i, int hp = kHp) {
+        const float a = 0.6f * static_cast<float>(i);
+        return Monster({8 * std::cos(a), 8 * std::sin(a), 0}, hp);
+    }
+    static int Hits(const MonsterBase* m) { return (kHp - m->HP) / kDamage; }
+};
+
+}  // namespace
+
+TEST_F(HitRules, ContactSequencesHurtAndUseUpAsTheRulesSay) {
+    struct Case {
+        const char* what;
+        int hurtType, hurtCount;
+        const char* contacts;  // monsters touched in order, all in one step
+        std::map<char, int> hits;
+        BulletUnitState state;
+    } cases[] = {
+        {"Once, limit 1: a second monster in the same step is spared", 1, 1, "AB", {{'A', 1}, {'B', 0}},
+         BulletUnitState::Disabled},
+        {"Once, limit 3, staying on its first monster", 1, 3, "AA", {{'A', 1}}, BulletUnitState::Disabled},
+        {"Once, limit 3, three monsters", 1, 3, "ABC", {{'A', 1}, {'B', 1}, {'C', 1}},
+         BulletUnitState::Disabled},
+        {"Once, no limit, new monsters only", 1, 0, "ABCD", {{'A', 1}, {'B', 1}, {'C', 1}, {'D', 1}},
+         BulletUnitState::Idle},
+        {"Once, no limit, one it hurt already", 1, 0, "ABA", {{'A', 1}, {'B', 1}}, BulletUnitState::Disabled},
+        {"Interval, limit 2: a third monster is spared, contacts never use it up", 2, 2, "ABCAB",
+         {{'A', 1}, {'B', 1}, {'C', 0}}, BulletUnitState::Idle},
+        {"Interval, no limit, before its cooldown", 2, 0, "AAB", {{'A', 1}, {'B', 1}}, BulletUnitState::Idle},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BulletController* p = Projectile(c.hurtType, c.hurtCount, 1.0f);
+        ASSERT_TRUE(p);
+        std::map<char, MonsterBase*> monsters;
+        int i = 0;
+        for (const char* k = c.contacts; *k; ++k)
+            if (!monsters.count(*k)) monsters[*k] = Far(i++);
+        for (const char* k = c.contacts; *k; ++k) p->OnColliderSuccess(monsters[*k]);
+        for (auto [name, expected] : c.hits) EXPECT_EQ(Hits(monsters[name]), expected) << name;
+        EXPECT_EQ(p->state, c.state);
+    }
+}
+
+TEST_F(HitRules, AnIntervalProjectileRestingOnAMonsterHurtsItEveryCooldown) {
+    struct Case {
+        float hurtCd, rest, dt;
+        int hits;
+    } cases[] = {
+        {0.5f, 1.2f, 0.125f, 3},   // at 0, 0.5 and 1.0
+        {0.5f, 1.2f, 0.05f, 3},
+        {0.25f, 1.0f, 0.125f, 4},  // at 0, 0.25, 0.5, 0.75
+        {1.0f, 0.9f, 0.125f, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "hurtCd " << c.hurtCd << " dt " << c.dt);
+        BulletController* p = Projectile(2, 0, c.hurtCd);
+        ASSERT_TRUE(p);
+        MonsterBase* m = Far(0);
+        for (float t = 0; t < c.rest - 1e-4f; t += c.dt) {
+            p->OnColliderSuccess(m);
+            Frame(c.dt);
+        }
+        EXPECT_EQ(Hits(m), c.hits);
+        EXPECT_EQ(p->state, BulletUnitState::Idle);
+    }
+}
+
+TEST_F(HitRules, AMonsterBackAfterItsCooldownIsHurtAtOnceAndTheClockRunsWhileItIsAway) {
+    BulletController* p = Projectile(2, 2, 0.5f);
+    ASSERT_TRUE(p);
+    MonsterBase* a = Far(0);
+    p->OnColliderSuccess(a);
+    Frames(3, 0.25f);  // away for 0.75 s
+    p->OnColliderSuccess(a);
+    EXPECT_EQ(Hits(a), 2);
+    p->OnColliderSuccess(a);
+    EXPECT_EQ(Hits(a), 2);
+}
+
+TEST_F(HitRules, AMonsterTakenAgainFromItsPoolIsANewMonster) {
+    BulletController* p = Projectile(1, 0);
+    ASSERT_TRUE(p);
+    MonsterBase* a = Far(0);
+    p->OnColliderSuccess(a);
+    a->Spawn();  // what its pool does when it hands the object out again
+    p->OnColliderSuccess(a);
+    EXPECT_EQ(Hits(a), 2);
+    EXPECT_EQ(p->state, BulletUnitState::Idle);
+}
+
+TEST_F(HitRules, OnlyMonstersAreHurtThroughTheContactRelay) {
+    BulletController* p = Projectile(1, 0);
+    ASSERT_TRUE(p);
+    // Tagged "monster" but no monster on it: ignored.
+    engine::GameObject* decoy = engine::GameObject::Create("Decoy");
+    decoy->SetTag("monster");
+    auto* decoyCollider = decoy->AddComponent<engine::CircleCollider2D>();
+    p->OnBulletStay(decoyCollider);
+    // A monster's collider on an object without the tag: ignored too.
+    MonsterBase* untagged = Far(1);
+    untagged->gameObject()->SetTag("Untagged");
+    p->OnBulletStay(untagged->GetComponent<engine::Collider2D>());
+    MonsterBase* m = Far(0);
+    p->OnBulletStay(m->GetComponent<engine::Collider2D>());
+    EXPECT_EQ(Hits(untagged), 0);
+    EXPECT_EQ(Hits(m), 1);
+    EXPECT_EQ(p->hurtMonsters.size(), 1u);
+    EXPECT_EQ(p->state, BulletUnitState::Idle);
+}
+
+TEST_F(HitRules, TheStayReportOfThePhysicsLayerHurtsAMonsterUnderTheProjectile) {
+    BulletController* p = Projectile(2, 0, 0.5f);
+    ASSERT_TRUE(p);
+    ASSERT_TRUE(p->colliderController);
+    EXPECT_TRUE(p->colliderController->onTriggerStay);
+    MonsterBase* m = Monster(Pos(p));
+    // 0.6 s of contact in 0.02 s physics steps: hurt at once and again after 0.5 s.
+    for (int i = 0; i < 30; ++i) {
+        m->transform()->SetPosition(Pos(p));
+        Frame(0.02f);
+    }
+    EXPECT_EQ(Hits(m), 2);
+}
+
+TEST_F(HitRules, TheStatusEffectGoesOnlyOnAMonsterThatSurvivesTheHit) {
+    BulletController* p = Projectile(1, 0, 0, /*Frozen*/ 1);
+    ASSERT_TRUE(p);
+    MonsterBase* tough = Far(0);
+    MonsterBase* weak = Far(1, kDamage);
+    p->OnColliderSuccess(tough);
+    p->OnColliderSuccess(weak);
+    EXPECT_TRUE(tough->buffObjects.count(BuffType::Frozen));
+    EXPECT_TRUE(weak->bDeath);
+    EXPECT_FALSE(weak->buffObjects.count(BuffType::Frozen));
+    // A projectile without an effect puts none.
+    BulletController* plain = Projectile(1, 0);
+    MonsterBase* other = Far(2);
+    plain->OnColliderSuccess(other);
+    EXPECT_FALSE(other->buffObjects.count(BuffType::Frozen));
+}
+
+TEST_F(HitRules, AUsedUpProjectileHurtsNothingMore) {
+    BulletController* p = Projectile(2, 0, 0.25f);
+    ASSERT_TRUE(p);
+    MonsterBase* a = Far(0);
+    p->SetDisabled();
+    p->OnColliderSuccess(a);
+    EXPECT_EQ(Hits(a), 0);
+    EXPECT_FALSE(p->CheckHurt());
+}
+
+TEST_F(HitRules, TheBookkeepingForgetsWhatCanNoLongerChangeAnAnswer) {
+    struct Case {
+        const char* what;
+        int hurtType, hurtCount;
+        float hurtCd;
+        bool reuse;  // the monsters are taken again from their pool after the contacts
+        size_t kept;
+    } cases[] = {
+        {"Interval, no limit: forgotten once the cooldown has passed", 2, 0, 0.25f, false, 0},
+        {"Once, no limit: kept while the monsters live that life", 1, 0, 0, false, 60},
+        {"Once, no limit: forgotten when they are taken again", 1, 0, 0, true, 0},
+        {"Interval, limit: every counted monster stays counted", 2, 60, 0.25f, true, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BulletController* p = Projectile(c.hurtType, c.hurtCount, c.hurtCd);
+        ASSERT_TRUE(p);
+        std::vector<MonsterBase*> crowd;
+        for (int i = 0; i < 60; ++i) crowd.push_back(Far(i));
+        for (MonsterBase* m : crowd) p->OnColliderSuccess(m);
+        EXPECT_EQ(p->hurtMonsters.size(), 60u);
+        if (c.reuse)
+            for (MonsterBase* m : crowd) m->Spawn();
+        Frames(2, 0.25f);
+        EXPECT_EQ(p->hurtMonsters.size(), c.kept);
+        // Whatever was forgotten, a monster hurt once is hurt again only as the rules allow.
+        p->OnColliderSuccess(crowd[0]);
+        EXPECT_EQ(Hits(crowd[0]), c.hurtType == 2 || c.reuse ? 2 : 1);
+    }
+}
