@@ -11,6 +11,7 @@
 #include "game/ui/screens/PersonalInfo.h"
 
 #include "engine/core/Objects.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -140,6 +141,32 @@ TEST_F(BattleScreenTest, HurtFlashRestartsPerHitAndRunsOutWhilePaused) {
     Frames(static_cast<int>(OstraGameUI::RoleHurtTime * 60) + 2);
     EXPECT_FALSE(overlay->gameObject()->activeSelf()) << "the fade runs on real time";
     EXPECT_FALSE(ui->roleHurtSeq.running);
+}
+
+// A gamepad that counts its rumbles: the desktop's one-shot vibration.
+class RumbleCounter final : public engine::InputSource {
+public:
+    void Poll(engine::InputFeed&) override {}
+    bool Rumble(float, float) override {
+        ++rumbles;
+        return true;
+    }
+    int rumbles = 0;
+};
+
+TEST_F(BattleScreenTest, TheHurtFlashVibratesOnlyWhenVibrationIsOn) {
+    OstraGameUI* ui = EnterStage();
+    ASSERT_NE(ui, nullptr);
+    auto* pad = static_cast<RumbleCounter*>(
+        &engine::Input::Service().AddSource(std::make_unique<RumbleCounter>()));
+    for (bool mute : {false, true}) {
+        SCOPED_TRACE(mute ? "vibration off" : "vibration on");
+        ostra::DataMng::Instance()->OstraPlayerData.vibrateMute = mute;
+        pad->rumbles = 0;
+        ui->ShowRoleHurt(40, 100);
+        EXPECT_EQ(pad->rumbles, mute ? 0 : 1);
+        EXPECT_TRUE(ui->RoleGetHurt->gameObject()->activeSelf()) << "the overlay flashes either way";
+    }
 }
 
 TEST_F(BattleScreenTest, PauseButtonOpensTheSettingsOnlyWhenTheBattleRunsAndTheHeroLives) {
