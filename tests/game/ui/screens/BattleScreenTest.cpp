@@ -124,6 +124,29 @@ TEST_F(BattleScreenTest, DamageNumbersAreMadeOnceAndReusedByLaterBattles) {
     }
 }
 
+TEST_F(BattleScreenTest, ADamageNumberTakenBackEarlyLeavesTheOthersFlyingInOrder) {
+    OstraGameUI* ui = EnterStage();
+    ASSERT_NE(ui, nullptr);
+    DamageNumbers* numbers = ui->damageNumbers.Get();
+    const int free = numbers->FreeCount();
+    for (int i = 0; i < 5; ++i) ui->ShowDamage(100 + i, {static_cast<float>(i), 0, 0});
+    std::vector<DamageText*> flying;
+    for (DamageText* t : engine::FindObjectsOfType<DamageText>())
+        if (t->InFlight()) flying.push_back(t);
+    ASSERT_EQ(flying.size(), 5u);
+    flying[1]->Despawn();
+    flying[3]->Despawn();
+    flying[3]->Despawn();  // a second time changes nothing
+    EXPECT_EQ(numbers->InFlightCount(), 3);
+    EXPECT_EQ(numbers->FreeCount(), free - 5 + 2);
+    Frame();  // the holes close
+    EXPECT_EQ(numbers->InFlightCount(), 3);
+    EXPECT_TRUE(flying[0]->InFlight() && flying[2]->InFlight() && flying[4]->InFlight());
+    EXPECT_FALSE(flying[1]->gameObject()->activeSelf());
+    Frames(static_cast<int>(DamageText::SHOW_TIME * 60) + 2);
+    EXPECT_EQ(numbers->FreeCount(), free);
+}
+
 TEST_F(BattleScreenTest, HurtFlashRestartsPerHitAndRunsOutWhilePaused) {
     OstraGameUI* ui = EnterStage();
     ASSERT_NE(ui, nullptr);
