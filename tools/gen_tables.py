@@ -95,6 +95,8 @@ FRONT_TEXTS = {
     3027: ("请先通过之前的关卡", "Clear the stage before first"),
     3028: ("通关第十关解锁无尽模式！", "Clear stage 10 to unlock endless mode!"),
     3029: ("中文", "English"),
+    3030: ("第{0}关", "Stage {0}"),
+    3031: ("第{0}波", "Wave {0}"),
 }
 for tid, (zh, en) in FRONT_TEXTS.items():
     text(tid, zh, en)

@@ -10,6 +10,7 @@
 #include "game/hero/IBulletObject.h"
 #include "game/monsters/DamageNumbers.h"
 #include "game/persist/DataMng.h"
+#include "game/ui/screens/OstraLanguage.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
@@ -110,7 +111,9 @@ void OstraGameUI::Update() {
 }
 
 std::string OstraGameUI::CaptionText(bool endless, int number) {
-    return endless ? fmt::format("第{}波", number) : fmt::format("第{}关", number);
+    const std::string format = endless ? OstraLanguage::Text(OstraText::WaveCaption, "第{0}波")
+                                       : OstraLanguage::Text(OstraText::StageCaption, "第{0}关");
+    return OstraLanguage::Format(format, std::to_string(number));
 }
 
 void OstraGameUI::UpdateCaption() {
@@ -120,9 +123,11 @@ void OstraGameUI::UpdateCaption() {
     const bool endless = game && game->state == GameState::Endless;
     // Stage mode counts stages from 1 over ids from 0; endless mode shows its wave as it is.
     const int number = endless ? run->CurWaveNum : run->CurLevelIndex + 1;
-    if (levelText && (number != captionNumber_ || endless != captionEndless_)) {
+    if (levelText && (number != captionNumber_ || endless != captionEndless_ ||
+                      captionLanguage_ != OstraLanguage::Version())) {
         captionNumber_ = number;
         captionEndless_ = endless;
+        captionLanguage_ = OstraLanguage::Version();
         levelText->text = CaptionText(endless, number);
     }
     const float t = run->LevelRunTime;

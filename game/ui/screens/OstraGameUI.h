@@ -94,6 +94,7 @@ private:
     void SetHurtAlpha(float alpha);
 
     int captionNumber_ = -1;
+    int captionLanguage_ = -1;
     bool captionEndless_ = false;
     int clockSeconds_ = -1;
     int testBulletType_ = 0;  // the weapon kind the "type" input chose; looked up at each use

@@ -24,6 +24,8 @@ struct OstraText {
     static constexpr int StageLocked = 3027;
     static constexpr int EndlessLocked = 3028;
     static constexpr int LanguageName = 3029;
+    static constexpr int StageCaption = 3030;
+    static constexpr int WaveCaption = 3031;
 };
 
 class OstraLanguage {

@@ -9,6 +9,7 @@
 #include "game/persist/OstraLanguageData.h"
 #include "game/persist/StorageHelp.h"
 #include "game/ui/framework/UIHelp.h"
+#include "game/ui/screens/OstraGameUI.h"
 #include "game/ui/screens/OstraLanguage.h"
 #include "game/ui/screens/OstraLevelResultUI.h"
 #include "game/ui/screens/OstraLevelSuccessUI.h"
@@ -339,6 +340,16 @@ TEST_F(FrontEndScreens, TheLanguageSwitchIsStoredInItsOwnFileAndAppliedAtTheNext
     Click(Menu()->stageBtn.Get());
     Click(Screen<OstraStageUI>(UIName::OstraStageUI)->stageItems[5].Get(), 2);
     EXPECT_EQ(Tip(), "Clear the stage before first");
+}
+
+TEST_F(FrontEndScreens, TheBattleCaptionFollowsALanguageSwitchInThePauseMenu) {
+    Click(Menu()->startBtn.Get());
+    auto* battle = Screen<OstraGameUI>(UIName::OstraGameUI);
+    ASSERT_NE(battle, nullptr);
+    EXPECT_EQ(battle->levelText->text, "第1关");
+    Key(KeyCode::Escape);
+    Click(Screen<OstraSettingsUI>(UIName::OstraSettingsUI)->languageBtn.Get(), 2);
+    EXPECT_EQ(battle->levelText->text, "Stage 1");
 }
 
 TEST_F(FrontEndScreens, AStoredLanguageThatIsNeitherColumnReadsAsChinese) {
