@@ -25,9 +25,11 @@ protected:
         // Awards of every shape: weapon awards for kinds 3 and 5 as rates (value below 1) and
         // as amounts, a new weapon with and without its record, a plain stat award.
         auto* table = Replace<AwardTemplate>(R"({"records": [
-            {"id": 1, "type": 0, "value": 50.0, "image": "AwardIcon/HP", "maxGetNum": 9, "tips": "", "desc": 903,
+            {"id": 1, "type": 0, "value": 50.0, "image": "AwardIcon/HP", "maxGetNum": 9, "tips": "",
+             "desc": 903,
              "allowedBullet": [], "bulletRate": []},
-            {"id": 2, "type": 1, "value": 0.1, "image": "AwardIcon/HPMax", "maxGetNum": 9, "tips": "", "desc": 904,
+            {"id": 2, "type": 1, "value": 0.1, "image": "AwardIcon/HPMax", "maxGetNum": 9, "tips": "",
+             "desc": 904,
              "allowedBullet": [], "bulletRate": []},
             {"id": 50, "type": 13, "value": 6.7, "image": "BulletIcon/Fireball", "maxGetNum": 1, "tips": "",
              "desc": 902, "allowedBullet": [], "bulletRate": []},

@@ -320,10 +320,12 @@ TEST_F(BattleScreenTest, TheScreensJoystickKeysAndStickEachWalkTheHeroTheSameWay
         [&] { input->PointerUp({300, 300}); });
     const engine::Vector2 keys = walked([&] { input->Press(engine::KeyCode::A); },
                                         [&] { input->Release(engine::KeyCode::A); });
-    const engine::Vector2 stick = walked(
-        [&] { input->Next([](engine::InputFeed& f) { f.GamepadAxisValue(engine::GamepadAxis::LeftX, -1); }); },
-        [&] { input->Next([](engine::InputFeed& f) { f.GamepadAxisValue(engine::GamepadAxis::LeftX, 0); }); });
-    for (const auto& [what, d] : {std::pair{"drag", drag}, std::pair{"keys", keys}, std::pair{"stick", stick}}) {
+    auto stickAt = [&](float x) {
+        input->Next([x](engine::InputFeed& f) { f.GamepadAxisValue(engine::GamepadAxis::LeftX, x); });
+    };
+    const engine::Vector2 stick = walked([&] { stickAt(-1); }, [&] { stickAt(0); });
+    const std::pair<const char*, engine::Vector2> walks[] = {{"drag", drag}, {"keys", keys}, {"stick", stick}};
+    for (const auto& [what, d] : walks) {
         EXPECT_LT(d.x, -0.5f) << what << " walks left";
         EXPECT_NEAR(d.y, 0, 0.05f) << what;
     }
