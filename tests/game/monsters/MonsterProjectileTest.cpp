@@ -72,7 +72,7 @@ protected:
         if (m) m->Speed = 0;  // stands where it is put
         return m;
     }
-    // The projectiles in flight (active copies of the template), oldest first is not promised.
+    // The projectiles in flight (active copies of the template), in no promised order.
     std::vector<MBulletController*> Flying() const {
         std::vector<MBulletController*> out;
         ObjectPooler* pooler = ObjectPooler::Instance();
@@ -81,7 +81,8 @@ protected:
             if (pool->PoolName == "MonsterPoint") templ = pool->ObjectToPool.Get();
         if (!templ) return out;
         for (const auto& c : pooler->GetPoolForTemplate(templ->GetInstanceID())->Items)
-            if (c.Object && c.Object->activeSelf()) out.push_back(c.Object->GetComponent<MBulletController>());
+            if (c.Object && c.Object->activeSelf())
+                out.push_back(c.Object->GetComponent<MBulletController>());
         return out;
     }
     int Shots() const {
@@ -111,7 +112,12 @@ TEST_F(MonsterShots, AVolleyIsAFanAimedAtTheHeroStartingTwoUnitsOutAndOneUp) {
         std::vector<float> angles;  // about the direction to the hero
     };
     const Case cases[] = {
-        {1, {0}}, {2, {-15, 0}}, {3, {-15, 0, 15}}, {4, {-30, -15, 0, 15}}, {5, {-30, -15, 0, 15, 30}}, {0, {}},
+        {1, {0}},
+        {2, {-15, 0}},
+        {3, {-15, 0, 15}},
+        {4, {-30, -15, 0, 15}},
+        {5, {-30, -15, 0, 15, 30}},
+        {0, {}},
     };
     const Vector3 at{4, 3, 0};  // the hero at (10, 0): aim of -26.57 degrees
     const Vector2 aim{6 / std::sqrt(45.0f), -3 / std::sqrt(45.0f)};
