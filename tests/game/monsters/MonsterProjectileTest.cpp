@@ -8,6 +8,7 @@
 #include "game/core/ObjectPooler.h"
 #include "game/data/BulletTemplate.h"
 #include "game/data/BulletType.h"
+#include "game/hero/RoleManager.h"
 #include "game/monsters/MBulletController.h"
 #include "game/monsters/MBulletSpawner.h"
 #include "game/monsters/MPointTrack.h"
@@ -387,4 +388,33 @@ TEST_F(MonsterShots, TheFanDirectionsTurnCounterClockwiseFromTheAim) {
         EXPECT_NEAR(d.x, c.want.x, 1e-4f) << c.i << "/" << c.n;
         EXPECT_NEAR(d.y, c.want.y, 1e-4f) << c.i << "/" << c.n;
     }
+}
+
+TEST_F(MonsterShots, AShotReachingTheShippedHeroHurtsItOnceThroughTheTriggerWorld) {
+    // The scene's own hero loader and template, and the projectile's own layer.
+    auto* loader = engine::FindObjectOfType<RoleManager>();
+    ASSERT_TRUE(loader);
+    game->roleManager = loader;
+    game->EnterGame(0);
+    Frame(0);
+    level->InitEndlessGameInfo();  // no creation nodes: only this monster
+    game->state = GameState::Gaming;
+    engine::GameObject* hero = loader->RoleObject();
+    ASSERT_TRUE(hero);
+    RoleData& data = DataMng::Instance()->RoleData;
+    // Regeneration clamps to the maximum: start there, so that only the hit moves the count.
+    data.hp = data.GetCurMaxHp();
+    const int full = data.hp;
+    ASSERT_GT(full, 7);
+    edit->Set("trackCount", 1).Set("spawnCd", 100.0f).Set("duration", 0.0f).Set("damage", 7.0f);
+    const Vector3 h = hero->transform()->position();
+    // Far enough that the monster itself never touches the hero; its shot starts 2 units out
+    // along (1, 0) and 1 up, one unit short of the hero, and flies into it.
+    MonsterBase* m = Shooter({h.x - 3, h.y - 1, 0});
+    ASSERT_TRUE(m);
+    engine::GameObject* shot = m->bulletSpawner->SpawnOne({1, 0});
+    ASSERT_TRUE(shot);
+    Frames(64, kDt);  // a second: it meets the hero on the way
+    EXPECT_EQ(data.hp, full - 7) << "one hit";
+    EXPECT_FALSE(shot->activeSelf()) << "back in its pool 0.2 s after the hit";
 }
