@@ -113,11 +113,7 @@ TEST_F(MonsterShots, AVolleyIsAFanAimedAtTheHeroStartingTwoUnitsOutAndOneUp) {
         std::vector<float> angles;  // about the direction to the hero
     };
     const Case cases[] = {
-        {1, {0}},
-        {2, {-15, 0}},
-        {3, {-15, 0, 15}},
-        {4, {-30, -15, 0, 15}},
-        {5, {-30, -15, 0, 15, 30}},
+        {1, {0}}, {2, {-15, 0}}, {3, {-15, 0, 15}}, {4, {-30, -15, 0, 15}}, {5, {-30, -15, 0, 15, 30}},
         {0, {}},
     };
     const Vector3 at{4, 3, 0};  // the hero at (10, 0): aim of -26.57 degrees
@@ -204,9 +200,9 @@ TEST_F(MonsterShots, AHitOnTheHeroHurtsOnceAndTheShotLeaves0_2sLater) {
         const char* name;
         float damage;
         float hurtCd;
-        bool enter;      // the contact begins (else it only lasts, as after a shot made on the hero)
-        int stays;       // steps of contact reported after that
-        int hits;        // hurts the hero takes
+        bool enter;  // the contact begins (else it only lasts, as after a shot made on the hero)
+        int stays;   // steps of contact reported after that
+        int hits;    // hurts the hero takes
     };
     const Case cases[] = {
         {"enter, damage truncated", 5.9f, 1, true, 0, 1},
@@ -220,7 +216,10 @@ TEST_F(MonsterShots, AHitOnTheHeroHurtsOnceAndTheShotLeaves0_2sLater) {
     RoleData& data = DataMng::Instance()->RoleData;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        edit->Set("trackCount", 1).Set("spawnCd", 100.0f).Set("duration", 0.0f).Set("damage", c.damage)
+        edit->Set("trackCount", 1)
+            .Set("spawnCd", 100.0f)
+            .Set("duration", 0.0f)
+            .Set("damage", c.damage)
             .Set("hurtCd", c.hurtCd);
         MonsterBase* m = Shooter({0, 0, 0});
         ASSERT_TRUE(m);
@@ -379,8 +378,11 @@ TEST_F(MonsterShots, TheFanDirectionsTurnCounterClockwiseFromTheAim) {
     };
     const float s = std::sin(15 * 3.14159265f / 180), co = std::cos(15 * 3.14159265f / 180);
     const Case cases[] = {
-        {{1, 0}, 0, 1, {1, 0}},      {{1, 0}, 2, 3, {co, s}},  {{1, 0}, 0, 3, {co, -s}},
-        {{0, 1}, 2, 3, {-s, co}},    {{1, 0}, 0, 4, {std::cos(0.5236f), -std::sin(0.5236f)}},
+        {{1, 0}, 0, 1, {1, 0}},
+        {{1, 0}, 2, 3, {co, s}},
+        {{1, 0}, 0, 3, {co, -s}},
+        {{0, 1}, 2, 3, {-s, co}},
+        {{1, 0}, 0, 4, {std::cos(0.5236f), -std::sin(0.5236f)}},
         {{0, 0}, 1, 3, {0, 0}},
     };
     for (const Case& c : cases) {
