@@ -6,12 +6,13 @@
 // battle frame (monsters, the hero's volleys, every projectile's step), the stop queue.
 //
 // Arg 0: the weapons as the game runs them. Arg 1: the reference way (BulletReference): a
-// framework timer and closure per stop, the pooler's search per projectile, a fresh result array
-// per nearest query, bookkeeping that keeps every monster. Arg 2: the same crowd without any
-// weapon, which the weapon side's share is read against (weapon side = arg 0 - arg 2).
+// framework timer and closure per stop, a linear search of the pool for a free copy per
+// projectile, a fresh result array per nearest query, bookkeeping that keeps every monster.
+// Arg 2: the same crowd without any weapon, which the weapon side's share is read against
+// (weapon side = arg 0 - arg 2; it includes the deaths and respawns the hits cause).
 //
 // Counters: ms_median per frame; allocs/frame general-heap allocations during the measured
-// frames; in_flight projectiles in play at the end. Sound is muted: the sound player adds a
+// frames; in_flight projectiles in play at the end; kills/frame. Sound is muted: the sound player adds a
 // player component per sound played, which is the audio's cost, not the weapons'. Run with
 // OSTRA_ASSETS=<repo>/assets; OSTRA_ENGINE_WORKERTHREADS=0 runs the engine on one thread.
 
@@ -108,13 +109,13 @@ public:
     bool ok() const { return ok_; }
 
     void Step() {
-        LevelManager::Instance()->LevelRunTime = 30;  // before the boss
+        LevelManager::Instance()->LevelRunTime = 30;    // before the boss
         if (game_->IsGamePause()) game_->ResumeGame();  // a level-up's award choice
         DataMng::Instance()->RoleData.hp = 1 << 30;
         for (int k = manager_->LivingCount(); k < n_; ++k)
-            manager_->CreateMonsterInPos(
-                kKinds[next_++ % std::size(kKinds)],
-                MonsterManager::CalculationRadian(game_->GetPlayerPos(), MonsterManager::CreateBounds * 0.6f));
+            manager_->CreateMonsterInPos(kKinds[next_++ % std::size(kKinds)],
+                                         MonsterManager::CalculationRadian(
+                                             game_->GetPlayerPos(), MonsterManager::CreateBounds * 0.6f));
         engine_.RunFrame(kFrame);
     }
 
@@ -124,7 +125,8 @@ public:
         for (const auto& [kind, info] : logic_->bulletsInfo) {
             auto* holder = dynamic_cast<BulletInfo*>(info.get());
             if (!holder || !holder->spawner || !holder->spawner->projectileTemplate) continue;
-            ObjectPool* pool = pooler->GetPoolForTemplate(holder->spawner->projectileTemplate->GetInstanceID());
+            ObjectPool* pool =
+                pooler->GetPoolForTemplate(holder->spawner->projectileTemplate->GetInstanceID());
             if (!pool) continue;
             for (auto& item : pool->Items) n += item.Object && item.Object->activeSelf();
         }
@@ -176,11 +178,15 @@ void BM_WeaponFrame(benchmark::State& state) {
     }
     std::vector<double> ms;
     const long allocs0 = ostra_bench::AllocationCount();
+    const int kills0 = LevelManager::Instance()->MonsterKillNum;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         battle.Step();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
+    state.counters["kills/frame"] = static_cast<double>(LevelManager::Instance()->MonsterKillNum - kills0) /
+                                    static_cast<double>(std::max<size_t>(1, ms.size()));
     state.counters["ms_median"] = Median(ms);
     state.counters["allocs/frame"] = static_cast<double>(ostra_bench::AllocationCount() - allocs0) /
                                      static_cast<double>(std::max<size_t>(1, ms.size()));

@@ -84,7 +84,8 @@ void BulletController::InitData(BulletType kind) {
     hurtMonsters.clear();
     // Room for as many monsters as the weapon may count, made at a copy's first launch; a
     // weapon without a limit gets room for a thick crowd. Launches then count without allocating.
-    const size_t room = bulletData && bulletData->hurtCount > 0 ? static_cast<size_t>(bulletData->hurtCount) : 256;
+    const size_t room =
+        bulletData && bulletData->hurtCount > 0 ? static_cast<size_t>(bulletData->hurtCount) : 256;
     if (hurtMonsters.capacity() < room) hurtMonsters.reserve(room);
     if (!track) track = GetComponent<BulletTrack>();
     if (BulletTrack* t = track.Get()) {

@@ -45,10 +45,10 @@ private:
 
 /// Registers `Class` (a BulletSpawner with a constructor taking the kind) as the firing class of
 /// `Kind`; write it once at namespace scope in the class's source file.
-#define OSTRA_BULLET_SPAWNER(Kind, Class)                                                         \
-    static const bool OSTRA_BULLET_SPAWNER_CAT(ostraBulletSpawner_, __LINE__) =                   \
-        ::ostra::BulletDefines::RegisterSpawner(Kind, [](::ostra::BulletType k) {                 \
-            return std::unique_ptr<::ostra::BulletSpawner>(std::make_unique<Class>(k));            \
+#define OSTRA_BULLET_SPAWNER(Kind, Class)                                               \
+    static const bool OSTRA_BULLET_SPAWNER_CAT(ostraBulletSpawner_, __LINE__) =         \
+        ::ostra::BulletDefines::RegisterSpawner(Kind, [](::ostra::BulletType k) {       \
+            return std::unique_ptr<::ostra::BulletSpawner>(std::make_unique<Class>(k)); \
         })
 #define OSTRA_BULLET_SPAWNER_CAT2(a, b) a##b
 #define OSTRA_BULLET_SPAWNER_CAT(a, b) OSTRA_BULLET_SPAWNER_CAT2(a, b)

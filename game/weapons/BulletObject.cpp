@@ -28,11 +28,13 @@ bool BulletObject::LoadTemplateData() {
     }
     spawnCd = info->spawnCd();
     const int32_t hurt = info->hurtType();
-    if (hurt == static_cast<int32_t>(BulletHurtType::Once) || hurt == static_cast<int32_t>(BulletHurtType::Interval)) {
+    if (hurt == static_cast<int32_t>(BulletHurtType::Once) ||
+        hurt == static_cast<int32_t>(BulletHurtType::Interval)) {
         hurtType = static_cast<BulletHurtType>(hurt);
     } else {
-        OstraDebug::Warning(fmt::format("BulletObject.LoadTemplateData: weapon kind {} has hurtType {}; taken as Once",
-                                        static_cast<int>(type), hurt));
+        OstraDebug::Warning(
+            fmt::format("BulletObject.LoadTemplateData: weapon kind {} has hurtType {}; taken as Once",
+                        static_cast<int>(type), hurt));
         hurtType = BulletHurtType::Once;
     }
     hurtCd = info->hurtCd();

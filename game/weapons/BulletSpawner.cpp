@@ -89,14 +89,27 @@ ObjectPool* BulletSpawner::Pool() {
 engine::GameObject* BulletSpawner::SpawnOneGo(int spawnIndex) {
     if (!projectileTemplate) return nullptr;
     if (BulletReference::enabled) {
+        // The pooler's list of pools searched for the template, then its copies from the first
+        // for one that is free.
         ObjectPooler* pooler = ObjectPooler::Instance();
-        engine::GameObject* go =
-            pooler ? pooler->Spawn(projectileTemplate.Get(), engine::Vector3{}, engine::Quaternion::identity()) : nullptr;
+        ObjectPool* pool = pooler ? pooler->CreateObjectPool(projectileTemplate.Get(), 25) : nullptr;
+        if (!pool) return nullptr;
+        PooledObjectContainer* free = nullptr;
+        for (PooledObjectContainer& c : pool->Items)
+            if (engine::GameObject* o = c.Object.Get(); o && !o->activeSelf()) {
+                free = &c;
+                break;
+            }
+        if (!free) free = pooler->CreatePooledObject(*pool);
+        if (!free) return nullptr;
+        ObjectPooler::RecycleItem(*free, engine::Vector3{}, engine::Quaternion::identity());
+        engine::GameObject* go = free->Object.Get();
         if (!go) return nullptr;
         engine::Ref<engine::GameObject> keep = go;
         OnSpawnOne(go, spawnIndex);
         if (!keep) return nullptr;
-        if (BulletController* controller = keep->GetComponent<BulletController>()) controller->InitData(bulletType);
+        if (BulletController* controller = keep->GetComponent<BulletController>())
+            controller->InitData(bulletType);
         return keep.Get();
     }
     ObjectPool* pool = Pool();

@@ -8,7 +8,9 @@
 
 namespace ostra {
 
-BulletTimerQueue& BulletTimerQueue::Instance() { return engine::Engine::Current().Service<BulletTimerQueue>(); }
+BulletTimerQueue& BulletTimerQueue::Instance() {
+    return engine::Engine::Current().Service<BulletTimerQueue>();
+}
 
 BulletTimerQueue::BulletTimerQueue(engine::Engine& engine) : engine_(engine) {
     heap_.reserve(256);

@@ -9,7 +9,9 @@
 
 namespace ostra {
 
-void FireballTrack::Reflect(engine::FieldTable<FireballTrack>& t) { t.Field("particle", &FireballTrack::particle); }
+void FireballTrack::Reflect(engine::FieldTable<FireballTrack>& t) {
+    t.Field("particle", &FireballTrack::particle);
+}
 
 void FireballTrack::StartMove() {
     BulletTrack::StartMove();

@@ -28,8 +28,15 @@ protected:
     /// A Point projectile of the given rules at the hero's centre, which no monster touches
     /// unless the test says so (monsters stand 8 units away and do not walk).
     BulletController* Projectile(int hurtType, int hurtCount, float hurtCd = 0, int buffType = 0) {
-        UseWeapons({{.id = 1, .spawnCd = 100, .duration = 0, .trackCount = 1, .hurtType = hurtType,
-                     .hurtCd = hurtCd, .hurtCount = hurtCount, .damage = kDamage, .buffType = buffType,
+        UseWeapons({{.id = 1,
+                     .spawnCd = 100,
+                     .duration = 0,
+                     .trackCount = 1,
+                     .hurtType = hurtType,
+                     .hurtCd = hurtCd,
+                     .hurtCount = hurtCount,
+                     .damage = kDamage,
+                     .buffType = buffType,
                      .buffValue = 1}});
         EnterWith(RoleType::Warrior, true);
         Carry(BulletType::Point);
@@ -53,16 +60,32 @@ TEST_F(HitRules, ContactSequencesHurtAndUseUpAsTheRulesSay) {
         std::map<char, int> hits;
         BulletUnitState state;
     } cases[] = {
-        {"Once, limit 1: a second monster in the same step is spared", 1, 1, "AB", {{'A', 1}, {'B', 0}},
+        {"Once, limit 1: a second monster in the same step is spared",
+         1,
+         1,
+         "AB",
+         {{'A', 1}, {'B', 0}},
          BulletUnitState::Disabled},
         {"Once, limit 3, staying on its first monster", 1, 3, "AA", {{'A', 1}}, BulletUnitState::Disabled},
-        {"Once, limit 3, three monsters", 1, 3, "ABC", {{'A', 1}, {'B', 1}, {'C', 1}},
+        {"Once, limit 3, three monsters",
+         1,
+         3,
+         "ABC",
+         {{'A', 1}, {'B', 1}, {'C', 1}},
          BulletUnitState::Disabled},
-        {"Once, no limit, new monsters only", 1, 0, "ABCD", {{'A', 1}, {'B', 1}, {'C', 1}, {'D', 1}},
+        {"Once, no limit, new monsters only",
+         1,
+         0,
+         "ABCD",
+         {{'A', 1}, {'B', 1}, {'C', 1}, {'D', 1}},
          BulletUnitState::Idle},
         {"Once, no limit, one it hurt already", 1, 0, "ABA", {{'A', 1}, {'B', 1}}, BulletUnitState::Disabled},
-        {"Interval, limit 2: a third monster is spared, contacts never use it up", 2, 2, "ABCAB",
-         {{'A', 1}, {'B', 1}, {'C', 0}}, BulletUnitState::Idle},
+        {"Interval, limit 2: a third monster is spared, contacts never use it up",
+         2,
+         2,
+         "ABCAB",
+         {{'A', 1}, {'B', 1}, {'C', 0}},
+         BulletUnitState::Idle},
         {"Interval, no limit, before its cooldown", 2, 0, "AAB", {{'A', 1}, {'B', 1}}, BulletUnitState::Idle},
     };
     for (const Case& c : cases) {
@@ -84,7 +107,7 @@ TEST_F(HitRules, AnIntervalProjectileRestingOnAMonsterHurtsItEveryCooldown) {
         float hurtCd, rest, dt;
         int hits;
     } cases[] = {
-        {0.5f, 1.2f, 0.125f, 3},   // at 0, 0.5 and 1.0
+        {0.5f, 1.2f, 0.125f, 3},  // at 0, 0.5 and 1.0
         {0.5f, 1.2f, 0.05f, 3},
         {0.25f, 1.0f, 0.125f, 4},  // at 0, 0.25, 0.5, 0.75
         {1.0f, 0.9f, 0.125f, 1},

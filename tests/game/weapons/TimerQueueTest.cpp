@@ -26,7 +26,9 @@ protected:
         EXPECT_EQ(c->track.Get(), t);
         return c;
     }
-    static std::vector<int32_t>& Heard(BulletController* c) { return static_cast<NotingTrack*>(c->track.Get())->heard; }
+    static std::vector<int32_t>& Heard(BulletController* c) {
+        return static_cast<NotingTrack*>(c->track.Get())->heard;
+    }
 };
 
 }  // namespace

@@ -54,8 +54,8 @@ protected:
 }  // namespace
 
 TEST_F(WeaponKinds, ShotsStartAtTheHerosCentreWhereverItStands) {
-    const BulletType kinds[] = {BulletType::Point, BulletType::ForwardPoint, BulletType::Spiral,
-                                BulletType::Fireball, BulletType::SwordSlash, BulletType::ShellBlast};
+    const BulletType kinds[] = {BulletType::Point,    BulletType::ForwardPoint, BulletType::Spiral,
+                                BulletType::Fireball, BulletType::SwordSlash,   BulletType::ShellBlast};
     for (BulletType kind : kinds) {
         SCOPED_TRACE(ToString(kind));
         Arm(kind, {5, -3, 0});
@@ -65,7 +65,9 @@ TEST_F(WeaponKinds, ShotsStartAtTheHerosCentreWhereverItStands) {
         ASSERT_TRUE(p);
         const Vector3 at = Pos(p);
         // The slash stands 2 units in front, the blast within 4 units on each axis.
-        const float reach = kind == BulletType::SwordSlash ? 2.0f : kind == BulletType::ShellBlast ? 4.0f : 0.0f;
+        const float reach = kind == BulletType::SwordSlash   ? 2.0f
+                            : kind == BulletType::ShellBlast ? 4.0f
+                                                             : 0.0f;
         EXPECT_NEAR(at.x, c.x, reach + 1e-4f);
         EXPECT_NEAR(at.y, c.y, reach + 1e-4f);
     }
@@ -222,16 +224,17 @@ TEST_F(WeaponKinds, TheFireballFliesAtTheNthNearestMonsterOrTheLastThereIs) {
         int spawnIndex;
         Vector2 dir;  // expected direction
     } cases[] = {
-        {3, 1, {0, 1}},  // the nearest
-        {3, 3, {0, 1}},  // the third
-        {3, 5, {0, 1}},  // fewer than asked: the farthest there is
-        {0, 1, {-1, 0}}, // none: along the facing
+        {3, 1, {0, 1}},   // the nearest
+        {3, 3, {0, 1}},   // the third
+        {3, 5, {0, 1}},   // fewer than asked: the farthest there is
+        {0, 1, {-1, 0}},  // none: along the facing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.monsters << " monsters, index " << c.spawnIndex);
         Arm(BulletType::Fireball, {0, 0, 0}, {-1, 0});
         std::vector<MonsterBase*> line;
-        for (int i = 0; i < c.monsters; ++i) line.push_back(Monster({0.5f * static_cast<float>(i), 2.0f * static_cast<float>(i + 1), 0}));
+        for (int i = 0; i < c.monsters; ++i)
+            line.push_back(Monster({0.5f * static_cast<float>(i), 2.0f * static_cast<float>(i + 1), 0}));
         Frame(0);  // the monsters' index is rebuilt in their step
         BulletController* p = Launch(BulletType::Fireball, c.spawnIndex);
         auto* t = TrackOf<FireballTrack>(p);
@@ -268,9 +271,9 @@ TEST_F(WeaponKinds, EachPreparedShotPlaysItsKindsSound) {
     struct Case {
         BulletType kind;
         const char* sound;
-    } cases[] = {{BulletType::Point, "ShellBlast"},     {BulletType::ForwardPoint, "ShellBlast"},
-                 {BulletType::Spiral, "ShellBlast"},    {BulletType::ShellBlast, "ShellBlast"},
-                 {BulletType::SwordSlash, "Sword"},     {BulletType::Fireball, "MagicBall"}};
+    } cases[] = {{BulletType::Point, "ShellBlast"},  {BulletType::ForwardPoint, "ShellBlast"},
+                 {BulletType::Spiral, "ShellBlast"}, {BulletType::ShellBlast, "ShellBlast"},
+                 {BulletType::SwordSlash, "Sword"},  {BulletType::Fireball, "MagicBall"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(ToString(c.kind));
         Arm(c.kind);
@@ -282,7 +285,8 @@ TEST_F(WeaponKinds, EachPreparedShotPlaysItsKindsSound) {
         Launch(c.kind);
         Frame(0.05f);
         bool heard = false;
-        for (const std::string& clip : audio->played()) heard = heard || clip.find(c.sound) != std::string::npos;
+        for (const std::string& clip : audio->played())
+            heard = heard || clip.find(c.sound) != std::string::npos;
         EXPECT_TRUE(heard);
     }
 }

@@ -24,8 +24,10 @@ TEST_F(WeaponWorld, EffectiveValuesAddHeroAndOwnRates) {
     };
     // FSpeed, FScale, FDuration, FDamage, FBuffValue share one rule; FCd subtracts.
     const Case growth[] = {
-        {"no bonus", 10, 0, 0, 10},      {"hero 0.5 and own 0.2", 10, 0.5f, 0.2f, 17},
-        {"negative own rate", 10, 0, -0.5f, 5}, {"base 0 stays 0", 0, 3, 3, 0},
+        {"no bonus", 10, 0, 0, 10},
+        {"hero 0.5 and own 0.2", 10, 0.5f, 0.2f, 17},
+        {"negative own rate", 10, 0, -0.5f, 5},
+        {"base 0 stays 0", 0, 3, 3, 0},
     };
     for (const Case& c : growth) {
         SCOPED_TRACE(c.what);
@@ -88,9 +90,19 @@ TEST_F(WeaponWorld, RateModifiersEachAddToTheirOwnField) {
 }
 
 TEST_F(WeaponWorld, BaseValuesComeFromTheWeaponRecord) {
-    UseWeapons({{.id = 1, .spawnCd = 1.5f, .speed = 2, .duration = 3, .scale = 4, .trackCount = 5,
-                 .spawnOnceTime = 0.25f, .hurtType = 2, .hurtCd = 0.75f, .hurtCount = 6, .damage = 7,
-                 .buffType = 1, .buffValue = 8},
+    UseWeapons({{.id = 1,
+                 .spawnCd = 1.5f,
+                 .speed = 2,
+                 .duration = 3,
+                 .scale = 4,
+                 .trackCount = 5,
+                 .spawnOnceTime = 0.25f,
+                 .hurtType = 2,
+                 .hurtCd = 0.75f,
+                 .hurtCount = 6,
+                 .damage = 7,
+                 .buffType = 1,
+                 .buffValue = 8},
                 {.id = 2, .hurtType = 3},
                 {.id = 4}});
     EnterWith(RoleType::Warrior, true);

@@ -81,13 +81,15 @@ protected:
         for (size_t i = 0; i < rows.size(); ++i) {
             const WeaponRow& r = rows[i];
             t += (i ? "," : "") + std::string(R"({"id": )") + std::to_string(r.id) +
-                 R"(, "tips": "", "name": 0, "desc": "", "icon": "", "spawnCd": )" + hero_test::Num(r.spawnCd) +
-                 R"(, "speed": )" + hero_test::Num(r.speed) + R"(, "duration": )" + hero_test::Num(r.duration) +
-                 R"(, "scale": )" + std::to_string(r.scale) + R"(, "trackCount": )" + std::to_string(r.trackCount) +
+                 R"(, "tips": "", "name": 0, "desc": "", "icon": "", "spawnCd": )" +
+                 hero_test::Num(r.spawnCd) + R"(, "speed": )" + hero_test::Num(r.speed) +
+                 R"(, "duration": )" + hero_test::Num(r.duration) + R"(, "scale": )" +
+                 std::to_string(r.scale) + R"(, "trackCount": )" + std::to_string(r.trackCount) +
                  R"(, "spawnOnceTime": )" + hero_test::Num(r.spawnOnceTime) + R"(, "hurtType": )" +
-                 std::to_string(r.hurtType) + R"(, "hurtCd": )" + hero_test::Num(r.hurtCd) + R"(, "hurtCount": )" +
-                 std::to_string(r.hurtCount) + R"(, "damage": )" + hero_test::Num(r.damage) + R"(, "buffType": )" +
-                 std::to_string(r.buffType) + R"(, "buffValue": )" + hero_test::Num(r.buffValue) + "}";
+                 std::to_string(r.hurtType) + R"(, "hurtCd": )" + hero_test::Num(r.hurtCd) +
+                 R"(, "hurtCount": )" + std::to_string(r.hurtCount) + R"(, "damage": )" +
+                 hero_test::Num(r.damage) + R"(, "buffType": )" + std::to_string(r.buffType) +
+                 R"(, "buffValue": )" + hero_test::Num(r.buffValue) + "}";
         }
         Replace<ostra::BulletTemplate>(t + "]}");
     }
@@ -113,8 +115,9 @@ protected:
     /// The projectiles of `s`'s template in play.
     size_t InFlightOf(const ostra::BulletSpawner& s) {
         ostra::ObjectPooler* pooler = ostra::ObjectPooler::Instance();
-        ostra::ObjectPool* pool =
-            pooler && s.projectileTemplate ? pooler->GetPoolForTemplate(s.projectileTemplate->GetInstanceID()) : nullptr;
+        ostra::ObjectPool* pool = pooler && s.projectileTemplate
+                                      ? pooler->GetPoolForTemplate(s.projectileTemplate->GetInstanceID())
+                                      : nullptr;
         size_t n = 0;
         if (pool)
             for (auto& item : pool->Items) n += item.Object && item.Object->activeSelf();
