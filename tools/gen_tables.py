@@ -403,8 +403,8 @@ FAMILIES = [
     ("Orc", "兽人", 1.0, 1.2, 1.3, None),
     ("Imp", "小恶魔", 1.2, 0.9, 1.0, "shoot"),
     ("Golem", "岩石巨人", 0.75, 1.25, 1.4, None),
-    ("Wraith", "怨灵", 1.55, 1.0, 1.3, None),
-    ("Demon", "恶魔", 1.15, 1.15, 1.5, None),
+    ("Wraith", "怨灵", 1.55, 1.3, 1.5, None),
+    ("Demon", "恶魔", 1.15, 1.4, 1.7, None),
 ]
 # Small slimes that split monsters leave: child id -> (parent id, hp, atk, speed)
 SPLIT_CHILDREN = {71: (8, 20, 4, 1.2), 72: (10, 40, 6, 1.2)}
