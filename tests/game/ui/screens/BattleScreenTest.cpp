@@ -7,6 +7,7 @@
 #include "game/base/ValueText.h"
 #include "game/monsters/DamageNumbers.h"
 #include "game/monsters/DamageText.h"
+#include "game/monsters/HealthyBar.h"
 #include "game/ui/screens/ExpBar.h"
 #include "game/ui/screens/PersonalInfo.h"
 
@@ -92,6 +93,30 @@ TEST_F(BattleScreenTest, EnteringABattleOpensTheScreenWithItsCaptionClockAndStat
     for (engine::Text* t : ui->gameObject()->GetComponentsInChildren<engine::Text>())
         found = found || t->text == "LV.7";
     EXPECT_TRUE(found) << "the level badge follows the hero";
+}
+
+TEST_F(BattleScreenTest, TheBarUnderTheHeroShowsItsHitPointsWithinNoneAndFull) {
+    OstraGameUI* ui = EnterStage(0);
+    ASSERT_NE(ui, nullptr);
+    engine::Image* fill = nullptr;
+    for (engine::Image* image : ui->gameObject()->GetComponentsInChildren<engine::Image>())
+        if (image->gameObject()->GetComponent<HealthyBar>()) fill = image;
+    ASSERT_NE(fill, nullptr) << "the battle screen carries the hero's health bar";
+    struct Case {
+        int hp, hpMax;
+        float hpRate, fill;
+    } cases[] = {
+        {100, 100, 0.0f, 1.0f},  {50, 100, 0.0f, 0.5f},   {75, 100, 0.5f, 0.5f},  // the rate raises the max
+        {0, 100, 0.0f, 0.0f},    {-30, 100, 0.0f, 0.0f},  // a dead hero shows none, not less
+        {150, 100, 0.0f, 1.0f},  {10, 0, 0.0f, 0.0f},     // over the max is full; no max shows none
+    };
+    for (const auto& c : cases) {
+        Hero().hp = c.hp;
+        Hero().hpMax = c.hpMax;
+        Hero().hpRate = c.hpRate;
+        Frame();
+        EXPECT_FLOAT_EQ(fill->fillAmount, c.fill) << c.hp << " of " << c.hpMax << " rate " << c.hpRate;
+    }
 }
 
 TEST_F(BattleScreenTest, EndlessModeShowsItsWaveNumberAsItIs) {
