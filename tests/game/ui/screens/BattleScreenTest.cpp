@@ -343,19 +343,33 @@ TEST_F(BattleScreenTest, TheScreensJoystickKeysAndStickEachWalkTheHeroTheSameWay
             input->PointerMove({300, 300});  // left
         },
         [&] { input->PointerUp({300, 300}); });
+    const engine::Vector2 touch = walked(  // a finger, not the mouse, on the same joystick
+        [&] {
+            input->PointerDown({360, 300}, 0);
+            Frame();
+            input->PointerMove({330, 300}, 0);
+            Frame();
+            input->PointerMove({300, 300}, 0);
+        },
+        [&] { input->PointerUp({300, 300}, 0); });
     const engine::Vector2 keys = walked([&] { input->Press(engine::KeyCode::A); },
                                         [&] { input->Release(engine::KeyCode::A); });
+    const engine::Vector2 arrow = walked([&] { input->Press(engine::KeyCode::LeftArrow); },
+                                         [&] { input->Release(engine::KeyCode::LeftArrow); });
     auto stickAt = [&](float x) {
         input->Next([x](engine::InputFeed& f) { f.GamepadAxisValue(engine::GamepadAxis::LeftX, x); });
     };
     const engine::Vector2 stick = walked([&] { stickAt(-1); }, [&] { stickAt(0); });
-    const std::pair<const char*, engine::Vector2> walks[] = {{"drag", drag}, {"keys", keys}, {"stick", stick}};
+    const std::pair<const char*, engine::Vector2> walks[] = {
+        {"drag", drag}, {"touch", touch}, {"keys", keys}, {"arrow", arrow}, {"stick", stick}};
     for (const auto& [what, d] : walks) {
         EXPECT_LT(d.x, -0.5f) << what << " walks left";
         EXPECT_NEAR(d.y, 0, 0.05f) << what;
     }
     EXPECT_NEAR(drag.x, keys.x, 0.1f) << "a full joystick deflection walks as fast as a key";
     EXPECT_NEAR(stick.x, keys.x, 0.1f);
+    EXPECT_NEAR(touch.x, drag.x, 0.1f) << "a finger steers as the mouse does";
+    EXPECT_NEAR(arrow.x, keys.x, 0.1f) << "the arrows steer as WASD does";
 }
 
 }  // namespace
