@@ -356,7 +356,7 @@ TEST_F(FrontEndScreens, TheLanguageSwitchIsStoredInItsOwnFileAndAppliedAtTheNext
     EXPECT_EQ(Menu()->startBtn->GetComponentInChildren<engine::Text>()->text, "Start");
     Click(Menu()->stageBtn.Get());
     Click(Screen<OstraStageUI>(UIName::OstraStageUI)->stageItems[5].Get(), 2);
-    EXPECT_EQ(Tip(), "Clear the stage before first");
+    EXPECT_EQ(Tip(), "Clear the stages before it first");
 }
 
 TEST_F(FrontEndScreens, TheBattleCaptionFollowsALanguageSwitchInThePauseMenu) {
