@@ -174,6 +174,7 @@ TEST_F(DownloadTest, ProgressFollowsTheBytesThatArrived) {
         EXPECT_EQ(download.Progress(), 1.0f);
         EXPECT_FALSE(download.Error().has_value());
         EXPECT_EQ(download.LoadedSize(), 20000);
+        EXPECT_EQ(download.TotalSize(), c.totalHalfway) << "the counts stay as they ended";
         EXPECT_EQ(Read(target), body);
     }
 }
