@@ -27,10 +27,10 @@ class AutoplayBrain {
 public:
     struct Tuning {
         /// Monsters farther than this are not feared.
-        float dangerRadius = 6.0f;
+        float dangerRadius = 3.0f;
         /// Once fleeing, the hero stops only when every monster is this much farther away, so
         /// it does not start and stop at the edge of the danger radius every few frames.
-        float calmMargin = 2.0f;
+        float calmMargin = 1.0f;
         /// Drops farther than this are not sought.
         float dropRadius = 9.0f;
         /// How much a drop counts against the danger.

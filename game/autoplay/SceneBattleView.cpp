@@ -1,6 +1,7 @@
 #include "game/autoplay/SceneBattleView.h"
 
 #include "game/autoplay/BattleSight.h"
+#include "game/autoplay/FallItemDropSight.h"
 #include "game/core/GameManager.h"
 #include "game/core/IScreenStack.h"
 #include "game/core/LevelManager.h"
@@ -14,6 +15,10 @@
 #include <string>
 
 namespace ostra {
+
+SceneBattleView::SceneBattleView() : ownDrops_(std::make_unique<FallItemDropSight>()), drops_(ownDrops_.get()) {}
+
+SceneBattleView::~SceneBattleView() = default;
 
 void SceneBattleView::Look(BattleSight& out) {
     out.monsters.clear();
