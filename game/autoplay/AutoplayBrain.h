@@ -3,7 +3,8 @@
 // drops where the way is clear, and a simple liking among the award cards. It decides only
 // what to press; AutoplayInput presses it through the engine's input.
 //
-// Steering weighs sixteen headings: each loses for every monster it walks toward (more the nearer
+// A few monsters and a healthy hero: it walks at the nearest, so that the weapons that strike
+// ahead strike it. Otherwise steering weighs sixteen headings: each loses for every monster it walks toward (more the nearer
 // the monster) and gains for drops it walks toward (less while monsters press), and keeping last
 // frame's heading is worth a little, so the hero does not dither between two equal ways.
 
@@ -37,6 +38,12 @@ public:
         float dropWeight = 1.5f;
         /// How much keeping the last heading counts.
         float inertia = 0.15f;
+        /// The hero turns on the nearest monster (within the hunt radius, until this close) while
+        /// its health is above the share and no more than the crowd press within the danger radius.
+        float huntRadius = 12.0f;
+        float closeEnough = 1.2f;
+        float fightHealth = 0.5f;
+        int fightCrowd = 2;
     };
 
     AutoplayBrain() = default;

@@ -12,6 +12,9 @@
 #include "game/monsters/MonsterManager.h"
 #include "game/persist/DataMng.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+
 #include <string>
 
 namespace ostra {
@@ -25,6 +28,7 @@ void SceneBattleView::Look(BattleSight& out) {
     out.drops.clear();
     out.offer.clear();
     out.awardOpen = false;
+    out.bossShown = false;
     GameManager* game = GameManager::Instance();
     const LevelManager* level = LevelManager::Instance();
     out.inBattle = game && game->IsGameRunning() && !(level && level->bLevelFinish);
@@ -50,6 +54,12 @@ void SceneBattleView::Look(BattleSight& out) {
     if (const MonsterManager* monsters = MonsterManager::Instance()) {
         monsters->FindNearestMosnter(engine::Vector3(out.hero), kMonstersSeen, nearest_);
         for (const MonsterNode& n : nearest_) out.monsters.push_back(n.key);
+        const engine::GameObject* boss = monsters->_BossMonster.Get();
+        out.bossShown = boss && boss->activeInHierarchy();
+        if (out.bossShown) {
+            const engine::Vector3 p = boss->transform()->position();
+            out.boss = {p.x, p.y};
+        }
     }
     if (drops_) drops_->NearestDrops(out.hero, kDropsSeen, out.drops);
 }

@@ -28,6 +28,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Objects.h"
 #include "engine/core/Random.h"
+#include "engine/core/Transform.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
@@ -110,6 +111,25 @@ protected:
         const UIManager* ui = UIManager::Instance();
         return ui && ui->GetUIByName(name) != nullptr;
     }
+    // Where a battle stands, for a failure's message.
+    static std::string Where() {
+        const LevelManager* level = LevelManager::Instance();
+        const GameManager* game = GameManager::Instance();
+        const UIManager* ui = UIManager::Instance();
+        std::string s = level ? "battle time " + std::to_string(level->LevelRunTime) + ", kills " +
+                                    std::to_string(level->MonsterKillNum)
+                              : "no level";
+        if (const MonsterManager* monsters = MonsterManager::Instance()) {
+            s += monsters->bBossCreate ? ", boss made" : ", no boss yet";
+            if (engine::GameObject* boss = monsters->_BossMonster.Get())
+                s += ", boss at " + std::to_string(engine::Vector3::Distance(boss->transform()->position(),
+                                                                             GameManager::Instance()->GetPlayerPos()));
+        }
+        if (game) s += std::string(", state ") + ToString(game->state) + (game->IsGamePause() ? ", paused" : "");
+        if (ui)
+            for (const std::string& name : ui->GetStackUINames()) s += ", " + name;
+        return s;
+    }
     // Reads the roster back from the data folder, as the next start of the game would.
     static RoleSlotData Saved() {
         DataMng::ResetInstance();
@@ -128,7 +148,7 @@ TEST_F(ScreenScenario, StageOneIsWonThroughTheMenusAndTheProgressIsSaved) {
     EXPECT_EQ(LevelManager::Instance()->CurLevelIndex, 0);
     EXPECT_EQ(GameManager::Instance()->state, GameState::Gaming);
     EXPECT_GE(pilot->taps(), 2) << "the menu and the stage list are both tapped";
-    ASSERT_TRUE(RunUntil(Finished, 64 * 90)) << "stage 1 did not end";
+    ASSERT_TRUE(RunUntil(Finished, 64 * 90)) << "stage 1 did not end: " << Where();
     ASSERT_TRUE(LevelManager::Instance()->bLevelSuccess) << "the bot lost stage 1";
     EXPECT_GE(LevelManager::Instance()->LevelRunTime, 3.0f) << "won before the boss came";
     ASSERT_TRUE(RunUntil([] { return ScreenOpen(UIName::OstraLevelSuccessUI); }, 64));
@@ -216,13 +236,17 @@ TEST_F(ScreenScenario, TenBattlesInARowLeakNothing) {
     Counts baseline;
     for (int b = 0; b < 10; ++b) {
         ASSERT_TRUE(RunUntil(InBattle, 64 * 20)) << "battle " << b << " was not entered";
-        ASSERT_TRUE(RunUntil(Finished, 64 * 90)) << "battle " << b << " did not end";
+        ASSERT_TRUE(RunUntil(Finished, 64 * 90)) << "battle " << b << " did not end: " << Where();
         ASSERT_TRUE(RunUntil([] { return !InBattle() && (ScreenOpen(UIName::OstraLevelSuccessUI) ||
                                                          ScreenOpen(UIName::OstraLevelFailUI)); },
                              64 * 2));
         Frames(32, kStep);  // the result screen's open ends
         const Counts now = count();
-        if (b == 1) baseline = now;  // the first battles grow the pools to what a battle takes
+        if (b == 1) {
+            baseline = now;  // the first battles grow the pools to what a battle takes
+            ASSERT_GT(baseline.objects, 0u);
+            ASSERT_GT(baseline.pooled, 0u) << "no pooled copies to watch";
+        }
         if (b <= 1) continue;
         SCOPED_TRACE("after battle " + std::to_string(b + 1));
         EXPECT_LE(now.objects, baseline.objects + baseline.objects / 20);
