@@ -13,6 +13,10 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -21,6 +25,28 @@ namespace {
 
 // The main menu's endless button opens above this stage progress.
 constexpr int kEndlessOpensAbove = 10;
+
+// Resident memory of this process in KiB, 0 where it cannot be read.
+long ResidentKb() {
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return 0;
+    long pages = 0, resident = 0;
+    const int n = std::fscanf(f, "%ld %ld", &pages, &resident);
+    std::fclose(f);
+    return n == 2 ? resident * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
+// Wall time of the frames between two soak reports.
+struct FrameTimes {
+    double sumMs = 0;
+    double maxMs = 0;
+    long frames = 0;
+    void Add(double ms) {
+        sumMs += ms;
+        maxMs = std::max(maxMs, ms);
+        ++frames;
+    }
+};
 
 bool InBattle() {
     const ostra::GameManager* game = ostra::GameManager::Instance();
@@ -61,11 +87,28 @@ int RunBattles(engine::Engine& engine, const BattlePlan& plan, bool bot, bool fi
     constexpr int kMenuFrames = 64 * 60;
     const double seconds = plan.seconds > 0 ? plan.seconds : kLongestBattle;
     const int frameLimit = plan.frames > 0 ? plan.frames : static_cast<int>(seconds / kBattleFrame + 0.5);
+    const bool soak = plan.soakSeconds > 0;
+    FrameTimes times;
     auto step = [&] {
+        const auto start = std::chrono::steady_clock::now();
         if (fixedFrames)
             engine.RunFrame(kBattleFrame);
         else
             engine.RunFrame();
+        if (soak)
+            times.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    };
+    double soakTime = 0;  // battle time of the battles before this one
+    double nextReport = plan.soakEvery;
+    int battlesDone = 0;
+    auto report = [&](double at) {
+        std::fprintf(stderr,
+                     "soak {\"battleTime\":%.0f,\"rssKb\":%ld,\"frameMeanMs\":%.4f,\"frameMaxMs\":%.3f,"
+                     "\"battles\":%d}\n",
+                     at, ResidentKb(), times.frames ? times.sumMs / static_cast<double>(times.frames) : 0.0,
+                     times.maxMs, battlesDone);
+        std::fflush(stderr);
+        times = {};
     };
     // The bot's input is recorded; a replay feeds the same taps, so both take the same way.
     if (bot) {
@@ -74,7 +117,7 @@ int RunBattles(engine::Engine& engine, const BattlePlan& plan, bool bot, bool fi
         engine::Input::Service().AddSource(std::move(input));
     }
     bool reload = true;
-    for (int b = 0; b < plan.battles && !engine.quitRequested(); ++b) {
+    for (int b = 0; (soak ? soakTime < plan.soakSeconds : b < plan.battles) && !engine.quitRequested(); ++b) {
         const uint64_t seed = plan.seed + static_cast<uint64_t>(b);
         engine::Random::InitState(seed);
         bool direct = false;
@@ -106,8 +149,8 @@ int RunBattles(engine::Engine& engine, const BattlePlan& plan, bool bot, bool fi
             std::fprintf(stderr, "ostra: no battle began within %d frames of the menus\n", kMenuFrames);
             return 1;
         }
-        ostra::BattleReport report;
-        report.Begin(plan.endless, seed);
+        ostra::BattleReport summary;
+        summary.Begin(plan.endless, seed);
         const ostra::LevelManager* level = ostra::LevelManager::Instance();
         for (int f = 0; f < frameLimit && !engine.quitRequested(); ++f) {
             step();
@@ -115,8 +158,18 @@ int RunBattles(engine::Engine& engine, const BattlePlan& plan, bool bot, bool fi
             if (!level || level->bLevelFinish) break;
             // The battle may have run its first frame in the frame the tap entered it.
             if (plan.frames <= 0 && plan.seconds > 0 && level->LevelRunTime >= plan.seconds) break;
+            if (soak) {
+                const double now = soakTime + static_cast<double>(level->LevelRunTime);
+                if (now >= nextReport) {
+                    report(now);
+                    nextReport += plan.soakEvery;
+                }
+                if (now >= plan.soakSeconds) break;
+            }
         }
-        std::printf("%s\n", report.Summary().c_str());
+        ++battlesDone;
+        if (level) soakTime += static_cast<double>(level->LevelRunTime);
+        std::printf("%s\n", summary.Summary().c_str());
         std::fflush(stdout);
         // A battle cut short by its time has no result screen to go on from: the next battle
         // starts from a fresh load of the game scene, at its main menu.

@@ -20,6 +20,10 @@ struct BattlePlan {
     int battles = 1;
     double seconds = 0;  // battle seconds per battle; 0: until the battle ends (capped)
     int frames = 0;
+    /// A soak: battles one after another until this much battle time in all; 0: none.
+    double soakSeconds = 0;
+    /// A soak's report line (resident memory, frame times) every this much battle time.
+    double soakEvery = 600;
 };
 
 /// The battle frame time headless: a binary fraction, so the battle clock sums exactly (30 s is
@@ -37,7 +41,9 @@ ostra::ScreenPilot::Plan PilotPlanOf(const BattlePlan& plan);
 /// scene: each is reached through the screens (the main menu, the shop, the stage list, the last
 /// battle's result screen) and runs until it ends or its time is up, printing its summary line.
 /// With `bot` the autoplay bot taps and steers; without, whatever input sources are attached do
-/// (a replay). `fixedFrames`: frames of kBattleFrame (headless),
+/// (a replay). A soak ignores `battles` and reports on standard error, one line each
+/// `soakEvery` seconds of battle time: `soak {"battleTime":..,"rssKb":..,"frameMeanMs":..,
+/// "frameMaxMs":..,"battles":..}`. `fixedFrames`: frames of kBattleFrame (headless),
 /// else the engine's clock (a window). Returns the exit code.
 int RunBattles(engine::Engine& engine, const BattlePlan& plan, bool bot, bool fixedFrames);
 
