@@ -96,7 +96,8 @@ int RunBattles(engine::Engine& engine, const BattlePlan& plan, bool bot, bool fi
         else
             engine.RunFrame();
         if (soak)
-            times.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            times.Add(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     };
     double soakTime = 0;  // battle time of the battles before this one
     double nextReport = plan.soakEvery;
@@ -135,7 +136,8 @@ int RunBattles(engine::Engine& engine, const BattlePlan& plan, bool bot, bool fi
             // So is the endless mode before the progress opens it: entered as its button would,
             // from a fresh scene each time (its result screen has no way back into it).
             if (plan.endless && roster.CurLevelId <= kEndlessOpensAbove) {
-                std::fprintf(stderr, "ostra: the endless mode is locked on this progress; entered directly\n");
+                std::fprintf(stderr,
+                             "ostra: the endless mode is locked on this progress; entered directly\n");
                 engine.RunFrame(kBattleFrame);
                 if (ostra::GameManager* game = ostra::GameManager::Instance()) game->EnterEndlessGame();
                 direct = true;

@@ -3,10 +3,11 @@
 // drops where the way is clear, and a simple liking among the award cards. It decides only
 // what to press; AutoplayInput presses it through the engine's input.
 //
-// A few monsters and a healthy hero: it walks at the nearest, so that the weapons that strike
-// ahead strike it. Otherwise steering weighs sixteen headings: each loses for every monster it walks toward (more the nearer
-// the monster) and gains for drops it walks toward (less while monsters press), and keeping last
-// frame's heading is worth a little, so the hero does not dither between two equal ways.
+// A few monsters and a healthy hero: it walks at the nearest (at the boss once it has come), so
+// that the weapons that strike ahead strike it. Otherwise steering weighs sixteen headings: each
+// loses for every monster it walks toward (more the nearer the monster) and gains for drops it
+// walks toward (less while monsters press), and keeping last frame's heading is worth a little,
+// so the hero does not dither between two equal ways.
 
 #include "engine/core/Math.h"
 #include "game/data/AwardType.h"

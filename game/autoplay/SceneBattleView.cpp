@@ -19,7 +19,8 @@
 
 namespace ostra {
 
-SceneBattleView::SceneBattleView() : ownDrops_(std::make_unique<FallItemDropSight>()), drops_(ownDrops_.get()) {}
+SceneBattleView::SceneBattleView()
+    : ownDrops_(std::make_unique<FallItemDropSight>()), drops_(ownDrops_.get()) {}
 
 SceneBattleView::~SceneBattleView() = default;
 

@@ -1,8 +1,9 @@
 #pragma once
 // The bot's eyes on the running game: the session's state, the hero's position and health, the
 // monsters nearest the hero through the monsters' own index, and the award cards through the
-// award choice screen. Drops come through a DropSight: FallItemDropSight reads the drops' manager
-// (this folder may include game/drops; the drops may not include this). It reads; it never calls a game operation.
+// award choice screen, the boss once it has come. Drops come through a DropSight:
+// FallItemDropSight reads the drops' manager (this folder may include game/drops; the drops may
+// not include this). It reads; it never calls a game operation.
 
 #include "game/autoplay/BattleView.h"
 #include "game/monsters/MonstersGrid.h"

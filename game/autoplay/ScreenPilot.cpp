@@ -88,7 +88,8 @@ void ScreenPilot::Steer(const BattleSight&, engine::InputFeed& feed) {
     }
     if (auto* stages = dynamic_cast<OstraStageUI*>(top)) {
         const int i = plan_.stage - 1;
-        if (i >= 0 && i < static_cast<int>(stages->stageItems.size()) && stages->stageItems[static_cast<size_t>(i)])
+        if (i >= 0 && i < static_cast<int>(stages->stageItems.size()) &&
+            stages->stageItems[static_cast<size_t>(i)])
             Tap(stages->stageItems[static_cast<size_t>(i)]->btn.Get(), feed);
         else
             Tap(stages->returnBtn.Get(), feed);

@@ -28,8 +28,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Objects.h"
 #include "engine/core/Random.h"
-#include "engine/core/Transform.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileSystem.h"
@@ -81,7 +81,8 @@ protected:
 
         std::string text;
         ASSERT_TRUE(engine::FileSystem::ReadAllText(
-            engine::FileSystem::Combine(engine::Application::assetsPath(), "Data/MonsterTemplate.json"), text));
+            engine::FileSystem::Combine(engine::Application::assetsPath(), "Data/MonsterTemplate.json"),
+            text));
         nlohmann::json monsters = nlohmann::json::parse(text);
         for (nlohmann::json& r : monsters["records"])
             if (r["id"] == 2001) r["hp"] = 20;
@@ -122,10 +123,12 @@ protected:
         if (const MonsterManager* monsters = MonsterManager::Instance()) {
             s += monsters->bBossCreate ? ", boss made" : ", no boss yet";
             if (engine::GameObject* boss = monsters->_BossMonster.Get())
-                s += ", boss at " + std::to_string(engine::Vector3::Distance(boss->transform()->position(),
-                                                                             GameManager::Instance()->GetPlayerPos()));
+                s += ", boss at " +
+                     std::to_string(engine::Vector3::Distance(boss->transform()->position(),
+                                                              GameManager::Instance()->GetPlayerPos()));
         }
-        if (game) s += std::string(", state ") + ToString(game->state) + (game->IsGamePause() ? ", paused" : "");
+        if (game)
+            s += std::string(", state ") + ToString(game->state) + (game->IsGamePause() ? ", paused" : "");
         if (ui)
             for (const std::string& name : ui->GetStackUINames()) s += ", " + name;
         return s;
@@ -202,7 +205,8 @@ TEST_F(ScreenScenario, TheEndlessModeOpensAboveTheTenthStage) {
     Start({.endless = true});
     ASSERT_TRUE(RunUntil(InBattle, 64 * 10)) << "the endless button did not start a battle";
     EXPECT_EQ(GameManager::Instance()->state, GameState::Endless);
-    ASSERT_TRUE(RunUntil([] { return LevelManager::Instance()->LevelRunTime >= 12.0f || Finished(); }, 64 * 30));
+    ASSERT_TRUE(
+        RunUntil([] { return LevelManager::Instance()->LevelRunTime >= 12.0f || Finished(); }, 64 * 30));
     EXPECT_GE(LevelManager::Instance()->CurWaveNum, 1);
 }
 
@@ -237,9 +241,12 @@ TEST_F(ScreenScenario, TenBattlesInARowLeakNothing) {
     for (int b = 0; b < 10; ++b) {
         ASSERT_TRUE(RunUntil(InBattle, 64 * 20)) << "battle " << b << " was not entered";
         ASSERT_TRUE(RunUntil(Finished, 64 * 90)) << "battle " << b << " did not end: " << Where();
-        ASSERT_TRUE(RunUntil([] { return !InBattle() && (ScreenOpen(UIName::OstraLevelSuccessUI) ||
-                                                         ScreenOpen(UIName::OstraLevelFailUI)); },
-                             64 * 2));
+        ASSERT_TRUE(RunUntil(
+            [] {
+                return !InBattle() &&
+                       (ScreenOpen(UIName::OstraLevelSuccessUI) || ScreenOpen(UIName::OstraLevelFailUI));
+            },
+            64 * 2));
         Frames(32, kStep);  // the result screen's open ends
         const Counts now = count();
         if (b == 1) {

@@ -185,8 +185,8 @@ class AutoplayInputTest : public ostra_test::EngineFixture {
 protected:
     BattleSight world = InBattle();
     void SetUp() override {
-        engine::Input::Service().AddSource(
-            std::make_unique<ostra::AutoplayInput>(std::make_unique<FakeView>(&world), AutoplayBrain(FleeOnly())));
+        engine::Input::Service().AddSource(std::make_unique<ostra::AutoplayInput>(
+            std::make_unique<FakeView>(&world), AutoplayBrain(FleeOnly())));
     }
 };
 
