@@ -144,6 +144,14 @@ public:
         if (game->IsGamePause()) game->ResumeGame();
         DataMng::Instance()->RoleData.hp = 1 << 30;
         const engine::Vector3 at = game->GetPlayerPos();
+        // The crowd's own drops come on top; the surplus is put away, newest first, so the field
+        // holds the same count every frame.
+        for (auto& [id, list] : drops_->_fallItems)
+            while (drops_->InPlayCount() > kDrops && !list.empty()) {
+                const size_t before = list.size();
+                drops_->DespawnFallItem(id, list.back().Get());
+                if (list.size() == before) break;  // not one the manager put away
+            }
         for (int k = drops_->InPlayCount(); k < kDrops; ++k)
             drops_->SpawnFallItem(1 + next_++ % 3,
                                   {at.x + rnd_.Range(-30.0f, 30.0f), at.y + rnd_.Range(-30.0f, 30.0f), 0});
