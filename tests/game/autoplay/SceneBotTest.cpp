@@ -18,7 +18,6 @@
 #include "support/EngineFixture.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
@@ -162,7 +161,7 @@ TEST_F(SceneBotTest, SeesTheDropsLyingNearestTheHeroFirstAndNoneThatArePutAway) 
         engine::Vector2 at;
         bool putAway;
     };
-    const Drop field[] = {{{45, 40}, false}, {{40, 41}, false}, {{30, 40}, false},
+    const Drop field[] = {{{45, 40}, false},   {{40, 41}, false}, {{30, 40}, false},
                           {{40, 39.5f}, true}, {{41, 41}, false}, {{40, 48}, false}};
     std::vector<engine::GameObject*> made;
     for (const Drop& d : field) {
