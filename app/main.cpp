@@ -341,8 +341,9 @@ int main(int argc, char** argv) {
         "goes to standard output with what a player would see: mode (\"stage\" or \"endless\"), stage (the\n"
         "battle screen's stage number), wave (endless), battleTime (seconds), state (Waiting, Gaming or\n"
         "Endless), paused, kills, and result (\"success\" or \"failure\") once the battle has finished;\n"
-        "also hero, seed, level, coins (won in the battle) and weapons (kind and level).\n"
-        "Example: ostra --headless --stage 1 --seconds 30 --seed 1\n"
+        "also hero, seed, level, coins (won in the battle) and weapons (kind and level). With --screenshot\n"
+        "the last battle frame is saved as a PNG (720 x 1280, the battle screen over the battlefield).\n"
+        "Example: ostra --headless --stage 1 --hero 2 --seconds 30 --seed 1 --screenshot battle.png\n"
         "         ostra --headless --autoplay --autoplay-battles 5 --hero 2 --stage 3\n"
         "A run recorded with --record FILE and played with --replay FILE headless ends the same, bit for "
         "bit.");

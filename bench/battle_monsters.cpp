@@ -42,9 +42,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/CircleCollider2D.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileSystem.h"
+#include "engine/render/SpriteRenderer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -113,8 +113,7 @@ public:
         if (ObjectPooler* pooler = ObjectPooler::Instance())
             for (const auto& pool : pooler->Pools) {
                 const size_t target = pool->Items.size() * 3 / 2;
-                while (pool->Items.size() < target && pooler->CreatePooledObject(*pool)) {
-                }
+                while (pool->Items.size() < target && pooler->CreatePooledObject(*pool)) {}
             }
         for (int i = 0; i < 60; ++i) Step();
     }

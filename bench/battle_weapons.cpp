@@ -1,7 +1,8 @@
 // Cost of the weapon side of a battle frame: the shipped game scene, a stage battle, the hero
 // (its real template and upkeep) carrying every weapon kind that has a firing class at a high
-// level (many projectiles per volley, short intervals), among N monsters of mixed kinds kept at
-// N as they die (they come back on the spawn ring), with about 3,000 projectiles in flight. One
+// level (many projectiles per volley, short intervals), circling among N monsters of mixed kinds
+// kept at N as they die (they come back on the spawn ring), with about 3,000 projectiles in
+// flight. One
 // iteration is one whole engine frame: physics with the projectiles' contacts and hits, the
 // battle frame (monsters, the hero's volleys, every projectile's step), the stop queue.
 //
@@ -48,6 +49,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 using namespace ostra;
@@ -103,7 +106,7 @@ public:
         logic_->bulletsInfo.clear();
         hero.LockAllBullet();
         if (weapons) Arm();
-        for (int i = 0; i < 600; ++i) Step();  // fill the crowd, the pools and every buffer
+        for (int i = 0; i < 1200; ++i) Step();  // fill the crowd, the pools and every buffer
     }
     ~WeaponBattle() { BulletReference::enabled = false; }
     bool ok() const { return ok_; }
@@ -112,6 +115,10 @@ public:
         LevelManager::Instance()->LevelRunTime = 30;    // before the boss
         if (game_->IsGamePause()) game_->ResumeGame();  // a level-up's award choice
         DataMng::Instance()->RoleData.hp = 1 << 30;
+        // The hero circles, as a player keeps moving, so the crowd trails it instead of piling
+        // on one spot (as bench_battle_monsters).
+        angle_ += 0.6f * kFrame;
+        logic_->transform()->SetPosition({5 * std::cos(angle_), 5 * std::sin(angle_), 0});
         for (int k = manager_->LivingCount(); k < n_; ++k)
             manager_->CreateMonsterInPos(kKinds[next_++ % std::size(kKinds)],
                                          MonsterManager::CalculationRadian(
@@ -134,23 +141,40 @@ public:
     }
 
 private:
-    // Every kind with a firing class, each sized to an equal share of the projectiles in flight:
-    // volleys of `per * interval / life` projectiles, every 0.25 s.
+    // Every kind with a firing class at a high level: each fires every 0.25 s. Kinds whose shots
+    // of one volley all land on the same spot (the slash, the ray, the shadows, the chain, the
+    // eddy) get 4 more a volley, as awards would give; stacking hundreds there would only
+    // multiply one contact. The kinds that scatter share the rest of the 3,000 in flight.
     void Arm() {
+        auto stacks = [](BulletType k) {
+            return k == BulletType::SwordSlash || k == BulletType::FrostRay || k == BulletType::BlackShadow ||
+                   k == BulletType::FlashChain || k == BulletType::FearEddy;
+        };
         std::vector<BulletType> kinds;
+        int scatter = 0;
+        // OSTRA_BENCH_WEAPONS="1,9" limits the kinds (to see what each costs).
+        const char* only = std::getenv("OSTRA_BENCH_WEAPONS");
+        auto chosen = [&](int k) {
+            if (!only || !*only) return true;
+            const std::string list = "," + std::string(only) + ",";
+            return list.find("," + std::to_string(k) + ",") != std::string::npos;
+        };
         for (int k = 1; k <= 13; ++k)
-            if (BulletWeaponModel::Shared().HasSpawnerClass(static_cast<BulletType>(k)))
+            if (BulletWeaponModel::Shared().HasSpawnerClass(static_cast<BulletType>(k)) && chosen(k)) {
                 kinds.push_back(static_cast<BulletType>(k));
+                scatter += !stacks(static_cast<BulletType>(k));
+            }
         // Shots used up on their first hit leave play early: ask for more of them.
-        const float per = 1.5f * static_cast<float>(kTargetInFlight) / static_cast<float>(kinds.size());
+        const float per =
+            1.5f * static_cast<float>(kTargetInFlight) / static_cast<float>(std::max(1, scatter));
         for (BulletType k : kinds) {
             logic_->AddBullet(k);
             BulletObject* w = BulletHelper::GetBullet(k);
             if (!w) continue;
             if (w->spawnCd > 0) w->cdRate = 1 - 0.25f / w->spawnCd;
             const float life = (w->duration > 0 ? w->duration : 2.0f) + 0.2f;
-            w->trackCountAdd = std::max(0, static_cast<int>(per * 0.25f / life) - w->trackCount);
-            w->hurtCount = std::max(w->hurtCount, 0);
+            w->trackCountAdd =
+                stacks(k) ? 4 : std::max(0, static_cast<int>(per * 0.25f / life) - w->trackCount);
         }
     }
 
@@ -161,6 +185,7 @@ private:
     MonsterManager* manager_ = nullptr;
     RoleLogic* logic_ = nullptr;
     int next_ = 0;
+    float angle_ = 0;
 };
 
 double Median(std::vector<double> v) {

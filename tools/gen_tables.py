@@ -97,6 +97,8 @@ FRONT_TEXTS = {
     3029: ("中文", "English"),
     3030: ("第{0}关", "Stage {0}"),
     3031: ("第{0}波", "Wave {0}"),
+    3032: ("升级！选择一项奖励", "Level up! Choose an award"),
+    3033: ("点击卡片，或按 1 2 3 选择", "Tap a card, or press 1, 2 or 3"),
 }
 for tid, (zh, en) in FRONT_TEXTS.items():
     text(tid, zh, en)

@@ -145,7 +145,8 @@ std::unique_ptr<Atlas> Atlas::Parse(const std::string& text, std::unique_ptr<Tex
             // Insets that overlap leave no middle to stretch: the frame is drawn whole instead.
             if (ok && (v[0] + v[2] > r.width || v[1] + v[3] > r.height)) ok = false;
             if (!ok)
-                Log::Error("Atlas: " + where + " (\"" + frameName + "\") has a bad border; it does not slice");
+                Log::Error("Atlas: " + where + " (\"" + frameName +
+                           "\") has a bad border; it does not slice");
             else
                 border = {v[0], v[1], v[2], v[3]};
         }

@@ -1,6 +1,7 @@
 #include "engine/render/RenderService.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/MemoryHints.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderLayer.h"
@@ -91,7 +92,13 @@ CameraView RenderService::CurrentView() const {
 
 void RenderService::Animate() {
     float dt = engine_.time().deltaTime;
-    for (size_t i = 0; i < animators_.size(); ++i) animators_[i]->Advance(dt);
+    // A crowd's animators lie apart in memory: each is asked for a few steps before its turn.
+    constexpr size_t kAhead = 8;
+    const size_t n = animators_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) hints::Prefetch(animators_[i + kAhead], sizeof(SpriteAnimator));
+        animators_[i]->Advance(dt);
+    }
     for (size_t i = 0; i < particles_.size(); ++i) particles_[i]->Simulate(dt);
 }
 

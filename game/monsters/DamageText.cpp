@@ -119,7 +119,8 @@ void DamageNumbers::ShowDamage(int damage, engine::Vector3 position) {
 
 void DamageNumbers::Despawn(DamageText* text) {
     const int slot = text ? text->slot_ : -1;
-    if (slot < 0 || slot >= static_cast<int>(inUse_.size()) || inUse_[static_cast<size_t>(slot)] != text) return;
+    if (slot < 0 || slot >= static_cast<int>(inUse_.size()) || inUse_[static_cast<size_t>(slot)] != text)
+        return;
     inUse_[static_cast<size_t>(slot)] = nullptr;
     text->slot_ = -1;
     --inFlight_;

@@ -14,7 +14,8 @@
 namespace ostra {
 
 void MBulletController::Reflect(engine::FieldTable<MBulletController>& t) {
-    t.Field("bulletType", &MBulletController::bulletType).Field("colliderEnable", &MBulletController::colliderEnable);
+    t.Field("bulletType", &MBulletController::bulletType)
+        .Field("colliderEnable", &MBulletController::colliderEnable);
 }
 
 void MBulletController::Awake() { track = gameObject()->GetComponent<MPointTrack>(); }

@@ -100,7 +100,8 @@ engine::GameObject* MBulletSpawner::SpawnOne(engine::Vector2 dir) {
     engine::GameObject* bullet = pooler->Spawn(templ, {0, 0, 0}, engine::Quaternion::identity());
     if (!bullet) return nullptr;
     OnSpawnOne(bullet, dir);
-    if (auto* controller = bullet->GetComponent<MBulletController>()) controller->InitData(BulletType::MonsterPoint);
+    if (auto* controller = bullet->GetComponent<MBulletController>())
+        controller->InitData(BulletType::MonsterPoint);
     return bullet;
 }
 

@@ -14,6 +14,7 @@
 #include "game/monsters/MonsterBase.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/MemoryHints.h"
 #include "engine/core/Objects.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -292,9 +293,28 @@ void MonsterManager::UpdateCreateMonsterEndless() {
 }
 
 void MonsterManager::UpdateMonsters() {
+    // The crowd's objects lie wherever their pools made them: each monster's frame reads its
+    // component, its object, its transform and its children's transforms, and a large crowd
+    // waits on memory for each in turn. The loop asks for them a few monsters ahead, one link
+    // of that chain per stage, so the reads of one monster overlap the work on another.
+    constexpr size_t kComponent = 16, kObject = 12, kTransform = 8, kChildren = 4;
     const size_t n = activeMonsters_.size();
-    for (size_t i = 0; i < n; ++i)
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kComponent < n)
+            if (const MonsterBase* a = activeMonsters_[i + kComponent])
+                engine::hints::Prefetch(a, sizeof(MonsterBase));
+        if (i + kObject < n)
+            if (const MonsterBase* b = activeMonsters_[i + kObject])
+                engine::hints::Prefetch(b->gameObject(), sizeof(engine::GameObject));
+        if (i + kTransform < n)
+            if (const MonsterBase* c = activeMonsters_[i + kTransform])
+                engine::hints::Prefetch(c->transform(), sizeof(engine::Transform));
+        if (i + kChildren < n)
+            if (const MonsterBase* d = activeMonsters_[i + kChildren])
+                for (const engine::Transform* child : d->transform()->children())
+                    engine::hints::Prefetch(child, 128);
         if (MonsterBase* m = activeMonsters_[i]) m->MonsterUpdate();
+    }
 }
 
 void MonsterManager::RebuildTree() {

@@ -182,7 +182,7 @@ void BulletController::FinishStop() {
 
 BulletController::HurtEntry* BulletController::Find(const MonsterBase* monster) {
     for (HurtEntry& e : hurtMonsters)
-        if (e.monster.Get() == monster) return &e;
+        if (e.key == monster && e.monster.Get() == monster) return &e;
     return nullptr;
 }
 
@@ -225,7 +225,7 @@ void BulletController::OnColliderSuccess(MonsterBase* monster) {
     engine::Ref<BulletController> self = this;
     HurtMonster(monster);
     if (!self) return;
-    hurtMonsters.push_back(HurtEntry{ref, life, 0});
+    hurtMonsters.push_back(HurtEntry{monster, ref, life, 0});
     if (data.hurtType == BulletHurtType::Once && data.hurtCount > 0 &&
         static_cast<int32_t>(hurtMonsters.size()) >= data.hurtCount)
         state = BulletUnitState::Disabled;

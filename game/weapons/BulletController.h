@@ -48,6 +48,9 @@ public:
 
     /// One counted monster: which life of it, and seconds since it was last hurt.
     struct HurtEntry {
+        /// The monster's address, only compared (a look-up reads no other memory); `monster`
+        /// says whether it is still that object.
+        const MonsterBase* key = nullptr;
         engine::Ref<MonsterBase> monster;
         uint32_t life = 0;
         float seconds = 0;

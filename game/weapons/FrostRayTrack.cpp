@@ -10,11 +10,16 @@
 namespace ostra {
 
 void FrostRayTrack::Reflect(engine::FieldTable<FrostRayTrack>& t) {
-    t.Field("rayParticle", &FrostRayTrack::rayParticle).Field("boxCollider2D", &FrostRayTrack::boxCollider2D);
+    t.Field("rayParticle", &FrostRayTrack::rayParticle)
+        .Field("boxCollider2D", &FrostRayTrack::boxCollider2D)
+        .Field("runningLength", &FrostRayTrack::runningLength);
 }
 
 void FrostRayTrack::Awake() {
-    if (engine::BoxCollider2D* box = boxCollider2D.Get()) boxHome_ = box->offset;
+    if (engine::BoxCollider2D* box = boxCollider2D.Get()) {
+        boxHome_ = box->offset;
+        boxHomeSize_ = box->size;
+    }
 }
 
 void FrostRayTrack::UpdateSpeed() {
@@ -28,7 +33,10 @@ void FrostRayTrack::StartMove() {
     Place({centre.x + 0.5f * forward.x, centre.y + 0.5f * forward.y, centre.z});
     transform()->SetLocalEulerAngles({0, 0, BulletHelper::ForwardAngle()});
     scale = bulletData ? bulletData->FScale() : 1.0f;
-    if (engine::BoxCollider2D* box = boxCollider2D.Get()) box->offset = boxHome_;
+    if (engine::BoxCollider2D* box = boxCollider2D.Get()) {
+        box->offset = boxHome_;
+        box->size = boxHomeSize_;
+    }
     if (engine::ParticleSystem* ray = rayParticle.Get()) {
         ray->startSize = scale;
         ray->Clear();
@@ -38,8 +46,10 @@ void FrostRayTrack::StartMove() {
 
 void FrostRayTrack::Move() {
     if (!(existTime > BoxDelay)) return;
-    if (engine::BoxCollider2D* box = boxCollider2D.Get())
+    if (engine::BoxCollider2D* box = boxCollider2D.Get()) {
         box->offset = {(existTime - BoxDelay) * BoxSpeed + BoxStart, 0};
+        box->size = {runningLength, boxHomeSize_.y};
+    }
 }
 
 }  // namespace ostra

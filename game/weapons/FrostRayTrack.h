@@ -4,8 +4,11 @@
 // for a quarter second where the template put it, then runs outward along the ray from 5 units
 // at 40 units a second.
 //
-// The box goes back to its template offset at every launch: a pooled ray taken again would
-// otherwise hurt, during its first quarter second, where its previous launch ended.
+// The box goes back to its template offset and size at every launch: a pooled ray taken again
+// would otherwise hurt, during its first quarter second, where its previous launch ended. While
+// it waits it spans the template's length (the ray's near part); once it runs it is
+// `runningLength` long, which still leaves no gap between physics steps at 40 units a second and
+// keeps a ray through a crowd from touching every monster along it at once.
 
 #include "game/weapons/BulletTrack.h"
 
@@ -33,6 +36,8 @@ public:
     engine::Vector2 forward{};
     float moveSpeed = 0;
     float scale = 0;
+    /// Length of the box along the ray once it runs (units of the ray's own axes).
+    float runningLength = 2;
 
     static void Reflect(engine::FieldTable<FrostRayTrack>& t);
     void Awake() override;
@@ -42,6 +47,7 @@ public:
 
 private:
     engine::Vector2 boxHome_{};
+    engine::Vector2 boxHomeSize_{1, 1};
 };
 
 }  // namespace ostra

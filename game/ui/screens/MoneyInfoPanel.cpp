@@ -11,7 +11,9 @@
 
 namespace ostra {
 
-void MoneyInfoPanel::Reflect(engine::FieldTable<MoneyInfoPanel>& t) { t.Field("MoneyNum", &MoneyInfoPanel::MoneyNum); }
+void MoneyInfoPanel::Reflect(engine::FieldTable<MoneyInfoPanel>& t) {
+    t.Field("MoneyNum", &MoneyInfoPanel::MoneyNum);
+}
 
 void MoneyInfoPanel::OnEnable() { shown_ = -1; }
 

@@ -26,6 +26,8 @@ struct OstraText {
     static constexpr int LanguageName = 3029;
     static constexpr int StageCaption = 3030;
     static constexpr int WaveCaption = 3031;
+    static constexpr int AwardTitle = 3032;
+    static constexpr int AwardHint = 3033;
 };
 
 class OstraLanguage {

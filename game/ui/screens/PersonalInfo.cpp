@@ -3,6 +3,7 @@
 #include "game/base/ValueText.h"
 #include "game/data/StringManager.h"
 #include "game/persist/DataMng.h"
+#include "game/ui/screens/OstraLanguage.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -55,8 +56,9 @@ std::array<std::string, PersonalInfo::LineCount> PersonalInfo::Lines(
 void PersonalInfo::Update() {
     const RoleData& hero = DataMng::Instance()->RoleData;
     const auto stats = Stats(hero);
-    if (filled_ && stats == shown_) return;
+    if (filled_ && stats == shown_ && language_ == OstraLanguage::Version()) return;
     shown_ = stats;
+    language_ = OstraLanguage::Version();
     filled_ = true;
     Refresh();
 }

@@ -40,6 +40,7 @@ private:
     void Refresh();
 
     std::array<double, LineCount> shown_{};
+    int language_ = -1;  // the display language's version the lines were written in
     bool filled_ = false;
 };
 

@@ -81,7 +81,9 @@ TEST_F(SlicedImage, BorderKeepsItsSizeAndTheMiddleStretches) {
     Framed(c, {150, 10, 6, 6}, framed.get(), Image::Type::Sliced);       // smaller than its border
     Framed(c, {150, 100, 100, 60}, plain.get(), Image::Type::Sliced);    // no border: drawn whole
     Frame();
-    auto at = [&](float x, float y) { return sw->ReadPixel(static_cast<int>(x), sw->height() - 1 - static_cast<int>(y)); };
+    auto at = [&](float x, float y) {
+        return sw->ReadPixel(static_cast<int>(x), sw->height() - 1 - static_cast<int>(y));
+    };
     const struct {
         float x, y;
         uint32_t want;

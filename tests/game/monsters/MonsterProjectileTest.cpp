@@ -8,6 +8,7 @@
 #include "game/core/ObjectPooler.h"
 #include "game/data/BulletTemplate.h"
 #include "game/data/BulletType.h"
+#include "game/hero/RoleManager.h"
 #include "game/monsters/MBulletController.h"
 #include "game/monsters/MBulletSpawner.h"
 #include "game/monsters/MPointTrack.h"
@@ -72,7 +73,7 @@ protected:
         if (m) m->Speed = 0;  // stands where it is put
         return m;
     }
-    // The projectiles in flight (active copies of the template), oldest first is not promised.
+    // The projectiles in flight (active copies of the template), in no promised order.
     std::vector<MBulletController*> Flying() const {
         std::vector<MBulletController*> out;
         ObjectPooler* pooler = ObjectPooler::Instance();
@@ -81,7 +82,8 @@ protected:
             if (pool->PoolName == "MonsterPoint") templ = pool->ObjectToPool.Get();
         if (!templ) return out;
         for (const auto& c : pooler->GetPoolForTemplate(templ->GetInstanceID())->Items)
-            if (c.Object && c.Object->activeSelf()) out.push_back(c.Object->GetComponent<MBulletController>());
+            if (c.Object && c.Object->activeSelf())
+                out.push_back(c.Object->GetComponent<MBulletController>());
         return out;
     }
     int Shots() const {
@@ -111,7 +113,8 @@ TEST_F(MonsterShots, AVolleyIsAFanAimedAtTheHeroStartingTwoUnitsOutAndOneUp) {
         std::vector<float> angles;  // about the direction to the hero
     };
     const Case cases[] = {
-        {1, {0}}, {2, {-15, 0}}, {3, {-15, 0, 15}}, {4, {-30, -15, 0, 15}}, {5, {-30, -15, 0, 15, 30}}, {0, {}},
+        {1, {0}}, {2, {-15, 0}}, {3, {-15, 0, 15}}, {4, {-30, -15, 0, 15}}, {5, {-30, -15, 0, 15, 30}},
+        {0, {}},
     };
     const Vector3 at{4, 3, 0};  // the hero at (10, 0): aim of -26.57 degrees
     const Vector2 aim{6 / std::sqrt(45.0f), -3 / std::sqrt(45.0f)};
@@ -197,9 +200,9 @@ TEST_F(MonsterShots, AHitOnTheHeroHurtsOnceAndTheShotLeaves0_2sLater) {
         const char* name;
         float damage;
         float hurtCd;
-        bool enter;      // the contact begins (else it only lasts, as after a shot made on the hero)
-        int stays;       // steps of contact reported after that
-        int hits;        // hurts the hero takes
+        bool enter;  // the contact begins (else it only lasts, as after a shot made on the hero)
+        int stays;   // steps of contact reported after that
+        int hits;    // hurts the hero takes
     };
     const Case cases[] = {
         {"enter, damage truncated", 5.9f, 1, true, 0, 1},
@@ -213,7 +216,10 @@ TEST_F(MonsterShots, AHitOnTheHeroHurtsOnceAndTheShotLeaves0_2sLater) {
     RoleData& data = DataMng::Instance()->RoleData;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        edit->Set("trackCount", 1).Set("spawnCd", 100.0f).Set("duration", 0.0f).Set("damage", c.damage)
+        edit->Set("trackCount", 1)
+            .Set("spawnCd", 100.0f)
+            .Set("duration", 0.0f)
+            .Set("damage", c.damage)
             .Set("hurtCd", c.hurtCd);
         MonsterBase* m = Shooter({0, 0, 0});
         ASSERT_TRUE(m);
@@ -372,8 +378,11 @@ TEST_F(MonsterShots, TheFanDirectionsTurnCounterClockwiseFromTheAim) {
     };
     const float s = std::sin(15 * 3.14159265f / 180), co = std::cos(15 * 3.14159265f / 180);
     const Case cases[] = {
-        {{1, 0}, 0, 1, {1, 0}},      {{1, 0}, 2, 3, {co, s}},  {{1, 0}, 0, 3, {co, -s}},
-        {{0, 1}, 2, 3, {-s, co}},    {{1, 0}, 0, 4, {std::cos(0.5236f), -std::sin(0.5236f)}},
+        {{1, 0}, 0, 1, {1, 0}},
+        {{1, 0}, 2, 3, {co, s}},
+        {{1, 0}, 0, 3, {co, -s}},
+        {{0, 1}, 2, 3, {-s, co}},
+        {{1, 0}, 0, 4, {std::cos(0.5236f), -std::sin(0.5236f)}},
         {{0, 0}, 1, 3, {0, 0}},
     };
     for (const Case& c : cases) {
@@ -381,4 +390,33 @@ TEST_F(MonsterShots, TheFanDirectionsTurnCounterClockwiseFromTheAim) {
         EXPECT_NEAR(d.x, c.want.x, 1e-4f) << c.i << "/" << c.n;
         EXPECT_NEAR(d.y, c.want.y, 1e-4f) << c.i << "/" << c.n;
     }
+}
+
+TEST_F(MonsterShots, AShotReachingTheShippedHeroHurtsItOnceThroughTheTriggerWorld) {
+    // The scene's own hero loader and template, and the projectile's own layer.
+    auto* loader = engine::FindObjectOfType<RoleManager>();
+    ASSERT_TRUE(loader);
+    game->roleManager = loader;
+    game->EnterGame(0);
+    Frame(0);
+    level->InitEndlessGameInfo();  // no creation nodes: only this monster
+    game->state = GameState::Gaming;
+    engine::GameObject* hero = loader->RoleObject();
+    ASSERT_TRUE(hero);
+    RoleData& data = DataMng::Instance()->RoleData;
+    // Regeneration clamps to the maximum: start there, so that only the hit moves the count.
+    data.hp = data.GetCurMaxHp();
+    const int full = data.hp;
+    ASSERT_GT(full, 7);
+    edit->Set("trackCount", 1).Set("spawnCd", 100.0f).Set("duration", 0.0f).Set("damage", 7.0f);
+    const Vector3 h = hero->transform()->position();
+    // Far enough that the monster itself never touches the hero; its shot starts 2 units out
+    // along (1, 0) and 1 up, one unit short of the hero, and flies into it.
+    MonsterBase* m = Shooter({h.x - 3, h.y - 1, 0});
+    ASSERT_TRUE(m);
+    engine::GameObject* shot = m->bulletSpawner->SpawnOne({1, 0});
+    ASSERT_TRUE(shot);
+    Frames(64, kDt);  // a second: it meets the hero on the way
+    EXPECT_EQ(data.hp, full - 7) << "one hit";
+    EXPECT_FALSE(shot->activeSelf()) << "back in its pool 0.2 s after the hit";
 }

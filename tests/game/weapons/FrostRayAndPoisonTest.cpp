@@ -70,6 +70,7 @@ TEST_F(FrostRay, TheHitBoxWaitsAQuarterSecondThenRunsOutAtFortyUnitsASecond) {
     const Case cases[] = {
         {0.05f, 2, 5},        // 0.1 s: where the template put it
         {0.05f, 5, 5},        // 0.25 s: not yet beyond
+        {0.05f, 6, 7},        // 0.3 s: running, and shorter
         {0.05f, 10, 15},      // 0.5 s
         {0.1f, 5, 15},        //
         {1.0f / 60, 45, 25},  // 0.75 s
@@ -81,9 +82,12 @@ TEST_F(FrostRay, TheHitBoxWaitsAQuarterSecondThenRunsOutAtFortyUnitsASecond) {
         auto* track = ray->GetComponent<FrostRayTrack>();
         ASSERT_TRUE(track->boxCollider2D);
         EXPECT_EQ(track->boxCollider2D->offset, (engine::Vector2{5, 0})) << "a reused ray starts at home";
+        EXPECT_EQ(track->boxCollider2D->size, (engine::Vector2{10, 1.2f})) << "from the hero to 10 units";
         Frames(c.frames, c.dt);
         EXPECT_NEAR(track->boxCollider2D->offset.x, c.offset, 1e-3f);
         EXPECT_EQ(track->boxCollider2D->offset.y, 0);
+        const float length = c.offset > 5 ? track->runningLength : 10;
+        EXPECT_EQ(track->boxCollider2D->size, (engine::Vector2{length, 1.2f}));
         ostra::ObjectPooler::Instance()->Despawn(ray->gameObject());
     }
 }
@@ -100,11 +104,11 @@ TEST_F(FrostRay, HurtsAndFreezesNearMonstersAtOnceAndFarOnesWhenTheBoxArrives) {
     EXPECT_EQ(Hits(near), 1);
     EXPECT_TRUE(near->buffObjects.count(ostra::BuffType::Frozen)) << "the weapon's effect";
     EXPECT_EQ(Hits(far), 0);
-    Run(0.3f, 1.0f / 60);  // 0.4 s: the box spans 6 to 16 units
+    Run(0.3f, 1.0f / 60);  // 0.4 s: the running box spans 10 to 12 units
     EXPECT_EQ(Hits(far), 0);
-    Run(0.15f, 1.0f / 60);  // 0.55 s: 12 to 22
+    Run(0.25f, 1.0f / 60);  // 0.65 s: 20 to 22
     EXPECT_EQ(Hits(far), 1);
-    Run(0.35f, 1.0f / 60);
+    Run(0.25f, 1.0f / 60);
     EXPECT_EQ(Hits(near), 1) << "hurtCd 1 outlasts the ray";
     EXPECT_EQ(Hits(behind), 0);
 }

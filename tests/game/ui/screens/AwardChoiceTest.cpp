@@ -5,6 +5,7 @@
 #include "BattleScreensWorld.h"
 
 #include "game/ui/framework/UIFocusNavigator.h"
+#include "game/ui/screens/OstraLanguage.h"
 
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
@@ -24,9 +25,11 @@ protected:
         // Awards of every shape: weapon awards for kinds 3 and 5 as rates (value below 1) and
         // as amounts, a new weapon with and without its record, a plain stat award.
         auto* table = Replace<AwardTemplate>(R"({"records": [
-            {"id": 1, "type": 0, "value": 50.0, "image": "AwardIcon/HP", "maxGetNum": 9, "tips": "", "desc": 903,
+            {"id": 1, "type": 0, "value": 50.0, "image": "AwardIcon/HP", "maxGetNum": 9, "tips": "",
+             "desc": 903,
              "allowedBullet": [], "bulletRate": []},
-            {"id": 2, "type": 1, "value": 0.1, "image": "AwardIcon/HPMax", "maxGetNum": 9, "tips": "", "desc": 904,
+            {"id": 2, "type": 1, "value": 0.1, "image": "AwardIcon/HPMax", "maxGetNum": 9, "tips": "",
+             "desc": 904,
              "allowedBullet": [], "bulletRate": []},
             {"id": 50, "type": 13, "value": 6.7, "image": "BulletIcon/Fireball", "maxGetNum": 1, "tips": "",
              "desc": 902, "allowedBullet": [], "bulletRate": []},
@@ -211,6 +214,37 @@ TEST_F(AwardChoiceTest, ALevelUpOpensTheChoiceWithTheDrawnAwards) {
     EXPECT_TRUE(game->IsGamePause());
     EXPECT_EQ(panel->ShownCount(), 3);
     EXPECT_EQ(Tips(panel, 0), "火球伤害+30%");
+}
+
+}  // namespace
+
+namespace {
+
+// The screen's own labels and the stats follow the display language, as every label does.
+TEST_F(BattleScreensWorld, TheAwardChoiceFollowsTheDisplayLanguage) {
+    ASSERT_NE(EnterStage(), nullptr);
+    OstraAwardPanel* panel = Offer({1, 4, 105});
+    ASSERT_NE(panel, nullptr);
+    Frames(30);
+    auto texts = [&] {
+        std::vector<std::string> out;
+        for (engine::Text* t : panel->gameObject()->GetComponentsInChildren<engine::Text>())
+            out.push_back(t->text);
+        return out;
+    };
+    auto has = [&](const std::string& want) {
+        for (const std::string& t : texts())
+            if (t == want) return true;
+        return false;
+    };
+    EXPECT_TRUE(has("升级！选择一项奖励"));
+    EXPECT_TRUE(has("生命：" + std::to_string(Hero().hp)));
+    OstraLanguage::Set(LanguageType::English);
+    Frames(2);
+    EXPECT_TRUE(has("Level up! Choose an award"));
+    EXPECT_TRUE(has("Tap a card, or press 1, 2 or 3"));
+    EXPECT_TRUE(has("HP: " + std::to_string(Hero().hp))) << "the stats are written again";
+    OstraLanguage::Set(LanguageType::Chinese);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "game/ui/screens/PersonalInfo.h"
 
 #include "engine/core/Objects.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -123,6 +124,29 @@ TEST_F(BattleScreenTest, DamageNumbersAreMadeOnceAndReusedByLaterBattles) {
     }
 }
 
+TEST_F(BattleScreenTest, ADamageNumberTakenBackEarlyLeavesTheOthersFlyingInOrder) {
+    OstraGameUI* ui = EnterStage();
+    ASSERT_NE(ui, nullptr);
+    DamageNumbers* numbers = ui->damageNumbers.Get();
+    const int free = numbers->FreeCount();
+    for (int i = 0; i < 5; ++i) ui->ShowDamage(100 + i, {static_cast<float>(i), 0, 0});
+    std::vector<DamageText*> flying;
+    for (DamageText* t : engine::FindObjectsOfType<DamageText>())
+        if (t->InFlight()) flying.push_back(t);
+    ASSERT_EQ(flying.size(), 5u);
+    flying[1]->Despawn();
+    flying[3]->Despawn();
+    flying[3]->Despawn();  // a second time changes nothing
+    EXPECT_EQ(numbers->InFlightCount(), 3);
+    EXPECT_EQ(numbers->FreeCount(), free - 5 + 2);
+    Frame();  // the holes close
+    EXPECT_EQ(numbers->InFlightCount(), 3);
+    EXPECT_TRUE(flying[0]->InFlight() && flying[2]->InFlight() && flying[4]->InFlight());
+    EXPECT_FALSE(flying[1]->gameObject()->activeSelf());
+    Frames(static_cast<int>(DamageText::SHOW_TIME * 60) + 2);
+    EXPECT_EQ(numbers->FreeCount(), free);
+}
+
 TEST_F(BattleScreenTest, HurtFlashRestartsPerHitAndRunsOutWhilePaused) {
     OstraGameUI* ui = EnterStage();
     ASSERT_NE(ui, nullptr);
@@ -140,6 +164,32 @@ TEST_F(BattleScreenTest, HurtFlashRestartsPerHitAndRunsOutWhilePaused) {
     Frames(static_cast<int>(OstraGameUI::RoleHurtTime * 60) + 2);
     EXPECT_FALSE(overlay->gameObject()->activeSelf()) << "the fade runs on real time";
     EXPECT_FALSE(ui->roleHurtSeq.running);
+}
+
+// A gamepad that counts its rumbles: the desktop's one-shot vibration.
+class RumbleCounter final : public engine::InputSource {
+public:
+    void Poll(engine::InputFeed&) override {}
+    bool Rumble(float, float) override {
+        ++rumbles;
+        return true;
+    }
+    int rumbles = 0;
+};
+
+TEST_F(BattleScreenTest, TheHurtFlashVibratesOnlyWhenVibrationIsOn) {
+    OstraGameUI* ui = EnterStage();
+    ASSERT_NE(ui, nullptr);
+    auto* pad = static_cast<RumbleCounter*>(
+        &engine::Input::Service().AddSource(std::make_unique<RumbleCounter>()));
+    for (bool mute : {false, true}) {
+        SCOPED_TRACE(mute ? "vibration off" : "vibration on");
+        ostra::DataMng::Instance()->OstraPlayerData.vibrateMute = mute;
+        pad->rumbles = 0;
+        ui->ShowRoleHurt(40, 100);
+        EXPECT_EQ(pad->rumbles, mute ? 0 : 1);
+        EXPECT_TRUE(ui->RoleGetHurt->gameObject()->activeSelf()) << "the overlay flashes either way";
+    }
 }
 
 TEST_F(BattleScreenTest, PauseButtonOpensTheSettingsOnlyWhenTheBattleRunsAndTheHeroLives) {
@@ -270,10 +320,12 @@ TEST_F(BattleScreenTest, TheScreensJoystickKeysAndStickEachWalkTheHeroTheSameWay
         [&] { input->PointerUp({300, 300}); });
     const engine::Vector2 keys = walked([&] { input->Press(engine::KeyCode::A); },
                                         [&] { input->Release(engine::KeyCode::A); });
-    const engine::Vector2 stick = walked(
-        [&] { input->Next([](engine::InputFeed& f) { f.GamepadAxisValue(engine::GamepadAxis::LeftX, -1); }); },
-        [&] { input->Next([](engine::InputFeed& f) { f.GamepadAxisValue(engine::GamepadAxis::LeftX, 0); }); });
-    for (const auto& [what, d] : {std::pair{"drag", drag}, std::pair{"keys", keys}, std::pair{"stick", stick}}) {
+    auto stickAt = [&](float x) {
+        input->Next([x](engine::InputFeed& f) { f.GamepadAxisValue(engine::GamepadAxis::LeftX, x); });
+    };
+    const engine::Vector2 stick = walked([&] { stickAt(-1); }, [&] { stickAt(0); });
+    const std::pair<const char*, engine::Vector2> walks[] = {{"drag", drag}, {"keys", keys}, {"stick", stick}};
+    for (const auto& [what, d] : walks) {
         EXPECT_LT(d.x, -0.5f) << what << " walks left";
         EXPECT_NEAR(d.y, 0, 0.05f) << what;
     }

@@ -67,7 +67,9 @@ TEST_F(KindsAllocation, SevenKindsFiringMovingAndHittingAllocateNothingInSteadyS
     // reports too); every pool hands its copies out in turn, so each copy has been launched
     // before the count starts.
     Run(30, 1.0f / 60);
-    ASSERT_FALSE(InFlight(BulletType::Arrow).empty());
+    // The battle is on: shots that last are in the air (the arrows are used up as they hit).
+    ASSERT_FALSE(InFlight(BulletType::Poison).empty());
+    ASSERT_FALSE(InFlight(BulletType::DevilFire).empty());
     const long before = g_allocations.load();
     Run(4, 1.0f / 60);
     const long during = g_allocations.load() - before;
