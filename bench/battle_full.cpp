@@ -15,7 +15,8 @@
 // Beside it, in the same run:
 // - BM_BruteForce: the frame's spatial work done the naive way over the same crowd: every pair
 //   of colliders tested for contact (as a trigger step without pair finding would) and the
-//   frame's nearest-monster queries (the 20 volleys and the bot's 24) by scanning every monster;
+//   nearest-monster queries (20 at points around the hero, as the first stand-in volleys asked,
+//   and the bot's 24) by scanning every monster; it has no projectile or drop side;
 // - BM_Stage1Battle: a typical stage-1 battle played by the bot from entry to its end (or two of
 //   its lengths), headless at full speed: game seconds per wall second.
 //
