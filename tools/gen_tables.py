@@ -92,7 +92,7 @@ FRONT_TEXTS = {
     3024: ("{1}秒", "{1}s"),
     3025: ("金币不足", "Not enough coins"),
     3026: ("已经没有可以抽的了", "Nothing left to draw"),
-    3027: ("请先通过之前的关卡", "Clear the stage before first"),
+    3027: ("请先通过之前的关卡", "Clear the stages before it first"),
     3028: ("通关第十关解锁无尽模式！", "Clear stage 10 to unlock endless mode!"),
     3029: ("中文", "English"),
     3030: ("第{0}关", "Stage {0}"),

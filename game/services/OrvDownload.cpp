@@ -13,18 +13,20 @@ OrvDownload::OrvDownload(OrvDownloadConfig config)
     : savePath(std::move(config.savePath)),
       finishHandler(std::move(config.finshCallBack)),
       url(std::move(config.url)) {
-    transfer = std::make_shared<engine::HttpProgress>();
+    progress = std::make_shared<engine::HttpProgress>();
 }
 
 OrvDownload::~OrvDownload() {
     if (request.valid() && !request.IsCompleted()) request.Cancel();
 }
 
-float OrvDownload::Progress() const { return isDone ? 1.0f : transfer->Fraction(); }
+float OrvDownload::Progress() const { return isDone ? 1.0f : progress->Fraction(); }
 
-int64_t OrvDownload::TotalSize() const { return std::max<int64_t>(0, transfer->expected.load()); }
+int64_t OrvDownload::TotalSize() const {
+    return isDone ? totalSize : std::max<int64_t>(0, progress->expected.load());
+}
 
-int64_t OrvDownload::LoadedSize() const { return transfer->received.load(); }
+int64_t OrvDownload::LoadedSize() const { return isDone ? loadedSize : progress->received.load(); }
 
 void OrvDownload::StartDownload() {
     if (request.valid()) return;
@@ -33,11 +35,13 @@ void OrvDownload::StartDownload() {
 
 engine::Task<void> OrvDownload::Run() {
     try {
-        co_await Downloader::Download(url, 30, savePath, transfer);
+        co_await Downloader::Download(url, 30, savePath, progress);
     } catch (const std::exception& e) {
         error = e.what();
         engine::Log::Error("OrvDownload StartDownload request.SendWebRequest error");
     }
+    totalSize = std::max<int64_t>(0, progress->expected.load());
+    loadedSize = progress->received.load();
     isDone = true;
     if (finishHandler) {
         try {

@@ -53,9 +53,12 @@ private:
     engine::Task<void> Run();
 
     bool isDone = false;
+    // The request's live byte counts, written by the transfer's thread while it runs.
+    std::shared_ptr<engine::HttpProgress> progress;
     std::optional<std::string> error;
-    // Written by the transfer's thread while it runs.
-    std::shared_ptr<engine::HttpProgress> transfer;
+    // The counts as they stood when the download ended (read once done).
+    int64_t totalSize = 0;
+    int64_t loadedSize = 0;
     std::string savePath;
     std::function<void(const std::string&)> finishHandler;
     std::string url;

@@ -55,6 +55,13 @@ TEST_F(DownloadTest, FailuresLeaveNeitherTheTargetNorAPartFile) {
                 LoopbackReply r{200, std::string(Downloader::kMaxDownloadBytes + 1, 'x')};
                 return r;
             }
+            case 2: {
+                // Chunked, no length announced: only the bytes counted as they arrive can refuse it.
+                LoopbackReply r{200, std::string(Downloader::kMaxDownloadBytes + 1, 'c')};
+                r.holdHalfwayUntil = [] { return true; };
+                r.announceLength = false;
+                return r;
+            }
             default: {
                 LoopbackReply r{200, std::string(100000, 'y')};
                 r.cutHalfway = true;
@@ -63,7 +70,7 @@ TEST_F(DownloadTest, FailuresLeaveNeitherTheTargetNorAPartFile) {
         }
     });
     ASSERT_TRUE(server.ok());
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         which = i;
         engine::LogCapture log;
         auto task = Downloader::Download(server.Url("/f.bin"), 10, dataDir + "/dl/f.bin");
@@ -174,6 +181,7 @@ TEST_F(DownloadTest, ProgressFollowsTheBytesThatArrived) {
         EXPECT_EQ(download.Progress(), 1.0f);
         EXPECT_FALSE(download.Error().has_value());
         EXPECT_EQ(download.LoadedSize(), 20000);
+        EXPECT_EQ(download.TotalSize(), c.totalHalfway) << "the counts stay as they ended";
         EXPECT_EQ(Read(target), body);
     }
 }

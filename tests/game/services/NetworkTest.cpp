@@ -57,6 +57,7 @@ TEST_F(NetworkTest, KnownAnswerEnvelopeRoundTripOverLoopback) {
         return LoopbackReply{200, kAnswerCipher32};
     });
     ASSERT_TRUE(server.ok());
+    engine::LogCapture log;
     // The trailing "/" of the base address goes; route and base are joined by exactly one.
     Network net(kKey32, server.Url("/api/"), false);
     EXPECT_EQ(net.GetServerUrl(), server.Url("/api"));
@@ -71,6 +72,9 @@ TEST_F(NetworkTest, KnownAnswerEnvelopeRoundTripOverLoopback) {
     EXPECT_EQ(r.Header("Content-Type"), "application/json;charset=utf-8");
     // Exactly one member, "content", holding the known cipher text.
     EXPECT_EQ(r.body, std::string(R"({"content":")") + kPingCipher32 + "\"}");
+    // The exchange is logged (address, plain and enciphered texts), never the key.
+    EXPECT_GE(log.Count(engine::LogLevel::Info), 3);
+    for (const auto& e : log.entries()) EXPECT_EQ(e.message.find(kKey32), std::string::npos) << e.message;
 }
 
 TEST_F(NetworkTest, TheCipherFollowsTheExactKeyLength) {

@@ -7,6 +7,7 @@
 #include "game/base/ValueText.h"
 #include "game/monsters/DamageNumbers.h"
 #include "game/monsters/DamageText.h"
+#include "game/monsters/HealthyBar.h"
 #include "game/ui/screens/ExpBar.h"
 #include "game/ui/screens/PersonalInfo.h"
 
@@ -92,6 +93,30 @@ TEST_F(BattleScreenTest, EnteringABattleOpensTheScreenWithItsCaptionClockAndStat
     for (engine::Text* t : ui->gameObject()->GetComponentsInChildren<engine::Text>())
         found = found || t->text == "LV.7";
     EXPECT_TRUE(found) << "the level badge follows the hero";
+}
+
+TEST_F(BattleScreenTest, TheBarUnderTheHeroShowsItsHitPointsWithinNoneAndFull) {
+    OstraGameUI* ui = EnterStage(0);
+    ASSERT_NE(ui, nullptr);
+    engine::Image* fill = nullptr;
+    for (engine::Image* image : ui->gameObject()->GetComponentsInChildren<engine::Image>())
+        if (image->gameObject()->GetComponent<HealthyBar>()) fill = image;
+    ASSERT_NE(fill, nullptr) << "the battle screen carries the hero's health bar";
+    struct Case {
+        int hp, hpMax;
+        float hpRate, fill;
+    } cases[] = {
+        {100, 100, 0.0f, 1.0f},  {50, 100, 0.0f, 0.5f},   {75, 100, 0.5f, 0.5f},  // the rate raises the max
+        {0, 100, 0.0f, 0.0f},    {-30, 100, 0.0f, 0.0f},  // a dead hero shows none, not less
+        {150, 100, 0.0f, 1.0f},  {10, 0, 0.0f, 0.0f},     // over the max is full; no max shows none
+    };
+    for (const auto& c : cases) {
+        Hero().hp = c.hp;
+        Hero().hpMax = c.hpMax;
+        Hero().hpRate = c.hpRate;
+        Frame();
+        EXPECT_FLOAT_EQ(fill->fillAmount, c.fill) << c.hp << " of " << c.hpMax << " rate " << c.hpRate;
+    }
 }
 
 TEST_F(BattleScreenTest, EndlessModeShowsItsWaveNumberAsItIs) {
@@ -318,19 +343,33 @@ TEST_F(BattleScreenTest, TheScreensJoystickKeysAndStickEachWalkTheHeroTheSameWay
             input->PointerMove({300, 300});  // left
         },
         [&] { input->PointerUp({300, 300}); });
+    const engine::Vector2 touch = walked(  // a finger, not the mouse, on the same joystick
+        [&] {
+            input->PointerDown({360, 300}, 0);
+            Frame();
+            input->PointerMove({330, 300}, 0);
+            Frame();
+            input->PointerMove({300, 300}, 0);
+        },
+        [&] { input->PointerUp({300, 300}, 0); });
     const engine::Vector2 keys = walked([&] { input->Press(engine::KeyCode::A); },
                                         [&] { input->Release(engine::KeyCode::A); });
+    const engine::Vector2 arrow = walked([&] { input->Press(engine::KeyCode::LeftArrow); },
+                                         [&] { input->Release(engine::KeyCode::LeftArrow); });
     auto stickAt = [&](float x) {
         input->Next([x](engine::InputFeed& f) { f.GamepadAxisValue(engine::GamepadAxis::LeftX, x); });
     };
     const engine::Vector2 stick = walked([&] { stickAt(-1); }, [&] { stickAt(0); });
-    const std::pair<const char*, engine::Vector2> walks[] = {{"drag", drag}, {"keys", keys}, {"stick", stick}};
+    const std::pair<const char*, engine::Vector2> walks[] = {
+        {"drag", drag}, {"touch", touch}, {"keys", keys}, {"arrow", arrow}, {"stick", stick}};
     for (const auto& [what, d] : walks) {
         EXPECT_LT(d.x, -0.5f) << what << " walks left";
         EXPECT_NEAR(d.y, 0, 0.05f) << what;
     }
     EXPECT_NEAR(drag.x, keys.x, 0.1f) << "a full joystick deflection walks as fast as a key";
     EXPECT_NEAR(stick.x, keys.x, 0.1f);
+    EXPECT_NEAR(touch.x, drag.x, 0.1f) << "a finger steers as the mouse does";
+    EXPECT_NEAR(arrow.x, keys.x, 0.1f) << "the arrows steer as WASD does";
 }
 
 }  // namespace

@@ -286,15 +286,32 @@ TEST_F(FrontEndScreens, LosingTheWindowsFocusPausesARunningBattleOnly) {
     EXPECT_FALSE(Game()->IsGamePause());
 }
 
-TEST_F(FrontEndScreens, AResultClosesThePauseMenuOpenOverTheBattle) {
-    Click(Menu()->startBtn.Get());
-    Key(KeyCode::Escape);
-    ASSERT_EQ(Top(), UIName::OstraSettingsUI);
-    LevelManager::Instance()->LevelFinish(true);
-    Frames(20);
-    EXPECT_EQ(Screen<OstraSettingsUI>(UIName::OstraSettingsUI), nullptr);
-    EXPECT_EQ(Top(), UIName::OstraLevelSuccessUI);
-    EXPECT_TRUE(Game()->IsGamePause());
+TEST_F(FrontEndScreens, AResultClosesThePauseMenuOrTheAwardChoiceOpenOverTheBattle) {
+    // Either pausing screen may be up when the battle ends; the result must not sit under it.
+    struct Case {
+        const char* open;
+        bool won;
+    } cases[] = {{UIName::OstraSettingsUI, true}, {UIName::OstraAwardSelect, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.open);
+        Click(Menu()->startBtn.Get());
+        if (std::string(c.open) == UIName::OstraSettingsUI)
+            Key(KeyCode::Escape);
+        else
+            DataMng::Instance()->RoleData.AddExp(100000);
+        ASSERT_EQ(Top(), c.open);
+        LevelManager::Instance()->LevelFinish(c.won);
+        Frames(20);
+        const char* result = c.won ? UIName::OstraLevelSuccessUI : UIName::OstraLevelFailUI;
+        const std::vector<std::string> stack = Screens()->GetStackUINames();
+        EXPECT_EQ(std::count(stack.begin(), stack.end(), std::string(c.open)), 0);
+        EXPECT_EQ(Top(), result);
+        EXPECT_TRUE(Game()->IsGamePause());
+        auto* screen = Screen<OstraLevelResultUI>(result);
+        ASSERT_NE(screen, nullptr);
+        Click(screen->returnBtn.Get());
+        ASSERT_EQ(Top(), UIName::OstraMainUI);
+    }
 }
 
 TEST_F(FrontEndScreens, OpeningThePauseMenuSavesNothing) {
@@ -339,7 +356,7 @@ TEST_F(FrontEndScreens, TheLanguageSwitchIsStoredInItsOwnFileAndAppliedAtTheNext
     EXPECT_EQ(Menu()->startBtn->GetComponentInChildren<engine::Text>()->text, "Start");
     Click(Menu()->stageBtn.Get());
     Click(Screen<OstraStageUI>(UIName::OstraStageUI)->stageItems[5].Get(), 2);
-    EXPECT_EQ(Tip(), "Clear the stage before first");
+    EXPECT_EQ(Tip(), "Clear the stages before it first");
 }
 
 TEST_F(FrontEndScreens, TheBattleCaptionFollowsALanguageSwitchInThePauseMenu) {
