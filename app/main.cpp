@@ -320,8 +320,8 @@ int main(int argc, char** argv) {
     cli.add_option("--hero", opt.hero, "the hero of the battle, by kind (1 Warrior ... 10 DevilMask)")
         ->check(CLI::Range(1, 10));
     cli.add_flag("--autoplay", opt.autoplay,
-                 "the bot plays: battles one after another (stage 1 unless --stage or --endless), one JSON "
-                 "line each");
+                 "the bot plays through the screens (main menu, shop, stage list, result screens): battles "
+                 "one after another (stage 1 unless --stage or --endless), one JSON line each");
     cli.add_option("--autoplay-battles", opt.battles,
                    "with --autoplay: how many battles (seeds SEED, SEED+1, ...)")
         ->check(CLI::Range(1, 1000000));
