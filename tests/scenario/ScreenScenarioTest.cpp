@@ -210,6 +210,22 @@ TEST_F(ScreenScenario, TheEndlessModeOpensAboveTheTenthStage) {
     EXPECT_GE(LevelManager::Instance()->CurWaveNum, 1);
 }
 
+TEST_F(ScreenScenario, AnOwnedHeroIsPickedInTheShopBeforeTheStage) {
+    {
+        RoleSlotData& roster = DataMng::Instance()->RoleSlotData;
+        roster.PlayerOwn[2] = 1;
+        ASSERT_TRUE(roster.Save());
+        DataMng::ResetInstance();
+    }
+    ASSERT_EQ(DataMng::Instance()->RoleSlotData.selectRoleId, 1);
+    Start({.hero = 2, .stage = 1});
+    ASSERT_TRUE(RunUntil(InBattle, 64 * 20)) << Where();
+    EXPECT_EQ(DataMng::Instance()->RoleSlotData.selectRoleId, 2);
+    EXPECT_EQ(DataMng::Instance()->RoleData.ID(), 2) << "the battle is fought with the hero picked";
+    // Shop, card, close, stage list, stage.
+    EXPECT_GE(pilot->taps(), 5);
+}
+
 TEST_F(ScreenScenario, LockedEndlessButtonOnlyShowsItsTip) {
     Start({.endless = true});
     RunUntil([] { return false; }, 64 * 2);
