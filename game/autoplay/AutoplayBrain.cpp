@@ -85,6 +85,23 @@ BotDecision AutoplayBrain::Think(const BattleSight& sight) {
     bool drops = false;
     for (engine::Vector2 p : sight.drops)
         if (engine::Vector2::Distance(p, sight.hero) < tuning_.dropRadius) drops = true;
+    // A lone monster, or a few, while the hero is healthy: turn on the nearest, as a player does
+    // with a weapon that strikes where the hero faces; a crowd or a hurt hero: flee.
+    int close = 0;
+    for (engine::Vector2 m : sight.monsters)
+        if (engine::Vector2::Distance(m, sight.hero) < radius) ++close;
+    // The boss is sought wherever it is: slaying it wins the stage.
+    if ((sight.bossShown || !sight.monsters.empty()) && sight.heroHealth > tuning_.fightHealth &&
+        close <= tuning_.fightCrowd) {
+        const engine::Vector2 off = (sight.bossShown ? sight.boss : sight.monsters.front()) - sight.hero;
+        const float dist = off.magnitude();
+        if ((sight.bossShown || dist < tuning_.huntRadius) && dist > tuning_.closeEnough) {
+            fleeing_ = false;
+            last_ = off / dist;
+            d.move = last_;
+            return d;
+        }
+    }
     fleeing_ = pressure > 0.0f;
     if (!fleeing_ && !drops) {
         last_ = {};

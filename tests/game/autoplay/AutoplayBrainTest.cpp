@@ -26,6 +26,16 @@ BattleSight InBattle(Vector2 hero = {}) {
     return s;
 }
 
+// The brain that only flees and seeks drops, as it was before it learnt to turn on a monster;
+// the steering cases below are about that half.
+AutoplayBrain::Tuning FleeOnly() {
+    AutoplayBrain::Tuning t;
+    t.dangerRadius = 6.0f;
+    t.calmMargin = 2.0f;
+    t.fightCrowd = -1;
+    return t;
+}
+
 float Angle(Vector2 v) { return std::atan2(v.y, v.x) * engine::kRad2Deg; }
 
 TEST(AutoplayBrain, SteersAwayFromWhatPressesAndTowardDropsWhenTheWayIsClear) {
@@ -52,7 +62,7 @@ TEST(AutoplayBrain, SteersAwayFromWhatPressesAndTowardDropsWhenTheWayIsClear) {
         {"a drop out of sight: stand", {}, {{30, 0}}, NAN, 0},
     };
     for (const Case& c : cases) {
-        AutoplayBrain brain;
+        AutoplayBrain brain(FleeOnly());
         BattleSight s = InBattle({10, -3});
         for (Vector2 m : c.monsters) s.monsters.push_back(s.hero + m);
         for (Vector2 p : c.drops) s.drops.push_back(s.hero + p);
@@ -70,18 +80,58 @@ TEST(AutoplayBrain, SteersAwayFromWhatPressesAndTowardDropsWhenTheWayIsClear) {
 }
 
 TEST(AutoplayBrain, OnceFleeingItStopsOnlyWellOutsideTheDangerRadius) {
-    AutoplayBrain brain;
+    AutoplayBrain brain(FleeOnly());
     BattleSight s = InBattle();
     s.monsters = {{3, 0}};
     EXPECT_NE(brain.Think(s).move, Vector2{});
     // Just outside the radius: a fleeing hero goes on, a calm one stays.
     s.monsters = {{7, 0}};
     EXPECT_NE(brain.Think(s).move, Vector2{});
-    AutoplayBrain calm;
+    AutoplayBrain calm(FleeOnly());
     EXPECT_EQ(calm.Think(s).move, Vector2{});
     s.monsters = {{8.5f, 0}};
     EXPECT_EQ(brain.Think(s).move, Vector2{});
     EXPECT_EQ(brain.Think(s).move, Vector2{});
+}
+
+TEST(AutoplayBrain, TurnsOnAFewMonstersOrTheBossWhileHealthyAndFleesACrowdOrWhenHurt) {
+    struct Case {
+        const char* what;
+        std::vector<Vector2> monsters;
+        bool boss;
+        Vector2 bossAt;
+        float health;
+        // The heading wanted, within +-tolerance degrees; NAN: standing still.
+        float heading;
+        float tolerance;
+    };
+    const Case cases[] = {
+        {"a lone monster to the right: at it", {{2, 0}}, false, {}, 1.0f, 0, 1},
+        {"two close: at the nearer", {{0, 2}, {2.5f, 0}}, false, {}, 1.0f, 90, 1},
+        {"a lone monster far off: hunted", {{0, -10}}, false, {}, 1.0f, -90, 1},
+        {"beyond the hunt radius: stand", {{0, -20}}, false, {}, 1.0f, NAN, 0},
+        {"already at it: no closer", {{1, 0}}, false, {}, 1.0f, 180, 25},
+        {"hurt: away from it", {{2, 0}}, false, {}, 0.3f, 180, 25},
+        {"a crowd of three: away", {{2, 0}, {2, 0.5f}, {2, -0.5f}}, false, {}, 1.0f, 180, 25},
+        {"the boss far off, a monster near: the boss", {{0, 2}}, true, {-30, 0}, 1.0f, 180, 1},
+    };
+    for (const Case& c : cases) {
+        AutoplayBrain brain;
+        BattleSight s = InBattle({4, 4});
+        for (Vector2 m : c.monsters) s.monsters.push_back(s.hero + m);
+        s.bossShown = c.boss;
+        s.boss = s.hero + c.bossAt;
+        s.heroHealth = c.health;
+        const ostra::BotDecision d = brain.Think(s);
+        if (std::isnan(c.heading)) {
+            EXPECT_EQ(d.move, Vector2{}) << c.what;
+            continue;
+        }
+        ASSERT_NE(d.move, Vector2{}) << c.what;
+        float off = std::fabs(Angle(d.move) - c.heading);
+        off = std::min(off, 360.0f - off);
+        EXPECT_LE(off, c.tolerance) << c.what << ": heading " << Angle(d.move);
+    }
 }
 
 TEST(AutoplayBrain, OutsideABattleOrPausedItPressesNothingAndTheAwardChoiceTakesACard) {
@@ -135,8 +185,8 @@ class AutoplayInputTest : public ostra_test::EngineFixture {
 protected:
     BattleSight world = InBattle();
     void SetUp() override {
-        engine::Input::Service().AddSource(
-            std::make_unique<ostra::AutoplayInput>(std::make_unique<FakeView>(&world)));
+        engine::Input::Service().AddSource(std::make_unique<ostra::AutoplayInput>(
+            std::make_unique<FakeView>(&world), AutoplayBrain(FleeOnly())));
     }
 };
 
