@@ -65,6 +65,7 @@ struct Options {
     int hero = 0;
     bool autoplay = false;
     int battles = 1;
+    double soak = 0;
     std::string record;
     std::string replay;
     bool fixedStep = false;
@@ -82,6 +83,7 @@ ostra_app::BattlePlan PlanOf(const Options& opt) {
     plan.battles = opt.battles;
     plan.seconds = opt.seconds;
     plan.frames = opt.frames;
+    plan.soakSeconds = opt.soak;
     return plan;
 }
 
@@ -318,11 +320,15 @@ int main(int argc, char** argv) {
     cli.add_option("--hero", opt.hero, "the hero of the battle, by kind (1 Warrior ... 10 DevilMask)")
         ->check(CLI::Range(1, 10));
     cli.add_flag("--autoplay", opt.autoplay,
-                 "the bot plays: battles one after another (stage 1 unless --stage or --endless), one JSON "
-                 "line each");
+                 "the bot plays through the screens (main menu, shop, stage list, result screens): battles "
+                 "one after another (stage 1 unless --stage or --endless), one JSON line each");
     cli.add_option("--autoplay-battles", opt.battles,
                    "with --autoplay: how many battles (seeds SEED, SEED+1, ...)")
         ->check(CLI::Range(1, 1000000));
+    cli.add_option("--soak", opt.soak,
+                   "with --autoplay: battles one after another until SECONDS of battle time in all, a report "
+                   "line (resident memory, frame times) on standard error every 600 s of it (tools/soak)")
+        ->check(CLI::NonNegativeNumber);
     auto* record = cli.add_option("--record", opt.record, "write the run's input events to FILE");
     cli.add_option("--replay", opt.replay,
                    "play the input events of FILE (from --record) in place of the real input, with the run "

@@ -5,15 +5,18 @@
 // contacts, the battle frame (clock, creation, every monster's frame, the index, relocation, the
 // hero's upkeep), tweens, animators.
 //
-// Until the weapons and drops land, their load is stood in for by 20 nearest-5 queries per frame
-// with one hit each (every tenth a freeze), as in bench/battle_monsters, so monsters die, fade
-// and come back; the projectile and drop counts are reported (0 for now) so the figures say
-// what the frame held.
+// The hero carries every weapon kind that has a firing class, at volleys sized (as in
+// bench/battle_weapons) for about 3,000 projectiles in flight, and about 2,000 drops lie about
+// the field (topped up each frame, scattered over a square of 60 units around the hero, so most
+// rest and a few are collected); the monsters' own drops come on top. Sound is muted (the sound
+// player's cost is the audio's). The projectile and drop counts at the end are reported so the
+// figures say what the frame held.
 //
 // Beside it, in the same run:
 // - BM_BruteForce: the frame's spatial work done the naive way over the same crowd: every pair
 //   of colliders tested for contact (as a trigger step without pair finding would) and the
-//   frame's nearest-monster queries (the 20 volleys and the bot's 24) by scanning every monster;
+//   nearest-monster queries (20 at points around the hero, as the first stand-in volleys asked,
+//   and the bot's 24) by scanning every monster; it has no projectile or drop side;
 // - BM_Stage1Battle: a typical stage-1 battle played by the bot from entry to its end (or two of
 //   its lengths), headless at full speed: game seconds per wall second.
 //
@@ -26,10 +29,20 @@
 #include "game/core/GameManager.h"
 #include "game/core/IScreenStack.h"
 #include "game/core/LevelManager.h"
+#include "game/core/ObjectPooler.h"
 #include "game/data/BuffType.h"
+#include "game/drops/FallItemManager.h"
+#include "game/framework/AudioMng.h"
+#include "game/hero/RoleLogic.h"
+#include "game/hero/RoleManager.h"
 #include "game/monsters/MonsterBase.h"
 #include "game/monsters/MonsterManager.h"
 #include "game/persist/DataMng.h"
+#include "game/weapons/BulletHelper.h"
+#include "game/weapons/BulletInfo.h"
+#include "game/weapons/BulletObject.h"
+#include "game/weapons/BulletSpawner.h"
+#include "game/weapons/BulletWeaponModel.h"
 
 #include "engine/core/Config.h"
 #include "engine/core/Engine.h"
@@ -57,6 +70,8 @@ using namespace ostra;
 namespace {
 
 constexpr float kFrame = 1.0f / 64;
+constexpr int kTargetInFlight = 3000;
+constexpr int kDrops = 2000;
 
 // A fresh world with the game scene and the shipped settings; `helpers` worker threads.
 class World {
@@ -68,6 +83,7 @@ public:
         DataMng::ResetInstance();
         engine::Random::InitState(7);
         engine_ = std::make_unique<engine::Engine>();
+        IBulletFactory::Set(&BulletWeaponModel::Shared());
         ok_ = engine::SceneManager::LoadScene("Game");
         game_ = GameManager::Instance();
         if (!ok_ || !game_) return;
@@ -91,19 +107,55 @@ public:
     CrowdFrame(int monsters, int helpers) : world_(helpers), n_(monsters) {
         if (!world_.ok()) return;
         world_.game()->EnterGame(0);
-        DataMng::Instance()->RoleData.hp = 1 << 30;
+        world_.engine().RunFrame(kFrame);
+        if (AudioMng* audio = AudioMng::Instance()) audio->isMuteSound = true;
+        RoleData& hero = DataMng::Instance()->RoleData;
+        hero.hp = hero.hpMax = 1 << 30;
         manager_ = MonsterManager::Instance();
-        found_.reserve(8);
-        if (!manager_) return;
+        drops_ = FallItemManager::Instance();
+        auto* roles = dynamic_cast<RoleManager*>(world_.game()->roleManager.Get());
+        logic_ = roles ? roles->roleLogic.Get() : nullptr;
+        if (!manager_ || !drops_ || !logic_) return;
+        logic_->bulletsInfo.clear();
+        hero.LockAllBullet();
+        Arm();
         for (int i = 0; i < 900; ++i) Step();  // fill the crowd, pools, effect visuals and buffers
     }
-    bool ok() const { return world_.ok() && manager_; }
+    bool ok() const { return world_.ok() && manager_ && drops_ && logic_; }
+    int drops() const { return drops_->InPlayCount(); }
+    int InFlight() const {
+        int n = 0;
+        ObjectPooler* pooler = ObjectPooler::Instance();
+        for (const auto& [kind, info] : logic_->bulletsInfo) {
+            auto* holder = dynamic_cast<BulletInfo*>(info.get());
+            if (!holder || !holder->spawner || !holder->spawner->projectileTemplate) continue;
+            ObjectPool* pool =
+                pooler->GetPoolForTemplate(holder->spawner->projectileTemplate->GetInstanceID());
+            if (!pool) continue;
+            for (auto& item : pool->Items) n += item.Object && item.Object->activeSelf();
+        }
+        return n;
+    }
     int living() const { return manager_->LivingCount(); }
 
     void Step() {
-        // The stage clock stays before the boss and the stage's end.
+        // The stage clock stays before the boss and the stage's end; level-ups are taken at once.
         LevelManager::Instance()->LevelRunTime = 30;
         GameManager* game = world_.game();
+        if (game->IsGamePause()) game->ResumeGame();
+        DataMng::Instance()->RoleData.hp = 1 << 30;
+        const engine::Vector3 at = game->GetPlayerPos();
+        // The crowd's own drops come on top; the surplus is put away, newest first, so the field
+        // holds the same count every frame.
+        for (auto& [id, list] : drops_->_fallItems)
+            while (drops_->InPlayCount() > kDrops && !list.empty()) {
+                const size_t before = list.size();
+                drops_->DespawnFallItem(id, list.back().Get());
+                if (list.size() == before) break;  // not one the manager put away
+            }
+        for (int k = drops_->InPlayCount(); k < kDrops; ++k)
+            drops_->SpawnFallItem(1 + next_++ % 3,
+                                  {at.x + rnd_.Range(-30.0f, 30.0f), at.y + rnd_.Range(-30.0f, 30.0f), 0});
         for (int k = manager_->LivingCount(); k < n_; ++k)
             manager_->CreateMonsterInPos(
                 ostra_bench::kCrowdKinds[next_++ % std::size(ostra_bench::kCrowdKinds)],
@@ -111,9 +163,6 @@ public:
         const long before = ostra_bench::AllocationCount();
         world_.engine().RunFrame(kFrame);
         frameAllocs += ostra_bench::AllocationCount() - before;
-        // The weapons' stand-in: 20 volleys at the monsters nearest to points around the hero.
-        const engine::Vector3 h = game->GetPlayerPos();
-        ostra_bench::WeaponVolleys(*manager_, h, found_, hits_);
     }
 
     // Where the crowd stands now, for the brute-force baseline.
@@ -128,12 +177,34 @@ public:
     long frameAllocs = 0;
 
 private:
+    // Every kind with a firing class, each sized to an equal share of the projectiles in flight:
+    // volleys of `per * interval / life` projectiles, every 0.25 s.
+    void Arm() {
+        std::vector<BulletType> kinds;
+        for (int k = 1; k <= 13; ++k)
+            if (BulletWeaponModel::Shared().HasSpawnerClass(static_cast<BulletType>(k)))
+                kinds.push_back(static_cast<BulletType>(k));
+        if (kinds.empty()) return;
+        // Shots used up on their first hit leave play early: ask for more of them.
+        const float per = 1.5f * static_cast<float>(kTargetInFlight) / static_cast<float>(kinds.size());
+        for (BulletType k : kinds) {
+            logic_->AddBullet(k);
+            BulletObject* w = BulletHelper::GetBullet(k);
+            if (!w) continue;
+            if (w->spawnCd > 0) w->cdRate = 1 - 0.25f / w->spawnCd;
+            const float life = (w->duration > 0 ? w->duration : 2.0f) + 0.2f;
+            w->trackCountAdd = std::max(0, static_cast<int>(per * 0.25f / life) - w->trackCount);
+            w->hurtCount = std::max(w->hurtCount, 0);
+        }
+    }
+
     World world_;
     int n_;
     MonsterManager* manager_ = nullptr;
-    std::vector<MonsterNode> found_;
+    FallItemManager* drops_ = nullptr;
+    RoleLogic* logic_ = nullptr;
+    engine::RandomSource rnd_{11};
     int next_ = 0;
-    int hits_ = 0;
 };
 
 double Median(std::vector<double> v) {
@@ -164,8 +235,8 @@ void BM_FullFrame(benchmark::State& state) {
     state.counters["allocs/engine_frame"] = static_cast<double>(frame.frameAllocs - frameAllocs0) /
                                             static_cast<double>(std::max<size_t>(1, ms.size()));
     state.counters["monsters"] = frame.living();
-    state.counters["projectiles"] = 0;  // until the weapons land
-    state.counters["drops"] = 0;        // until the drops land
+    state.counters["projectiles"] = frame.InFlight();
+    state.counters["drops"] = frame.drops();
 }
 
 // Every pair of colliders tested (monster radius 0.5 each, the hero among them) and the

@@ -158,6 +158,10 @@ void SdlRenderer::DrawTexture(const Texture& texture, const Rect& src, const Qua
     SDL_Rect s{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)),
                static_cast<int>(std::lround(src.width)), static_cast<int>(std::lround(src.height))};
     SDL_FRect d{c[0].x, static_cast<float>(height_) - c[3].y, c[1].x - c[0].x, c[3].y - c[0].y};
+    if (wholePixelCopies_) {
+        const float x0 = std::round(d.x), y0 = std::round(d.y);
+        d = {x0, y0, std::round(d.x + d.w) - x0, std::round(d.y + d.h) - y0};
+    }
     SDL_RenderCopyF(renderer_, tex, &s, &d);
     ++drawCalls_;
 }

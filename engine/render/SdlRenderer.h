@@ -45,6 +45,12 @@ protected:
     bool UpdateHandle(void* handle, const Texture& texture) override;
     void DestroyHandle(void* handle) override;
 
+    /// Upright copies land on whole pixels, their edges rounded (not their corner and size apart),
+    /// so sprites that abut share an edge. A backend that samples smooth textures linearly needs
+    /// it: a copy edge between two pixels blends the edge texel with what lies beyond it in the
+    /// atlas, and abutting tiles show a seam wherever the camera stands between pixels.
+    bool wholePixelCopies_ = false;
+
 private:
     SDL_Renderer* renderer_ = nullptr;
     int width_ = 0;

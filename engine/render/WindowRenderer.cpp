@@ -40,6 +40,7 @@ std::unique_ptr<WindowRenderer> WindowRenderer::Create(const std::string& title)
     }
     std::unique_ptr<WindowRenderer> out(new WindowRenderer());
     out->videoInit_ = true;
+    out->wholePixelCopies_ = true;
 
     SDL_Rect usable{0, 0, 0, 0};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};

@@ -64,8 +64,6 @@ BotDecision AutoplayBrain::Think(const BattleSight& sight) {
     BotDecision d;
     if (!sight.inBattle) {
         last_ = {};
-        facing_ = {};
-        tapped_ = false;
         fleeing_ = false;
         return d;
     }
@@ -87,25 +85,27 @@ BotDecision AutoplayBrain::Think(const BattleSight& sight) {
     bool drops = false;
     for (engine::Vector2 p : sight.drops)
         if (engine::Vector2::Distance(p, sight.hero) < tuning_.dropRadius) drops = true;
+    // A lone monster, or a few, while the hero is healthy: turn on the nearest, as a player does
+    // with a weapon that strikes where the hero faces; a crowd or a hurt hero: flee.
+    int close = 0;
+    for (engine::Vector2 m : sight.monsters)
+        if (engine::Vector2::Distance(m, sight.hero) < radius) ++close;
+    // The boss is sought wherever it is: slaying it wins the stage.
+    if ((sight.bossShown || !sight.monsters.empty()) && sight.heroHealth > tuning_.fightHealth &&
+        close <= tuning_.fightCrowd) {
+        const engine::Vector2 off = (sight.bossShown ? sight.boss : sight.monsters.front()) - sight.hero;
+        const float dist = off.magnitude();
+        if ((sight.bossShown || dist < tuning_.huntRadius) && dist > tuning_.closeEnough) {
+            fleeing_ = false;
+            last_ = off / dist;
+            d.move = last_;
+            return d;
+        }
+    }
     fleeing_ = pressure > 0.0f;
     if (!fleeing_ && !drops) {
-        // Nothing near: stand, as a player waits for the crowd to come to the weapons, turned to
-        // the nearest monster (a tap of the stick, then let go): a weapon fired along the facing
-        // then meets what comes instead of the way the hero last fled.
         last_ = {};
-        const bool tapped = tapped_;
-        tapped_ = false;
-        if (tuning_.aimTolerance < 0.0f || tapped || sight.monsters.empty()) return d;
-        const engine::Vector2 off = sight.monsters.front() - sight.hero;
-        const float dist = off.magnitude();
-        if (dist < 1e-4f || dist > tuning_.aimRadius) return d;
-        const engine::Vector2 aim = off / dist;
-        if (engine::Vector2::Dot(aim, facing_) >= std::cos(tuning_.aimTolerance * engine::kPi / 180.0f))
-            return d;
-        facing_ = aim;
-        tapped_ = true;
-        d.move = aim;
-        return d;
+        return d;  // nothing near: stand, as a player waits for the crowd to come to the weapons
     }
 
     const float dropWeight = tuning_.dropWeight / (1.0f + 2.0f * pressure);
@@ -139,8 +139,6 @@ BotDecision AutoplayBrain::Think(const BattleSight& sight) {
         }
     }
     last_ = best;
-    facing_ = best;
-    tapped_ = false;
     d.move = best;
     return d;
 }

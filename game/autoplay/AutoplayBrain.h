@@ -3,10 +3,11 @@
 // drops where the way is clear, and a simple liking among the award cards. It decides only
 // what to press; AutoplayInput presses it through the engine's input.
 //
-// Steering weighs sixteen headings: each loses for every monster it walks toward (more the nearer
-// the monster) and gains for drops it walks toward (less while monsters press), and keeping last
-// frame's heading is worth a little, so the hero does not dither between two equal ways. Waiting,
-// it taps the stick toward the nearest monster, so weapons fired along the facing meet it.
+// A few monsters and a healthy hero: it walks at the nearest (at the boss once it has come), so
+// that the weapons that strike ahead strike it. Otherwise steering weighs sixteen headings: each
+// loses for every monster it walks toward (more the nearer the monster) and gains for drops it
+// walks toward (less while monsters press), and keeping last frame's heading is worth a little,
+// so the hero does not dither between two equal ways.
 
 #include "engine/core/Math.h"
 #include "game/data/AwardType.h"
@@ -31,19 +32,19 @@ public:
         float dangerRadius = 3.0f;
         /// Once fleeing, the hero stops only when every monster is this much farther away, so
         /// it does not start and stop at the edge of the danger radius every few frames.
-        float calmMargin = 2.0f;
+        float calmMargin = 1.0f;
         /// Drops farther than this are not sought.
         float dropRadius = 9.0f;
         /// How much a drop counts against the danger.
         float dropWeight = 1.5f;
         /// How much keeping the last heading counts.
         float inertia = 0.15f;
-        /// While waiting, turn to the nearest monster with a one-frame tap of the stick once it
-        /// lies more than this many degrees off the facing (negative: never turn).
-        float aimTolerance = 20.0f;
-        /// Monsters farther than this are not turned to yet (the crowd still forming at the edge
-        /// of sight, 15 units out, would have the hero fidget for nothing).
-        float aimRadius = 9.0f;
+        /// The hero turns on the nearest monster (within the hunt radius, until this close) while
+        /// its health is above the share and no more than the crowd press within the danger radius.
+        float huntRadius = 12.0f;
+        float closeEnough = 1.2f;
+        float fightHealth = 0.5f;
+        int fightCrowd = 2;
     };
 
     AutoplayBrain() = default;
@@ -58,9 +59,6 @@ public:
 private:
     Tuning tuning_;
     engine::Vector2 last_{};
-    /// The hero's facing as the bot last set it (the heading of the last stick push).
-    engine::Vector2 facing_{};
-    bool tapped_ = false;
     bool fleeing_ = false;
 };
 

@@ -10,6 +10,11 @@ AutoplayInput::AutoplayInput(std::unique_ptr<BattleView> view, AutoplayBrain bra
 
 AutoplayInput::~AutoplayInput() = default;
 
+void AutoplayInput::SetFrontEndPilot(std::unique_ptr<FrontEndPilot> pilot) {
+    ownedPilot_ = std::move(pilot);
+    pilot_ = ownedPilot_.get();
+}
+
 void AutoplayInput::Stick(engine::InputFeed& feed, engine::Vector2 move) {
     // Only changes are fed, as a stick reports them; its y grows downwards.
     if (move == stick_) return;

@@ -26,6 +26,8 @@ public:
     void Poll(engine::InputFeed& feed) override;
     /// Takes the frames outside a battle from now on; null for none. Not owned.
     void SetFrontEndPilot(FrontEndPilot* pilot) { pilot_ = pilot; }
+    /// The same, owned from now on.
+    void SetFrontEndPilot(std::unique_ptr<FrontEndPilot> pilot);
     const BattleSight& sight() const { return sight_; }
 
 private:
@@ -35,6 +37,7 @@ private:
     AutoplayBrain brain_;
     BattleSight sight_;
     FrontEndPilot* pilot_ = nullptr;
+    std::unique_ptr<FrontEndPilot> ownedPilot_;
     engine::Vector2 stick_{};
     engine::KeyCode held_ = engine::KeyCode::None;
     int awardWait_ = 0;

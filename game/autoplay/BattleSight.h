@@ -22,6 +22,9 @@ struct BattleSight {
     float heroHealth = 1.0f;
     /// Living monsters near the hero, nearest first.
     std::vector<engine::Vector2> monsters;
+    /// The stage's boss, once it has come and while it lives (the battle is won by slaying it).
+    bool bossShown = false;
+    engine::Vector2 boss{};
     /// Drops lying near the hero, nearest first.
     std::vector<engine::Vector2> drops;
     /// The award cards in their order (key 1 takes the first); empty when the screen does not

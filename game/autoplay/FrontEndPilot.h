@@ -1,8 +1,8 @@
 #pragma once
 // The hook for the bot's way through the menus: while no battle runs, AutoplayInput hands each
 // frame to its pilot, which is to tap the hero, the stage and the result screens' buttons
-// through pointer events as a player would. Until the front end's screens exist, the command
-// line enters battles directly and no pilot is set.
+// through pointer events as a player would. ScreenPilot is the one the command line sets; tests
+// may set their own.
 
 namespace engine {
 class InputFeed;

@@ -1,6 +1,7 @@
 #include "game/autoplay/SceneBattleView.h"
 
 #include "game/autoplay/BattleSight.h"
+#include "game/autoplay/FallItemDropSight.h"
 #include "game/core/GameManager.h"
 #include "game/core/IScreenStack.h"
 #include "game/core/LevelManager.h"
@@ -11,15 +12,24 @@
 #include "game/monsters/MonsterManager.h"
 #include "game/persist/DataMng.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+
 #include <string>
 
 namespace ostra {
+
+SceneBattleView::SceneBattleView()
+    : ownDrops_(std::make_unique<FallItemDropSight>()), drops_(ownDrops_.get()) {}
+
+SceneBattleView::~SceneBattleView() = default;
 
 void SceneBattleView::Look(BattleSight& out) {
     out.monsters.clear();
     out.drops.clear();
     out.offer.clear();
     out.awardOpen = false;
+    out.bossShown = false;
     GameManager* game = GameManager::Instance();
     const LevelManager* level = LevelManager::Instance();
     out.inBattle = game && game->IsGameRunning() && !(level && level->bLevelFinish);
@@ -45,6 +55,12 @@ void SceneBattleView::Look(BattleSight& out) {
     if (const MonsterManager* monsters = MonsterManager::Instance()) {
         monsters->FindNearestMosnter(engine::Vector3(out.hero), kMonstersSeen, nearest_);
         for (const MonsterNode& n : nearest_) out.monsters.push_back(n.key);
+        const engine::GameObject* boss = monsters->_BossMonster.Get();
+        out.bossShown = boss && boss->activeInHierarchy();
+        if (out.bossShown) {
+            const engine::Vector3 p = boss->transform()->position();
+            out.boss = {p.x, p.y};
+        }
     }
     if (drops_) drops_->NearestDrops(out.hero, kDropsSeen, out.drops);
 }

@@ -26,16 +26,17 @@ BattleSight InBattle(Vector2 hero = {}) {
     return s;
 }
 
-float Angle(Vector2 v) { return std::atan2(v.y, v.x) * engine::kRad2Deg; }
-
-// The steering cases are laid out for a danger radius of 6, and they test steering only: the
-// turn toward the nearest monster while waiting is off here and has its own test.
-AutoplayBrain::Tuning SteeringOnly() {
+// The brain that only flees and seeks drops, as it was before it learnt to turn on a monster;
+// the steering cases below are about that half.
+AutoplayBrain::Tuning FleeOnly() {
     AutoplayBrain::Tuning t;
     t.dangerRadius = 6.0f;
-    t.aimTolerance = -1.0f;
+    t.calmMargin = 2.0f;
+    t.fightCrowd = -1;
     return t;
 }
+
+float Angle(Vector2 v) { return std::atan2(v.y, v.x) * engine::kRad2Deg; }
 
 TEST(AutoplayBrain, SteersAwayFromWhatPressesAndTowardDropsWhenTheWayIsClear) {
     struct Case {
@@ -61,7 +62,7 @@ TEST(AutoplayBrain, SteersAwayFromWhatPressesAndTowardDropsWhenTheWayIsClear) {
         {"a drop out of sight: stand", {}, {{30, 0}}, NAN, 0},
     };
     for (const Case& c : cases) {
-        AutoplayBrain brain(SteeringOnly());
+        AutoplayBrain brain(FleeOnly());
         BattleSight s = InBattle({10, -3});
         for (Vector2 m : c.monsters) s.monsters.push_back(s.hero + m);
         for (Vector2 p : c.drops) s.drops.push_back(s.hero + p);
@@ -79,53 +80,58 @@ TEST(AutoplayBrain, SteersAwayFromWhatPressesAndTowardDropsWhenTheWayIsClear) {
 }
 
 TEST(AutoplayBrain, OnceFleeingItStopsOnlyWellOutsideTheDangerRadius) {
-    AutoplayBrain brain(SteeringOnly());
+    AutoplayBrain brain(FleeOnly());
     BattleSight s = InBattle();
     s.monsters = {{3, 0}};
     EXPECT_NE(brain.Think(s).move, Vector2{});
     // Just outside the radius: a fleeing hero goes on, a calm one stays.
     s.monsters = {{7, 0}};
     EXPECT_NE(brain.Think(s).move, Vector2{});
-    AutoplayBrain calm(SteeringOnly());
+    AutoplayBrain calm(FleeOnly());
     EXPECT_EQ(calm.Think(s).move, Vector2{});
     s.monsters = {{8.5f, 0}};
     EXPECT_EQ(brain.Think(s).move, Vector2{});
     EXPECT_EQ(brain.Think(s).move, Vector2{});
 }
 
-TEST(AutoplayBrain, WhileWaitingItTurnsToTheNearestMonsterWithOneTapAndStandsAgain) {
-    AutoplayBrain brain;
-    BattleSight s = InBattle({1, 1});
-    s.monsters = {{1, 11}, {-12, 1}};  // nearest first, both beyond the danger radius
-    EXPECT_EQ(brain.Think(s).move, Vector2{}) << "10 units out: not yet worth turning to";
-    s.monsters = {{1, 9}, {-12, 1}};
-    const Vector2 up{0, 1};
-    EXPECT_EQ(brain.Think(s).move, up) << "turns to the nearest";
-    EXPECT_EQ(brain.Think(s).move, Vector2{}) << "lets go on the next frame";
-    EXPECT_EQ(brain.Think(s).move, Vector2{}) << "already facing it: no new tap";
-    s.monsters = {{1 + 8 * std::sin(0.2f), 1 + 8 * std::cos(0.2f)}};  // 11.5 degrees off
-    EXPECT_EQ(brain.Think(s).move, Vector2{}) << "within the tolerance";
-    s.monsters = {{-7, 1}};
-    const Vector2 tap = brain.Think(s).move;
-    EXPECT_NEAR(tap.x, -1.0f, 1e-5f) << "a monster moved round: a new tap";
-    EXPECT_EQ(brain.Think(s).move, Vector2{});
-    // Fleeing sets the facing too: a hero that just ran away from the nearest one turns back.
-    s.monsters = {{3, 1}};
-    const Vector2 flee = brain.Think(s).move;
-    EXPECT_LT(flee.x, 0.0f);
-    s.monsters = {{9, 1}};
-    EXPECT_EQ(brain.Think(s).move, (Vector2{1, 0}));
-    // A monster on the hero's spot gives no direction; nothing in sight, nothing to face.
-    AutoplayBrain other;
-    s.monsters = {{1, 1}};
-    s.hero = {1, 1};
-    AutoplayBrain::Tuning t;
-    t.dangerRadius = 0.0f;
-    t.calmMargin = 0.0f;
-    AutoplayBrain blind(t);
-    EXPECT_EQ(blind.Think(s).move, Vector2{});
-    s.monsters.clear();
-    EXPECT_EQ(other.Think(s).move, Vector2{});
+TEST(AutoplayBrain, TurnsOnAFewMonstersOrTheBossWhileHealthyAndFleesACrowdOrWhenHurt) {
+    struct Case {
+        const char* what;
+        std::vector<Vector2> monsters;
+        bool boss;
+        Vector2 bossAt;
+        float health;
+        // The heading wanted, within +-tolerance degrees; NAN: standing still.
+        float heading;
+        float tolerance;
+    };
+    const Case cases[] = {
+        {"a lone monster to the right: at it", {{2, 0}}, false, {}, 1.0f, 0, 1},
+        {"two close: at the nearer", {{0, 2}, {2.5f, 0}}, false, {}, 1.0f, 90, 1},
+        {"a lone monster far off: hunted", {{0, -10}}, false, {}, 1.0f, -90, 1},
+        {"beyond the hunt radius: stand", {{0, -20}}, false, {}, 1.0f, NAN, 0},
+        {"already at it: no closer", {{1, 0}}, false, {}, 1.0f, 180, 25},
+        {"hurt: away from it", {{2, 0}}, false, {}, 0.3f, 180, 25},
+        {"a crowd of three: away", {{2, 0}, {2, 0.5f}, {2, -0.5f}}, false, {}, 1.0f, 180, 25},
+        {"the boss far off, a monster near: the boss", {{0, 2}}, true, {-30, 0}, 1.0f, 180, 1},
+    };
+    for (const Case& c : cases) {
+        AutoplayBrain brain;
+        BattleSight s = InBattle({4, 4});
+        for (Vector2 m : c.monsters) s.monsters.push_back(s.hero + m);
+        s.bossShown = c.boss;
+        s.boss = s.hero + c.bossAt;
+        s.heroHealth = c.health;
+        const ostra::BotDecision d = brain.Think(s);
+        if (std::isnan(c.heading)) {
+            EXPECT_EQ(d.move, Vector2{}) << c.what;
+            continue;
+        }
+        ASSERT_NE(d.move, Vector2{}) << c.what;
+        float off = std::fabs(Angle(d.move) - c.heading);
+        off = std::min(off, 360.0f - off);
+        EXPECT_LE(off, c.tolerance) << c.what << ": heading " << Angle(d.move);
+    }
 }
 
 TEST(AutoplayBrain, OutsideABattleOrPausedItPressesNothingAndTheAwardChoiceTakesACard) {
@@ -179,8 +185,8 @@ class AutoplayInputTest : public ostra_test::EngineFixture {
 protected:
     BattleSight world = InBattle();
     void SetUp() override {
-        engine::Input::Service().AddSource(
-            std::make_unique<ostra::AutoplayInput>(std::make_unique<FakeView>(&world)));
+        engine::Input::Service().AddSource(std::make_unique<ostra::AutoplayInput>(
+            std::make_unique<FakeView>(&world), AutoplayBrain(FleeOnly())));
     }
 };
 

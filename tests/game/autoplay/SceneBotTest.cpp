@@ -6,10 +6,12 @@
 
 #include "game/autoplay/AutoplayInput.h"
 #include "game/autoplay/BattleSight.h"
+#include "game/autoplay/FallItemDropSight.h"
 #include "game/autoplay/SceneBattleView.h"
 #include "game/core/GameManager.h"
 #include "game/core/IScreenStack.h"
 #include "game/core/LevelManager.h"
+#include "game/drops/FallItemManager.h"
 #include "game/monsters/MonsterManager.h"
 #include "game/persist/DataMng.h"
 
@@ -149,6 +151,50 @@ TEST_F(SceneBotTest, ItsFrameAllocatesNothingOnceItsBuffersHaveGrown) {
     for (int i = 0; i < 200; ++i) bot.Poll(feed);
     EXPECT_EQ(g_allocations.load() - before, 0);
     EXPECT_GT(feed.events, 0) << "the bot fed nothing";
+}
+
+TEST_F(SceneBotTest, SeesTheDropsLyingNearestTheHeroFirstAndNoneThatArePutAway) {
+    FallItemManager* drops = FallItemManager::Instance();
+    ASSERT_TRUE(drops);
+    drops->ClearItem();
+    const engine::Vector2 hero{40, 40};  // far from the hero, so that none is picked up
+    struct Drop {
+        engine::Vector2 at;
+        bool putAway;
+    };
+    const Drop field[] = {{{45, 40}, false},   {{40, 41}, false}, {{30, 40}, false},
+                          {{40, 39.5f}, true}, {{41, 41}, false}, {{40, 48}, false}};
+    std::vector<engine::GameObject*> made;
+    for (const Drop& d : field) {
+        engine::GameObject* o = drops->SpawnFallItem(1, {d.at.x, d.at.y, 0});
+        ASSERT_TRUE(o);
+        made.push_back(o);
+    }
+    for (size_t i = 0; i < std::size(field); ++i)
+        if (field[i].putAway) drops->DespawnFallItem(1, made[i]);
+
+    FallItemDropSight sight;
+    std::vector<engine::Vector2> seen;
+    struct Case {
+        int count;
+        std::vector<engine::Vector2> want;
+    };
+    const Case cases[] = {
+        {3, {{40, 41}, {41, 41}, {45, 40}}},
+        {10, {{40, 41}, {41, 41}, {45, 40}, {40, 48}, {30, 40}}},
+        {0, {}},
+    };
+    for (const Case& c : cases) {
+        sight.NearestDrops(hero, c.count, seen);
+        ASSERT_EQ(seen.size(), c.want.size()) << "count " << c.count;
+        for (size_t i = 0; i < seen.size(); ++i) {
+            EXPECT_NEAR(seen[i].x, c.want[i].x, 1e-4f) << "count " << c.count << ", drop " << i;
+            EXPECT_NEAR(seen[i].y, c.want[i].y, 1e-4f) << "count " << c.count << ", drop " << i;
+        }
+    }
+    drops->ClearItem();
+    sight.NearestDrops(hero, 8, seen);
+    EXPECT_TRUE(seen.empty()) << "a cleared field shows nothing";
 }
 
 }  // namespace
