@@ -141,6 +141,13 @@ int RunBattles(engine::Engine& engine, const BattlePlan& plan, bool bot, bool fi
                 engine.RunFrame(kBattleFrame);
                 if (ostra::GameManager* game = ostra::GameManager::Instance()) game->EnterEndlessGame();
                 direct = true;
+            } else if (!plan.endless && plan.stage > roster.CurLevelId + 1) {
+                // A stage the progress has not opened cannot be tapped in the list either.
+                std::fprintf(stderr, "ostra: stage %d is locked on this progress; entered directly\n",
+                             plan.stage);
+                engine.RunFrame(kBattleFrame);
+                if (ostra::GameManager* game = ostra::GameManager::Instance()) game->EnterGame(plan.stage - 1);
+                direct = true;
             }
         }
         // Through the menus (or the last battle's result screen) into the next battle.
