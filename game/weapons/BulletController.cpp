@@ -57,6 +57,7 @@ void BulletController::Connect() {
     if (!relay) relay = gameObject()->GetComponentInChildren<BulletColliderController>(true);
     if (!relay) return;
     colliderController = relay;
+    collider_ = relay->GetComponent<engine::Collider2D>();
     relay->onTriggerStay = ColliderDelegate{this, &StayThunk};
     relay->onTriggerEnter = ColliderDelegate{this, &IgnoreContact};
     relay->onTriggerExit = ColliderDelegate{this, &IgnoreContact};
@@ -82,6 +83,7 @@ void BulletController::InitData(BulletType kind) {
     ++launch_;
     stopScheduled_ = false;
     hurtMonsters.clear();
+    SetColliding(true);
     // Room for as many monsters as the weapon may count, made at a copy's first launch; a
     // weapon without a limit gets room for a thick crowd. Launches then count without allocating.
     const size_t room =
@@ -134,6 +136,11 @@ void BulletController::BattleUpdate() {
     }
 }
 
+void BulletController::SetColliding(bool on) {
+    engine::Collider2D* c = collider_.Get();
+    if (c && c->enabled() != on) c->SetEnabled(on);
+}
+
 void BulletController::StopBullet() {
     stopScheduled_ = true;
     if (BulletReference::enabled) {
@@ -145,6 +152,7 @@ void BulletController::StopBullet() {
         return;
     }
     BulletTimerQueue::Instance().Schedule(StopDelay, this, launch_, BulletTimerQueue::StopEvent);
+    SetColliding(false);
 }
 
 void BulletController::RefreshState() {

@@ -17,6 +17,10 @@
 // projectile without a monster limit forgets a monster once its hurtCd has passed, as touching
 // it again then hurts it at once either way; a projectile without a limit forgets monsters that
 // died), so it does not grow with every monster ever touched.
+//
+// A used-up projectile takes its trigger area out of the world until its next launch: its tail
+// hurts nothing, and a shot lying in a crowd would otherwise have its pairs found and reported
+// every step until the stop. (The reference way keeps it in, as the first design did.)
 
 #include "game/core/BattleUpdater.h"
 #include "game/data/BulletType.h"
@@ -109,6 +113,9 @@ private:
     /// The entry of `monster` (of whichever life), or null.
     HurtEntry* Find(const MonsterBase* monster);
     void Connect();
+    /// Puts the trigger area in or out of the physics world.
+    void SetColliding(bool on);
+    engine::Ref<engine::Collider2D> collider_;  // the relay's trigger area
     BulletType kind_ = BulletType::Point;  // the kind of the current launch
     uint32_t launch_ = 0;
     uint32_t dataEpoch_ = 0;

@@ -168,7 +168,23 @@ void ScanLayer(const TriggerRecords& w, const LayerSet& set, uint32_t self, Outp
 
 }  // namespace
 
+// A box against a circle: the gap between the circle and the nearest point of the box's polygon,
+// less both skins, under ten epsilon, as b2TestOverlap decides it, without its general routine
+// (the shots lying in a crowd make this the most common exact test).
+bool BoxMeetsCircle(const Geo& box, const Geo& circle) {
+    const float dx = circle.x - box.x, dy = circle.y - box.y;
+    const float lx = box.cos * dx + box.sin * dy, ly = box.cos * dy - box.sin * dx;
+    const float ox = std::fabs(lx) - box.hx, oy = std::fabs(ly) - box.hy;
+    const float gx = std::max(ox, 0.0f), gy = std::max(oy, 0.0f);
+    const float reach = circle.radius + b2_polygonRadius + 10.0f * b2_epsilon;
+    return gx * gx + gy * gy < reach * reach;
+}
+
 bool TouchExactly(const TriggerRecords& w, uint32_t a, uint32_t b) {
+    const Geo& ga = w.geo[a];
+    const Geo& gb = w.geo[b];
+    if ((ga.radius < 0) != (gb.radius < 0))
+        return ga.radius < 0 ? BoxMeetsCircle(ga, gb) : BoxMeetsCircle(gb, ga);
     return b2TestOverlap(w.Geometry(a), 0, w.Geometry(b), 0, w.geo[a].Xf(), w.geo[b].Xf());
 }
 

@@ -144,6 +144,8 @@ bool RefreshSlot(TriggerRecords& w, uint32_t idx, bool reshape, bool peekOnly) {
         g.radius = -1;
         g.sin = q.s;
         g.cos = q.c;
+        g.hx = k.box.m_vertices[2].x;
+        g.hy = k.box.m_vertices[2].y;
         k.box.ComputeAABB(&g.bounds, g.Xf(), 0);
     }
     return true;

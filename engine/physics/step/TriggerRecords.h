@@ -67,6 +67,9 @@ struct Geo {
     float x = 0, y = 0;
     float radius = 0;  // circle; -1 for a box
     float sin = 0, cos = 1;
+    // A box's polygon half extents (inside Box2D's skin of b2_polygonRadius), so that a box can
+    // meet a circle without the general distance routine.
+    float hx = 0, hy = 0;
     b2Transform Xf() const {
         b2Transform xf;
         xf.p.Set(x, y);

@@ -441,3 +441,53 @@ TEST_P(RandomScenes, ReportsAgreeWithABruteForceCheckOfAMovingScene) {
     }
     EXPECT_GT(compared, scene.minContacts) << "the scene should have plenty of contacts";
 }
+
+// Circles placed just inside and just outside a turned, scaled (and mirrored) box's outline: along
+// its sides, off its corner (rounded by the physics skin of 0.01, so a circle that would touch the
+// sharp corner may not touch the box), inside it, and around it.
+TEST_F(Triggers, TurnedBoxesMeetCirclesAlongTheirSidesAndRoundedCorners) {
+    struct Place {
+        const char* name;
+        Vector2 local;  // in the box's own frame, unscaled units of the world
+        float radius;
+        bool touches;
+    };
+    const float r = 0.4f, hx = 1.5f, hy = 0.75f;  // a 2 x 1 box at scale 1.5
+    const Vector2 corner{hx - 0.01f, hy - 0.01f};
+    const Vector2 diagonal = Vector2{hx - 0.01f, hy - 0.01f}.normalized();
+    const Place places[] = {
+        {"SideX_in", {hx + r - 0.004f, 0}, r, true},
+        {"SideX_out", {hx + r + 0.004f, 0}, r, false},
+        {"SideY_in", {0.3f, -(hy + r - 0.004f)}, r, true},
+        {"SideY_out", {0.3f, -(hy + r + 0.004f)}, r, false},
+        {"Corner_in", corner + diagonal * (r + 0.01f - 0.002f), r, true},
+        // Within reach of the sharp corner (0.0141 from the skin's centre) but not of the skin.
+        {"Corner_out", corner + diagonal * (r + 0.01f + 0.002f), r, false},
+        {"Inside", {-0.2f, 0.1f}, r, true},
+        {"Around", {0.1f, 0}, 3.0f, true},
+        {"Far", {-hx - r - 1.0f, hy}, r, false},
+    };
+    struct Pose {
+        float degrees;
+        float scaleX;  // negative: mirrored
+    };
+    for (const Pose pose : {Pose{30, 1.5f}, Pose{-120, 1.5f}, Pose{75, -1.5f}}) {
+        SCOPED_TRACE(pose.degrees);
+        const Vector2 at{3, -2};
+        GameObject* box = MakeBox("Box", at, {2, 1});
+        box->transform()->SetEulerAngles({0, 0, pose.degrees});
+        box->transform()->SetLocalScale({pose.scaleX, 1.5f, 1});
+        const float c = std::cos(pose.degrees * kDeg2Rad), s = std::sin(pose.degrees * kDeg2Rad);
+        std::vector<TriggerRecorder*> heard;
+        for (const Place& p : places) {
+            const Vector2 world{at.x + c * p.local.x - s * p.local.y, at.y + s * p.local.x + c * p.local.y};
+            heard.push_back(MakeCircle(p.name, world, p.radius)->AddComponent<TriggerRecorder>());
+        }
+        Steps(1);
+        for (size_t i = 0; i < std::size(places); ++i)
+            EXPECT_EQ(heard[i]->Count('S', "Box") > 0, places[i].touches) << places[i].name;
+        DestroyImmediate(box);
+        for (TriggerRecorder* h : heard) DestroyImmediate(h->gameObject());
+        Steps(1);
+    }
+}

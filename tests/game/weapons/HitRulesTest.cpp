@@ -240,3 +240,49 @@ TEST_F(HitRules, TheBookkeepingForgetsWhatCanNoLongerChangeAnAnswer) {
         EXPECT_EQ(Hits(crowd[0]), c.hurtType == 2 || c.reuse ? 2 : 1);
     }
 }
+
+// A shot without a monster limit lying in a churning crowd: every frame it touches a shifting
+// part of 90 monsters, forgets those whose cooldown has passed and sees some come back from
+// their pool, so its entries are added, dropped and moved all the time. Each contact must hurt
+// exactly as the rule says of that monster alone.
+TEST_F(HitRules, AShotInAChurningCrowdHurtsEachMonsterByItsOwnClock) {
+    for (const int hurtType : {1, 2}) {
+        SCOPED_TRACE(hurtType == 1 ? "Once" : "Interval");
+        BulletController* p = Projectile(hurtType, 0, 0.25f);
+        ASSERT_TRUE(p);
+        std::vector<MonsterBase*> crowd;
+        for (int i = 0; i < 90; ++i) crowd.push_back(Far(i));
+        // Frames since each monster's last hurt in its present life (-1: not hurt in it).
+        std::vector<int> since(crowd.size(), -1);
+        int mismatches = 0, hurts = 0;
+        const engine::Vector3 home = Pos(p);
+        for (int frame = 0; frame < 40 && mismatches < 5; ++frame) {
+            ASSERT_TRUE(p->CheckHurt());
+            for (size_t i = 0; i < crowd.size(); ++i) {
+                if ((static_cast<int>(i) + frame) % 13 == 0) {
+                    crowd[i]->Spawn();  // a new monster in the old object
+                    since[i] = -1;
+                }
+                if ((static_cast<int>(i) * 7 + frame * 3) % 5 >= 2) continue;
+                // Once: touching a counted monster of the same life again would use the shot up.
+                if (hurtType == 1 && since[i] >= 0) continue;
+                const int before = crowd[i]->HP;
+                p->OnColliderSuccess(crowd[i]);
+                const bool hurt = crowd[i]->HP < before;
+                // Interval: 0.1 s frames against a 0.25 s cooldown, so again after 3 frames.
+                const bool expected = since[i] < 0 || (hurtType == 2 && since[i] >= 3);
+                if (hurt != expected) {
+                    ++mismatches;
+                    ADD_FAILURE() << "frame " << frame << " monster " << i << " hurt " << hurt;
+                }
+                if (hurt) since[i] = 0;
+                hurts += hurt;
+            }
+            Frame(0.1f);
+            p->transform()->SetPosition(home);  // kept off the crowd: only the contacts above count
+            for (int& s : since)
+                if (s >= 0) ++s;
+        }
+        EXPECT_GT(hurts, 90);
+    }
+}
