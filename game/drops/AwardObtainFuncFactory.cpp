@@ -99,6 +99,15 @@ bool AwardObtainFuncFactory::AwardObtain(const AwardInfo& awardInfo, float value
         case AwardType::AT_OwnBulletAttack: bullet->AddDamageRate(value); break;
         default: break;
     }
+    switch (type) {
+        case AwardType::AT_OwnBulletCD:
+        case AwardType::AT_OwnBulletRange:
+        case AwardType::AT_OwnBulletTrackCount:
+        case AwardType::AT_OwnBulletDuration:
+        case AwardType::AT_OwnBulletSpeed:
+        case AwardType::AT_OwnBulletAttack: bullet->NoteUpgrade(); break;
+        default: break;
+    }
     return true;
 }
 

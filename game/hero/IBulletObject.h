@@ -17,8 +17,10 @@ public:
 
     /// The weapon kind.
     virtual BulletType Type() const = 0;
-    /// The weapon's level as the battle screen shows it; 1 until the weapon model counts them.
+    /// The weapon's level in the battle: 1, and one more for every award taken for this weapon.
     virtual int Level() const { return 1; }
+    /// Counts one award taken for this weapon (what Level() reports).
+    virtual void NoteUpgrade() {}
     /// Called once right after construction.
     virtual void Init() = 0;
     /// Adds to the weapon's own firing-interval reduction (cdRate).

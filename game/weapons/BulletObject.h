@@ -75,11 +75,15 @@ public:
     void AddScaleRate(float value) override { scaleRate += value; }
     void AddBuffRate(float value) override { buffRate += value; }
     void AddHurtCount(int value) { hurtCount += value; }
+    /// 1, plus one for every award taken for this weapon; talents are not upgrades.
+    int Level() const override { return 1 + upgrades_; }
+    void NoteUpgrade() override { ++upgrades_; }
     /// trackCount, hurtCount and trackCountAdd by name (the battle screen's test inputs).
     bool GetIntField(std::string_view field, int& value) const override;
     bool SetIntField(std::string_view field, int value) override;
 
 private:
+    int upgrades_ = 0;
     static inline uint32_t retired_ = 0;
 };
 

@@ -297,6 +297,8 @@ TEST_F(AwardTest, OwnWeaponAwardsChangeTheChosenWeaponAndTrackCountDependsOnTheK
               &ostra::BulletObject::damageRate})
             EXPECT_EQ(other->*r, 0.0f) << "the other weapon is untouched";
         EXPECT_EQ(awardManager->GetAwardCount(1001), 1);
+        EXPECT_EQ(weapon->Level(), 2) << "an award for the weapon is one level more";
+        EXPECT_EQ(other->Level(), 1);
     }
 }
 
