@@ -28,31 +28,7 @@
 #include <cstdlib>
 #include <new>
 
-namespace {
-std::atomic<long> g_allocations{0};
-void* Counted(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n ? n : 1);
-}
-}  // namespace
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    if (void* p = Counted(n)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    if (void* p = Counted(n)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return Counted(n); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return Counted(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#include "support/CountingAllocator.h"
 
 namespace {
 
@@ -147,9 +123,9 @@ TEST_F(SceneBotTest, ItsFrameAllocatesNothingOnceItsBuffersHaveGrown) {
     Frame(1.0f / 64);
     for (int i = 0; i < 10; ++i) bot.Poll(feed);
     ASSERT_EQ(bot.sight().monsters.size(), static_cast<size_t>(SceneBattleView::kMonstersSeen));
-    const long before = g_allocations.load();
+    const long before = ostra_test::AllocationCount();
     for (int i = 0; i < 200; ++i) bot.Poll(feed);
-    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_EQ(ostra_test::AllocationCount() - before, 0);
     EXPECT_GT(feed.events, 0) << "the bot fed nothing";
 }
 

@@ -12,45 +12,17 @@
 #include <cstdlib>
 #include <new>
 
-namespace drops_alloc {
-inline std::atomic<long> g_allocations{0};
-inline long AllocationCount() { return g_allocations.load(std::memory_order_relaxed); }
-}  // namespace drops_alloc
-
-namespace {
-void* Counted(std::size_t n) {
-    drops_alloc::g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n ? n : 1);
-}
-}  // namespace
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    if (void* p = Counted(n)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    if (void* p = Counted(n)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return Counted(n); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return Counted(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#include "support/CountingAllocator.h"
 
 namespace {
 
 using drops_test::DropWorld;
 
 TEST(DropAllocationCounter, CountsThisProgramsAllocations) {
-    const long before = drops_alloc::AllocationCount();
+    const long before = ostra_test::AllocationCount();
     auto* p = new int(3);
     delete p;
-    EXPECT_EQ(drops_alloc::AllocationCount() - before, 1);
+    EXPECT_EQ(ostra_test::AllocationCount() - before, 1);
 }
 
 TEST_F(DropWorld, PickupAndFlightAllocateNothingInSteadyState) {
@@ -73,9 +45,9 @@ TEST_F(DropWorld, PickupAndFlightAllocateNothingInSteadyState) {
     };
     for (int i = 0; i < 600; ++i) frame(true);  // pools, lists and scratch at their sizes
     const int exp = Role().exp;
-    const long before = drops_alloc::AllocationCount();
+    const long before = ostra_test::AllocationCount();
     for (int i = 0; i < 240; ++i) frame(i % 2 == 0);
-    EXPECT_EQ(drops_alloc::AllocationCount() - before, 0);
+    EXPECT_EQ(ostra_test::AllocationCount() - before, 0);
     EXPECT_GT(Role().exp - exp, 60) << "drops were collected while counting";
     EXPECT_GT(manager->InPlayCount(), 2500);
 }

@@ -14,35 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 
-namespace ostra_bench {
-inline std::atomic<long> g_allocations{0};
-inline long AllocationCount() { return g_allocations.load(std::memory_order_relaxed); }
-}  // namespace ostra_bench
-
-namespace {
-void* Counted(std::size_t n) {
-    ostra_bench::g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n ? n : 1);
-}
-}  // namespace
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    if (void* p = Counted(n)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    if (void* p = Counted(n)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return Counted(n); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return Counted(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#include "support/CountingAllocator.h"
 
 namespace {
 
@@ -69,9 +41,9 @@ protected:
     template <class Step>
     long Allocations(int frames, Step step) {
         for (int i = 0; i < 30; ++i) step(i);  // warm up: caches, first-use lists
-        const long before = ostra_bench::AllocationCount();
+        const long before = ostra_test::AllocationCount();
         for (int i = 0; i < frames; ++i) step(i);
-        return ostra_bench::AllocationCount() - before;
+        return ostra_test::AllocationCount() - before;
     }
 };
 

@@ -11,31 +11,7 @@
 #include <cstdlib>
 #include <new>
 
-namespace {
-std::atomic<long> g_allocations{0};
-void* Counted(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n ? n : 1);
-}
-}  // namespace
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    if (void* p = Counted(n)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    if (void* p = Counted(n)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return Counted(n); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return Counted(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#include "support/CountingAllocator.h"
 
 namespace kinds_test {
 namespace {
@@ -70,9 +46,9 @@ TEST_F(KindsAllocation, SevenKindsFiringMovingAndHittingAllocateNothingInSteadyS
     // The battle is on: shots that last are in the air (the arrows are used up as they hit).
     ASSERT_FALSE(InFlight(BulletType::Poison).empty());
     ASSERT_FALSE(InFlight(BulletType::DevilFire).empty());
-    const long before = g_allocations.load();
+    const long before = ostra_test::AllocationCount();
     Run(4, 1.0f / 60);
-    const long during = g_allocations.load() - before;
+    const long during = ostra_test::AllocationCount() - before;
     EXPECT_EQ(during, 0) << "allocations in 240 steady frames";
     EXPECT_FALSE(InFlight(BulletType::FlashChain).empty() && InFlight(BulletType::BlackShadow).empty());
 }
