@@ -38,6 +38,7 @@
 #include <benchmark/benchmark.h>
 
 #include "support/AllocationCounter.h"
+#include "support/BattleStandIns.h"
 
 #include <algorithm>
 #include <chrono>
@@ -51,24 +52,6 @@ using namespace ostra;
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
-
-class BenchHero : public IRoleManager {
-    OSTRA_COMPONENT(BenchHero, IRoleManager)
-public:
-    engine::GameObject* LoadRole(RoleType) override { return hero.Get(); }
-    void DestroyRole() override {}
-    engine::GameObject* RoleObject() const override { return hero.Get(); }
-    engine::GameObject* RoleCameraObject() const override { return nullptr; }
-    engine::Ref<engine::GameObject> hero;
-};
-
-class BenchScreens : public IScreenStack {
-    OSTRA_COMPONENT(BenchScreens, IScreenStack)
-public:
-    engine::Component* Open(const std::string&) override { return nullptr; }
-    void Close(const std::string&) override {}
-    engine::Component* GetUIByName(const std::string&) const override { return nullptr; }
-};
 
 // The pickup pass as first written: a copy of each kind's list and a distance test per drop.
 void WrittenPickUp(FallItemManager& m, const FallItemTemplate& table, engine::Vector3 h) {
@@ -103,8 +86,8 @@ public:
         if (!ok_ || !game_) return;
         engine_.RunFrame(kFrame);
         engine::GameObject* holder = engine::GameObject::Create("BenchHero");
-        role_ = holder->AddComponent<BenchHero>();
-        holder->AddComponent<BenchScreens>();
+        role_ = holder->AddComponent<ostra_bench::BenchHero>();
+        holder->AddComponent<ostra_bench::BenchScreens>();
         role_->hero = engine::GameObject::Create("Hero", game_->GetWorldRoot()->transform());
         game_->roleManager = role_;
         game_->monsterManager = nullptr;  // the field alone: no crowd
@@ -167,7 +150,7 @@ private:
     engine::RandomSource rnd_;
     bool ok_ = false;
     GameManager* game_ = nullptr;
-    BenchHero* role_ = nullptr;
+    ostra_bench::BenchHero* role_ = nullptr;
     FallItemManager* manager_ = nullptr;
     FallItemTemplate* table_ = nullptr;
     float angle_ = 0;

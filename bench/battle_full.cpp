@@ -123,19 +123,7 @@ public:
     }
     bool ok() const { return world_.ok() && manager_ && drops_ && logic_; }
     int drops() const { return drops_->InPlayCount(); }
-    int InFlight() const {
-        int n = 0;
-        ObjectPooler* pooler = ObjectPooler::Instance();
-        for (const auto& [kind, info] : logic_->bulletsInfo) {
-            auto* holder = dynamic_cast<BulletInfo*>(info.get());
-            if (!holder || !holder->spawner || !holder->spawner->projectileTemplate) continue;
-            ObjectPool* pool =
-                pooler->GetPoolForTemplate(holder->spawner->projectileTemplate->GetInstanceID());
-            if (!pool) continue;
-            for (auto& item : pool->Items) n += item.Object && item.Object->activeSelf();
-        }
-        return n;
-    }
+    int InFlight() const { return ostra_bench::ProjectilesInFlight(*logic_); }
     int living() const { return manager_->LivingCount(); }
 
     void Step() {

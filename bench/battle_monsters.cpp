@@ -49,6 +49,7 @@
 #include <benchmark/benchmark.h>
 
 #include "support/AllocationCounter.h"
+#include "support/BattleStandIns.h"
 
 #include <algorithm>
 #include <chrono>
@@ -64,26 +65,6 @@ constexpr float kFrame = 1.0f / 60;
 // Plain, splitting (Slime_2) and shooting kinds over the three tiers.
 constexpr int kKinds[] = {1, 3, 5, 8, 16, 18, 20, 26, 31, 36, 46, 51};
 
-class BenchHero : public IRoleManager {
-    OSTRA_COMPONENT(BenchHero, IRoleManager)
-public:
-    engine::GameObject* LoadRole(RoleType) override { return hero.Get(); }
-    void DestroyRole() override {}
-    engine::GameObject* RoleObject() const override { return hero.Get(); }
-    engine::GameObject* RoleCameraObject() const override { return nullptr; }
-    engine::Ref<engine::GameObject> hero;
-};
-
-// The game has its screen stack; without one, every hit's look-up of the battle screen would
-// search the scene (IScreenStack::Instance() keeps only a found stack).
-class BenchScreens : public IScreenStack {
-    OSTRA_COMPONENT(BenchScreens, IScreenStack)
-public:
-    engine::Component* Open(const std::string&) override { return nullptr; }
-    void Close(const std::string&) override {}
-    engine::Component* GetUIByName(const std::string&) const override { return nullptr; }
-};
-
 class CrowdBattle {
 public:
     CrowdBattle(int n, bool brute) : n_(n), brute_(brute) {
@@ -96,8 +77,8 @@ public:
         if (!ok_ || !game_) return;
         engine_.RunFrame(kFrame);
         engine::GameObject* holder = engine::GameObject::Create("BenchHero");
-        role_ = holder->AddComponent<BenchHero>();
-        holder->AddComponent<BenchScreens>();
+        role_ = holder->AddComponent<ostra_bench::BenchHero>();
+        holder->AddComponent<ostra_bench::BenchScreens>();
         engine::GameObject* root = engine::GameObject::Create("Hero", game_->GetWorldRoot()->transform());
         root->SetTag("Player");
         engine::GameObject* body = engine::GameObject::Create("HeroBody", root->transform());
@@ -190,7 +171,7 @@ private:
     std::vector<engine::GameObject*> list_;
     bool ok_ = false;
     GameManager* game_ = nullptr;
-    BenchHero* role_ = nullptr;
+    ostra_bench::BenchHero* role_ = nullptr;
     MonsterManager* manager_ = nullptr;
     std::vector<MonsterNode> found_;
     float angle_ = 0;

@@ -45,6 +45,7 @@
 #include <benchmark/benchmark.h>
 
 #include "support/AllocationCounter.h"
+#include "support/BattleStandIns.h"
 
 #include <algorithm>
 #include <chrono>
@@ -61,14 +62,6 @@ constexpr float kFrame = 1.0f / 60;
 constexpr int kKinds[] = {1, 3, 5, 8, 16, 18, 20, 26, 31, 36, 46, 51};
 constexpr int kTargetInFlight = 3000;
 
-class BenchScreens : public IScreenStack {
-    OSTRA_COMPONENT(BenchScreens, IScreenStack)
-public:
-    engine::Component* Open(const std::string&) override { return nullptr; }
-    void Close(const std::string&) override {}
-    engine::Component* GetUIByName(const std::string&) const override { return nullptr; }
-};
-
 class WeaponBattle {
 public:
     WeaponBattle(int monsters, bool weapons, bool reference) : n_(monsters) {
@@ -82,7 +75,7 @@ public:
         game_ = GameManager::Instance();
         if (!ok_ || !game_) return;
         engine_.RunFrame(kFrame);
-        engine::GameObject::Create("BenchScreens")->AddComponent<BenchScreens>();
+        engine::GameObject::Create("BenchScreens")->AddComponent<ostra_bench::BenchScreens>();
         manager_ = MonsterManager::Instance();
         auto* roles = dynamic_cast<RoleManager*>(game_->roleManager.Get());
         if (!manager_ || !roles) {
@@ -126,19 +119,7 @@ public:
         engine_.RunFrame(kFrame);
     }
 
-    int InFlight() const {
-        int n = 0;
-        ObjectPooler* pooler = ObjectPooler::Instance();
-        for (const auto& [kind, info] : logic_->bulletsInfo) {
-            auto* holder = dynamic_cast<BulletInfo*>(info.get());
-            if (!holder || !holder->spawner || !holder->spawner->projectileTemplate) continue;
-            ObjectPool* pool =
-                pooler->GetPoolForTemplate(holder->spawner->projectileTemplate->GetInstanceID());
-            if (!pool) continue;
-            for (auto& item : pool->Items) n += item.Object && item.Object->activeSelf();
-        }
-        return n;
-    }
+    int InFlight() const { return ostra_bench::ProjectilesInFlight(*logic_); }
 
 private:
     // Every kind with a firing class at a high level: each fires every 0.25 s. Kinds whose shots

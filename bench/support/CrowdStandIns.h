@@ -1,9 +1,10 @@
 #pragma once
 // What the crowd benchmarks put in place of the parts of the game that are not in their frame:
-// the monster kinds they spawn, a screen stack that answers nothing, and the weapons' volleys.
+// the monster kinds they spawn and the weapons' volleys (the hero and screen stand-ins are
+// BattleStandIns.h).
 // Include in one file of a benchmark program (each bench/*.cpp is a program of its own).
 
-#include "game/core/IScreenStack.h"
+#include "BattleStandIns.h"
 #include "game/data/BuffType.h"
 #include "game/monsters/MonsterBase.h"
 #include "game/monsters/MonsterManager.h"
@@ -16,16 +17,6 @@ namespace ostra_bench {
 
 /// Plain, splitting (Slime_2) and shooting kinds over the three tiers.
 inline constexpr int kCrowdKinds[] = {1, 3, 5, 8, 16, 18, 20, 26, 31, 36, 46, 51};
-
-/// The game has its screen stack; without one, every hit's look-up of the battle screen would
-/// search the scene (IScreenStack::Instance() keeps only a found stack).
-class BenchScreens : public ostra::IScreenStack {
-    OSTRA_COMPONENT(BenchScreens, ostra::IScreenStack)
-public:
-    engine::Component* Open(const std::string&) override { return nullptr; }
-    void Close(const std::string&) override {}
-    engine::Component* GetUIByName(const std::string&) const override { return nullptr; }
-};
 
 /// The weapons' load: 20 volleys at the nearest 5 monsters to points 3 units around the hero,
 /// one hit of 40 each on the first that lives, every tenth hit also a freeze. `found` is the

@@ -7,6 +7,8 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
 #include <vector>
 
 using namespace engine;
@@ -46,25 +48,34 @@ TEST(WindowRenderer, OpensAtTheConfiguredSizeAndClosesCleanly) {
     EXPECT_EQ(win->drawCalls(), 1);
 }
 
+// A window of 200 x 300 on SDL's dummy video driver, or null where there is no video driver.
+std::unique_ptr<WindowRenderer> SmallWindow(const char* title) {
+    Config::Set("window.width", "200");
+    Config::Set("window.height", "300");
+    auto win = WindowRenderer::Create(title);
+    Config::Clear();
+    return win;
+}
+
+// What the event pump hands the game: the keys pressed, the rest dropped.
+struct KeysDown final : InputFeed {
+    std::vector<KeyCode> down;
+    void KeyDown(KeyCode key) override { down.push_back(key); }
+    void KeyUp(KeyCode) override {}
+    void Pointer(const PointerEvent&) override {}
+    void Text(const std::string&) override {}
+    void GamepadAxisValue(GamepadAxis, float) override {}
+    void GamepadButtonState(GamepadButton, bool) override {}
+};
+
 // The keys reach the game as they always do; the window layer takes F11 from the same event pump
 // and switches between a window and the desktop's fullscreen, back and forth, without a repeat
 // of a held key switching again.
 TEST(WindowRenderer, F11FromTheEventPumpTogglesFullscreenAndAHeldKeyDoesNotRepeatIt) {
-    Config::Set("window.width", "200");
-    Config::Set("window.height", "300");
-    auto win = WindowRenderer::Create("Ostra test");
-    Config::Clear();
+    auto win = SmallWindow("Ostra test");
     if (!win) GTEST_SKIP() << "no video driver here";
     SdlInputSource pump;
-    struct Keys final : InputFeed {
-        std::vector<KeyCode> down;
-        void KeyDown(KeyCode key) override { down.push_back(key); }
-        void KeyUp(KeyCode) override {}
-        void Pointer(const PointerEvent&) override {}
-        void Text(const std::string&) override {}
-        void GamepadAxisValue(GamepadAxis, float) override {}
-        void GamepadButtonState(GamepadButton, bool) override {}
-    } feed;
+    KeysDown feed;
     auto pressF11 = [&](bool repeat) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
@@ -87,20 +98,10 @@ TEST(WindowRenderer, F11FromTheEventPumpTogglesFullscreenAndAHeldKeyDoesNotRepea
 
 // The window may be resized by the player; the renderer then draws at the new size.
 TEST(WindowRenderer, IsResizableAndFollowsANewSize) {
-    Config::Set("window.width", "200");
-    Config::Set("window.height", "300");
-    auto win = WindowRenderer::Create("Ostra resize test");
-    Config::Clear();
+    auto win = SmallWindow("Ostra resize test");
     if (!win) GTEST_SKIP() << "no video driver here";
     SdlInputSource pump;
-    struct Quiet final : InputFeed {
-        void KeyDown(KeyCode) override {}
-        void KeyUp(KeyCode) override {}
-        void Pointer(const PointerEvent&) override {}
-        void Text(const std::string&) override {}
-        void GamepadAxisValue(GamepadAxis, float) override {}
-        void GamepadButtonState(GamepadButton, bool) override {}
-    } feed;
+    KeysDown feed;
     SDL_Window* window = nullptr;
     for (Uint32 id = 1; id < 256 && !window; ++id) {
         SDL_Window* w = SDL_GetWindowFromID(id);
