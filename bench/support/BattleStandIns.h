@@ -45,7 +45,8 @@ inline int ProjectilesInFlight(const ostra::RoleLogic& hero) {
     for (const auto& [kind, info] : hero.bulletsInfo) {
         auto* holder = dynamic_cast<ostra::BulletInfo*>(info.get());
         if (!holder || !holder->spawner || !holder->spawner->projectileTemplate) continue;
-        ostra::ObjectPool* pool = pooler->GetPoolForTemplate(holder->spawner->projectileTemplate->GetInstanceID());
+        ostra::ObjectPool* pool =
+            pooler->GetPoolForTemplate(holder->spawner->projectileTemplate->GetInstanceID());
         if (!pool) continue;
         for (auto& item : pool->Items) n += item.Object && item.Object->activeSelf();
     }
