@@ -8,6 +8,9 @@
 
 #include "game/monsters/OstraHelper.h"
 
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/LayerMask.h"
+
 namespace kinds_test {
 namespace {
 
@@ -174,6 +177,25 @@ TEST_F(BlackShadow, HurtsTheMonstersAlongItsLengthEveryHurtCd) {
     EXPECT_EQ(Hits(target), 3) << "at 0, about 0.3 and about 0.6 s";
     EXPECT_EQ(Hits(onTheWay), 3);
     EXPECT_EQ(Hits(aside), 0);
+}
+
+// A trigger left on the default layer meets every other layer, the shots of all kinds and the
+// hero included: in a crowd that is most of a frame's contact work, for reports nobody wants.
+TEST_F(BlackShadow, EveryKindsTriggerAreasLieOnTheBulletLayer) {
+    const int bullet = engine::LayerMask::NameToLayer("Bullet");
+    ASSERT_GE(bullet, 0);
+    Monster({2, 0, 0});
+    Frame();
+    for (int k = static_cast<int>(BulletType::Point); k <= static_cast<int>(BulletType::DevilFire); ++k) {
+        const auto kind = static_cast<BulletType>(k);
+        SCOPED_TRACE(ToString(kind));
+        Carry(kind);
+        BulletController* shot = Launch(kind);
+        ASSERT_TRUE(shot);
+        const auto areas = shot->gameObject()->GetComponentsInChildren<engine::Collider2D>(true);
+        EXPECT_FALSE(areas.empty());
+        for (const engine::Collider2D* area : areas) EXPECT_EQ(area->gameObject()->layer(), bullet);
+    }
 }
 
 }  // namespace
