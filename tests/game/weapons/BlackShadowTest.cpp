@@ -193,7 +193,8 @@ TEST_F(BlackShadow, EveryKindsTriggerAreasLieOnTheBulletLayer) {
         BulletController* shot = Launch(kind);
         ASSERT_TRUE(shot);
         const auto areas = shot->gameObject()->GetComponentsInChildren<engine::Collider2D>(true);
-        EXPECT_FALSE(areas.empty());
+        // The chain strikes link by link and has no area of its own.
+        EXPECT_EQ(areas.empty(), kind == BulletType::FlashChain);
         for (const engine::Collider2D* area : areas) EXPECT_EQ(area->gameObject()->layer(), bullet);
     }
 }
