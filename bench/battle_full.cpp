@@ -57,6 +57,7 @@
 #include <benchmark/benchmark.h>
 
 #include "support/AllocationCounter.h"
+#include "support/PhysicsTally.h"
 #include "support/CrowdStandIns.h"
 
 #include <algorithm>
@@ -120,6 +121,14 @@ public:
         hero.LockAllBullet();
         Arm();
         for (int i = 0; i < 900; ++i) Step();  // fill the crowd, pools, effect visuals and buffers
+        // How long a shot lasts in this crowd is only known by playing it: the volleys are scaled
+        // to what is in flight until it is near the frame's 3,000, then the pools fill again.
+        for (int round = 0; round < 3; ++round) {
+            const int inFlight = InFlight();
+            if (inFlight <= 0 || std::abs(inFlight - kTargetInFlight) < kTargetInFlight / 20) break;
+            Scale(static_cast<float>(kTargetInFlight) / static_cast<float>(inFlight));
+            for (int i = 0; i < 600; ++i) Step();
+        }
     }
     bool ok() const { return world_.ok() && manager_ && drops_ && logic_; }
     int drops() const { return drops_->InPlayCount(); }
@@ -186,6 +195,17 @@ private:
         }
     }
 
+    // Volleys of every kind `factor` times as large (one projectile at least).
+    void Scale(float factor) {
+        for (int k = 1; k <= 13; ++k) {
+            BulletObject* w = BulletHelper::GetBullet(static_cast<BulletType>(k));
+            if (!w) continue;
+            const int volley = std::max(1, static_cast<int>(std::lround(
+                                               static_cast<float>(w->trackCount + w->trackCountAdd) * factor)));
+            w->trackCountAdd = volley - w->trackCount;
+        }
+    }
+
     World world_;
     int n_;
     MonsterManager* manager_ = nullptr;
@@ -207,6 +227,7 @@ void BM_FullFrame(benchmark::State& state) {
         state.SkipWithError("game scene missing: run with OSTRA_ASSETS=<repo>/assets");
         return;
     }
+    ostra_bench::PhysicsTally physics;
     std::vector<double> ms;
     ms.reserve(4096);
     const long allocs0 = ostra_bench::AllocationCount();
@@ -216,7 +237,9 @@ void BM_FullFrame(benchmark::State& state) {
         frame.Step();
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        physics.Add();
     }
+    physics.Report(state);
     state.counters["ms_median"] = Median(ms);
     state.counters["allocs/frame"] = static_cast<double>(ostra_bench::AllocationCount() - allocs0) /
                                      static_cast<double>(std::max<size_t>(1, ms.size()));

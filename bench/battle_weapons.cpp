@@ -45,6 +45,7 @@
 #include <benchmark/benchmark.h>
 
 #include "support/AllocationCounter.h"
+#include "support/PhysicsTally.h"
 #include "support/BattleStandIns.h"
 
 #include <algorithm>
@@ -182,6 +183,7 @@ void BM_WeaponFrame(benchmark::State& state) {
         state.SkipWithError("game scene missing: run with OSTRA_ASSETS=<repo>/assets");
         return;
     }
+    ostra_bench::PhysicsTally physics;
     std::vector<double> ms;
     const long allocs0 = ostra_bench::AllocationCount();
     const int kills0 = LevelManager::Instance()->MonsterKillNum;
@@ -190,9 +192,11 @@ void BM_WeaponFrame(benchmark::State& state) {
         battle.Step();
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        physics.Add();
     }
     state.counters["kills/frame"] = static_cast<double>(LevelManager::Instance()->MonsterKillNum - kills0) /
                                     static_cast<double>(std::max<size_t>(1, ms.size()));
+    physics.Report(state);
     state.counters["ms_median"] = Median(ms);
     state.counters["allocs/frame"] = static_cast<double>(ostra_bench::AllocationCount() - allocs0) /
                                      static_cast<double>(std::max<size_t>(1, ms.size()));
