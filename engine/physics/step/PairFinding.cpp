@@ -203,7 +203,8 @@ void FindPairs(TriggerRecords& w, WorkerPool& pool) {
     size_t askers = 0;
     // The grid is built on this thread, the searches shared among the workers in a big
     // world: there the larger side asks a grid of the smaller one (a cheaper build for
-    // more, shared, searches); on one thread the smaller side asks (fewer searches).
+    // more, shared, searches) unless the smaller holds oversized colliders; on one thread the
+    // smaller side asks (fewer searches).
     const bool shareable = w.inWorld >= static_cast<int>(kParallelAskers) && pool.concurrency() > 1;
     for (int la = 0; la < PhysicsLayers::kCount; ++la) {
         if (w.layerSets[la].members.empty()) continue;
@@ -211,7 +212,13 @@ void FindPairs(TriggerRecords& w, WorkerPool& pool) {
             if (w.layerSets[lb].members.empty() || w.layers.Ignores(la, lb)) continue;
             const size_t na = w.layerSets[la].members.size(), nb = w.layerSets[lb].members.size();
             bool aAsks = na <= nb;
-            if (shareable && std::min(na, nb) > kScanAskers) aAsks = !aAsks;
+            if (shareable && std::min(na, nb) > kScanAskers) {
+                // Colliders far larger than the rest of their layer (rays, auras) are tested
+                // against every asker: a layer holding them asks, and is not asked.
+                LayerSet& smaller = aAsks ? w.layerSets[la] : w.layerSets[lb];
+                BuildGrid(w, smaller);
+                if (smaller.oversize.empty()) aAsks = !aAsks;
+            }
             LayerSet& asking = aAsks ? w.layerSets[la] : w.layerSets[lb];
             LayerSet& asked = aAsks ? w.layerSets[lb] : w.layerSets[la];
             const bool scan = la != lb && asking.members.size() <= kScanAskers;
