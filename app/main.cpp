@@ -66,6 +66,7 @@ struct Options {
     bool autoplay = false;
     int battles = 1;
     double soak = 0;
+    int wonStages = -1;  // progress written into the data folder before the run; -1: left alone
     std::string record;
     std::string replay;
     bool fixedStep = false;
@@ -329,6 +330,10 @@ int main(int argc, char** argv) {
                    "with --autoplay: battles one after another until SECONDS of battle time in all, a report "
                    "line (resident memory, frame times) on standard error every 600 s of it (tools/soak)")
         ->check(CLI::NonNegativeNumber);
+    cli.add_option("--won-stages", opt.wonStages,
+                   "before the run, save the data folder's progress as N stages won (as winning them saves "
+                   "it; above 10 the main menu's endless button opens): a soak on opened endless mode")
+        ->check(CLI::Range(0, 9999));
     auto* record = cli.add_option("--record", opt.record, "write the run's input events to FILE");
     cli.add_option("--replay", opt.replay,
                    "play the input events of FILE (from --record) in place of the real input, with the run "
@@ -369,6 +374,15 @@ int main(int argc, char** argv) {
             return 2;
         }
     engine::Random::InitState(opt.seed);
+    if (opt.wonStages >= 0) {
+        // Written through the game's own record, as the result of a won stage writes it.
+        ostra::RoleSlotData& progress = ostra::DataMng::Instance()->RoleSlotData;
+        progress.CurLevelId = opt.wonStages;
+        if (!progress.Save()) {
+            std::fprintf(stderr, "ostra: --won-stages: the progress could not be saved\n");
+            return 1;
+        }
+    }
 
     if (!opt.headless && !engine::WindowRenderer::DisplayAvailable()) {
         std::printf("ostra: no display available; running headless\n");

@@ -2,7 +2,7 @@
 // main menu, the shop, the stage list and the result screens, and steers the battle through the
 // input alone. Frames are the command line's 1/64 s and seeds are fixed, so each run is the same.
 //
-// One battle wins the authored first stage as shipped (120 s, then its 900-point boss): about 15 s
+// One battle wins the authored first stage as shipped (120 s, then its boss): about 15 s
 // of a sanitised build. The other winning runs only need a won battle to go on from, so they
 // shorten every stage to a few seconds and make the boss the weakest monster, which keeps the
 // whole way (menus, battle, boss, result, save) and costs a few seconds.
@@ -160,7 +160,7 @@ TEST_F(ScreenScenario, StageOneIsWonThroughTheMenusAndTheProgressIsSaved) {
     EXPECT_EQ(Saved().CurLevelId, 1) << "the raised progress reaches the file at once";
 }
 
-// The shipped tables untouched: 120 s of the first stage's crowd, then its 900-point boss, with the
+// The shipped tables untouched: 120 s of the first stage's crowd, then its boss, with the
 // default hero, from the main menu to the saved progress.
 TEST_F(ScreenScenario, TheAuthoredStageOneIsWonWithTheDefaultHeroAndTheProgressIsSaved) {
     Start({}, AutoplayBrain{}, kAuthoredSeed);
