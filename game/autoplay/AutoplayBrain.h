@@ -66,7 +66,7 @@ public:
         /// come within `keepAway` in the next `meetHorizon` seconds costs, the nearer the more.
         float keepAway = 1.8f;
         float meetHorizon = 1.5f;
-        float meetWeight = 2.0f;
+        float meetWeight = 5.0f;
         float monsterSpeed = 1.2f;
         /// A heading that lets a shot come within `shotMiss` of the hero in the next
         /// `shotHorizon` seconds costs, the nearer the more; while a shot comes at the standing
