@@ -203,6 +203,8 @@ TEST_F(ScreenScenario, ALostBattleShowsTheFailureScreenAndIsPlayedAgain) {
     AutoplayBrain::Tuning stand;
     stand.dangerRadius = 0.0f;
     stand.dropRadius = 0.0f;
+    stand.ringCount = 1 << 20;
+    stand.shotMiss = 0.0f;
     Start({}, AutoplayBrain(stand));
     ASSERT_TRUE(RunUntil(InBattle, 64 * 10));
     ASSERT_TRUE(RunUntil(Finished, 64 * 120)) << "the hero outlived two minutes standing still";
