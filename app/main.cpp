@@ -95,6 +95,7 @@ void NoteRun(const Options& opt, engine::InputRecording& rec) {
                {"autoplay", opt.autoplay ? "1" : "0"},  {"battles", std::to_string(opt.battles)},
                {"seconds", std::to_string(opt.seconds)}, {"frames", std::to_string(opt.frames)},
                {"headless", opt.headless ? "1" : "0"}, {"fixedStep", opt.fixedStep ? "1" : "0"}};
+    if (opt.wonStages >= 0) rec.run.emplace_back("wonStages", std::to_string(opt.wonStages));
 }
 
 // Takes the run's options from a recording; false (with the reason) when one is unreadable.
@@ -109,11 +110,15 @@ bool TakeRun(const engine::InputRecording& rec, Options& opt, std::string& error
         opt.seconds = std::stod(rec.RunValue("seconds"));
         opt.frames = std::stoi(rec.RunValue("frames"));
         opt.fixedStep = rec.RunValue("fixedStep") == "1";
+        // Only in files of runs on prepared progress.
+        const std::string won = rec.RunValue("wonStages");
+        opt.wonStages = won.empty() ? -1 : std::stoi(won);
     } catch (const std::exception&) {
         error = "the recording does not say how its run was started";
         return false;
     }
-    if (opt.stage < 0 || opt.hero < 0 || opt.battles < 1 || opt.frames < 0 || !(opt.seconds >= 0)) {
+    if (opt.stage < 0 || opt.hero < 0 || opt.battles < 1 || opt.frames < 0 || !(opt.seconds >= 0) ||
+        opt.wonStages < -1) {
         error = "the recording's run options are out of range";
         return false;
     }
