@@ -28,6 +28,7 @@
 #include "engine/platform/FileSystem.h"
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <new>
 
@@ -123,9 +124,19 @@ TEST_F(SceneBotTest, ItsFrameAllocatesNothingOnceItsBuffersHaveGrown) {
     ASSERT_TRUE(monsters);
     for (int i = 0; i < 60; ++i)
         monsters->CreateMonsterInPos(1, MonsterManager::CalculationRadian(game->GetPlayerPos(), 3.0f));
+    // And shots flying about it, more than it looks at.
+    engine::GameObject* shooter = monsters->CreateMonsterInPos(1, game->GetPlayerPos());
+    ASSERT_TRUE(shooter);
+    MBulletSpawner spawner(BulletType::MonsterPoint);
+    spawner.Prepare(shooter->GetComponent<MonsterBase>());
+    for (int i = 0; i < 40; ++i) {
+        const float a = static_cast<float>(i) * 0.5f;
+        ASSERT_TRUE(spawner.SpawnOne({std::cos(a), std::sin(a)}));
+    }
     Frame(1.0f / 64);
     for (int i = 0; i < 10; ++i) bot.Poll(feed);
     ASSERT_EQ(bot.sight().monsters.size(), static_cast<size_t>(SceneBattleView::kMonstersSeen));
+    ASSERT_EQ(bot.sight().shots.size(), static_cast<size_t>(SceneBattleView::kShotsSeen));
     const long before = ostra_test::AllocationCount();
     for (int i = 0; i < 200; ++i) bot.Poll(feed);
     EXPECT_EQ(ostra_test::AllocationCount() - before, 0);
