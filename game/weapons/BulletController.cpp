@@ -121,12 +121,24 @@ void BulletController::BattleUpdate() {
     const bool unlimited = (!bulletData || bulletData->hurtCount <= 0) && !BulletReference::enabled;
     const bool interval = bulletData && bulletData->hurtType == BulletHurtType::Interval;
     const float cd = bulletData ? bulletData->hurtCd : 0.0f;
+    // Without a limit an entry only answers "hurt this life, and when": an interval entry is
+    // forgotten when its cooldown has passed, whatever became of its monster (a look-up checks
+    // the object and its life anyway, so a monster gone or come back in the meantime is hurt as
+    // a new one); a once entry is forgotten when its monster is gone or comes back. Looking at
+    // the monsters only for the once kind keeps a shot lying in a crowd from reading hundreds of
+    // them every frame.
     for (size_t i = 0; i < hurtMonsters.size();) {
         HurtEntry& e = hurtMonsters[i];
         e.seconds += dt;
         if (unlimited) {
-            const MonsterBase* m = e.monster.Get();
-            if (!m || m->SpawnGeneration() != e.life || (interval && e.seconds >= cd)) {
+            bool forget = false;
+            if (interval) {
+                forget = e.seconds >= cd;
+            } else {
+                const MonsterBase* m = e.monster.Get();
+                forget = !m || m->SpawnGeneration() != e.life;
+            }
+            if (forget) {
                 e = hurtMonsters.back();
                 hurtMonsters.pop_back();
                 continue;
