@@ -85,6 +85,7 @@ void BulletController::InitData(BulletType kind) {
     ++launch_;
     stopScheduled_ = false;
     hurtMonsters.clear();
+    indexed_ = 0;
     SetColliding(true);
     // Room for as many monsters as the weapon may count, made at a copy's first launch; a
     // weapon without a limit gets room for a thick crowd. Launches then count without allocating.
@@ -145,6 +146,7 @@ void BulletController::BattleUpdate() {
         if (forget) {
             e = hurtMonsters.back();
             hurtMonsters.pop_back();
+            indexed_ = 0;  // the moved entry's slot is stale
             continue;
         }
         ++i;
@@ -192,6 +194,7 @@ void BulletController::FinishStop() {
     if (BulletTrack* t = track.Get()) t->StopMove();
     if (!self) return;
     hurtMonsters.clear();
+    indexed_ = 0;
     // The holder is looked up again: the one of the launch may have gone with its hero.
     BulletInfo* holder = BulletHelper::GetBulletInfo(kind_);
     if (holder && holder->spawner) {

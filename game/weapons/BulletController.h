@@ -132,8 +132,10 @@ private:
     /// A ray or an aura lying in a crowd counts hundreds of monsters and is told of each touching
     /// one every frame: past a few entries a look-up goes through this open-addressed table of
     /// entry numbers plus 1 (0 free), by address. It answers only while `indexed_` entries are
-    /// all it holds; any other change to the list (a removal, a clear) is caught by the count
-    /// and the table is made again at the next look-up.
+    /// all it holds. A removal or a clear sets `indexed_` to 0 (the count alone cannot tell: an
+    /// entry dropped and another added leave it as it was, with the moved entry's slot stale and
+    /// the look-up then missing a counted monster as the addresses happen to collide), and the
+    /// table is made again at the next look-up.
     std::vector<uint32_t> index_;
     size_t indexed_ = 0;
     double clock_ = 0;      // seconds of play since launch, as the entries' hurt times count
