@@ -294,10 +294,15 @@ void MonsterManager::UpdateCreateMonsterEndless() {
 
 void MonsterManager::UpdateMonsters() {
     // The crowd's objects lie wherever their pools made them: each monster's frame reads its
-    // component, its object, its transform and its children's transforms, and a large crowd
-    // waits on memory for each in turn. The loop asks for them a few monsters ahead, one link
-    // of that chain per stage, so the reads of one monster overlap the work on another.
-    constexpr size_t kComponent = 16, kObject = 12, kTransform = 8, kChildren = 4;
+    // component, its object and its transform, and a large crowd waits on memory for each in
+    // turn. The loop asks for them a few monsters ahead, one link of that chain per stage, so
+    // the reads of one monster overlap the work on another. (A move reads nothing of the
+    // children while none of them was read since the last move.)
+    constexpr size_t kComponent = 12, kObject = 8, kTransform = 4;
+    // The hero does not move during the crowd's step: its position is read once.
+    GameManager* game = GameManager::Instance();
+    const engine::Vector3 hero = game ? game->GetPlayerPos() : engine::Vector3{};
+    const engine::Vector3* walkTo = game ? &hero : nullptr;
     const size_t n = activeMonsters_.size();
     for (size_t i = 0; i < n; ++i) {
         if (i + kComponent < n)
@@ -309,11 +314,7 @@ void MonsterManager::UpdateMonsters() {
         if (i + kTransform < n)
             if (const MonsterBase* c = activeMonsters_[i + kTransform])
                 engine::hints::Prefetch(c->transform(), sizeof(engine::Transform));
-        if (i + kChildren < n)
-            if (const MonsterBase* d = activeMonsters_[i + kChildren])
-                for (const engine::Transform* child : d->transform()->children())
-                    engine::hints::Prefetch(child, 128);
-        if (MonsterBase* m = activeMonsters_[i]) m->MonsterUpdate();
+        if (MonsterBase* m = activeMonsters_[i]) m->MonsterUpdate(walkTo);
     }
 }
 
@@ -334,7 +335,14 @@ void MonsterManager::RebuildTree() {
         holes_ = false;
     }
     treeNodes_.resize(MonstersActive.size());
-    for (size_t i = 0; i < MonstersActive.size(); ++i) {
+    // Each position is one object and its transform away; ask for both ahead, as the crowd's
+    // step does.
+    constexpr size_t kObject = 12, kTransform = 6;
+    const size_t n = MonstersActive.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kObject < n) engine::hints::Prefetch(MonstersActive[i + kObject], sizeof(engine::GameObject));
+        if (i + kTransform < n)
+            engine::hints::Prefetch(MonstersActive[i + kTransform]->transform(), sizeof(engine::Transform));
         const engine::Vector3 p = MonstersActive[i]->transform()->position();
         treeNodes_[i] = {{p.x, p.y}, MonstersActive[i]};
     }
