@@ -335,14 +335,7 @@ void MonsterManager::RebuildTree() {
         holes_ = false;
     }
     treeNodes_.resize(MonstersActive.size());
-    // Each position is one object and its transform away; ask for both ahead, as the crowd's
-    // step does.
-    constexpr size_t kObject = 12, kTransform = 6;
-    const size_t n = MonstersActive.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (i + kObject < n) engine::hints::Prefetch(MonstersActive[i + kObject], sizeof(engine::GameObject));
-        if (i + kTransform < n)
-            engine::hints::Prefetch(MonstersActive[i + kTransform]->transform(), sizeof(engine::Transform));
+    for (size_t i = 0; i < MonstersActive.size(); ++i) {
         const engine::Vector3 p = MonstersActive[i]->transform()->position();
         treeNodes_[i] = {{p.x, p.y}, MonstersActive[i]};
     }
