@@ -44,7 +44,8 @@ const Matrix4x3& Transform::World() const {
             worldRotation_ = localRotation_;
         }
         dirty_ = false;
-        if (parent_) parent_->childRead_.store(true, std::memory_order_relaxed);
+        if (parent_ && !parent_->childRead_.load(std::memory_order_relaxed))
+            parent_->childRead_.store(true, std::memory_order_relaxed);
     }
     return world_;
 }

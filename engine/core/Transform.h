@@ -75,7 +75,10 @@ public:
         for (const Transform* t = this; t && !t->versionRead_.load(std::memory_order_relaxed);
              t = t->parent_) {
             t->versionRead_.store(true, std::memory_order_relaxed);
-            if (t->parent_) t->parent_->childRead_.store(true, std::memory_order_relaxed);
+            // Read first: a crowd's shared parent is told once, its line not written by every
+            // thread that reads a child's version.
+            if (t->parent_ && !t->parent_->childRead_.load(std::memory_order_relaxed))
+                t->parent_->childRead_.store(true, std::memory_order_relaxed);
         }
         return poseVersion_;
     }
