@@ -35,6 +35,7 @@ void MonsterManager::Awake() {
     MonstersTree.Clear();
     MonstersActive.clear();
     activeMonsters_.clear();
+    activeTransforms_.clear();
     createDic.clear();
     bBossCreate = false;
 }
@@ -103,6 +104,7 @@ void MonsterManager::Append(engine::GameObject* go, MonsterBase* monster) {
     monster->activeIndex_ = static_cast<int32_t>(MonstersActive.size());
     MonstersActive.push_back(go);
     activeMonsters_.push_back(monster);
+    activeTransforms_.push_back(go->transform());
     ++livingCount_;
 }
 
@@ -113,6 +115,7 @@ void MonsterManager::Forget(MonsterBase* monster) {
         return;
     MonstersActive[static_cast<size_t>(i)] = nullptr;
     activeMonsters_[static_cast<size_t>(i)] = nullptr;
+    activeTransforms_[static_cast<size_t>(i)] = nullptr;
     monster->activeIndex_ = -1;
     --livingCount_;
     holes_ = true;
@@ -328,15 +331,17 @@ void MonsterManager::RebuildTree() {
             m->activeIndex_ = static_cast<int32_t>(w);
             activeMonsters_[w] = m;
             MonstersActive[w] = MonstersActive[r];
+            activeTransforms_[w] = activeTransforms_[r];
             ++w;
         }
         activeMonsters_.resize(w);
         MonstersActive.resize(w);
+        activeTransforms_.resize(w);
         holes_ = false;
     }
     treeNodes_.resize(MonstersActive.size());
     for (size_t i = 0; i < MonstersActive.size(); ++i) {
-        const engine::Vector3 p = MonstersActive[i]->transform()->position();
+        const engine::Vector3 p = activeTransforms_[i]->position();
         treeNodes_[i] = {{p.x, p.y}, MonstersActive[i]};
     }
     MonstersTree.Build(treeNodes_.data(), static_cast<int>(treeNodes_.size()));
@@ -347,9 +352,8 @@ void MonsterManager::DragMonsterToPlayer() {
     if (lastDragTime < DragInteval) return;
     lastDragTime -= DragInteval;
     const engine::Vector3 h = HeroPos();
-    for (engine::GameObject* go : MonstersActive) {
-        if (!go) continue;
-        engine::Transform* t = go->transform();
+    for (engine::Transform* t : activeTransforms_) {
+        if (!t) continue;
         const engine::Vector3 p = t->position();
         const engine::Vector2 to{h.x - p.x, h.y - p.y};
         const float d = to.magnitude();
@@ -378,6 +382,7 @@ void MonsterManager::ClearMonsterInfo() {
         if (m) m->activeIndex_ = -1;
     MonstersActive.clear();
     activeMonsters_.clear();
+    activeTransforms_.clear();
     livingCount_ = 0;
     holes_ = false;
     createDic.clear();
