@@ -91,10 +91,10 @@ void MonsterBase::EndlessUpgrade() {
     }
 }
 
-void MonsterBase::MonsterUpdate(const engine::Vector3* hero) {
+void MonsterBase::MonsterUpdate(const engine::Vector3* hero, engine::Transform* self) {
     const float now = engine::Time::unscaledTime();
     UpdateEntity();
-    if (hero && bCanMove) WalkTo(*hero);
+    if (hero && bCanMove) WalkTo(*hero, self);
     if (shoots_ && !bDeath && bulletSpawner) bulletSpawner->Tick(engine::Time::deltaTime());
     if (flashUntil_ >= 0 && now >= flashUntil_) ResetColor();
     if (fadeStart_ >= 0) UpdateFade(now);
@@ -102,11 +102,10 @@ void MonsterBase::MonsterUpdate(const engine::Vector3* hero) {
 
 void MonsterBase::WalkToPlayer() {
     if (!bCanMove) return;
-    if (GameManager* game = GameManager::Instance()) WalkTo(game->GetPlayerPos());
+    if (GameManager* game = GameManager::Instance()) WalkTo(game->GetPlayerPos(), transform());
 }
 
-void MonsterBase::WalkTo(engine::Vector3 hero) {
-    engine::Transform* t = transform();
+void MonsterBase::WalkTo(engine::Vector3 hero, engine::Transform* t) {
     engine::Vector3 p = t->position();
     const engine::Vector2 to{hero.x - p.x, hero.y - p.y};
     const float d = to.magnitude();
@@ -117,12 +116,13 @@ void MonsterBase::WalkTo(engine::Vector3 hero) {
     p.x += dir.x * step;
     p.y += dir.y * step;
     t->SetPosition(p);
-    LookPlayer(dir);
+    LookAt(dir, t);
 }
 
-void MonsterBase::LookPlayer(engine::Vector2 dir) {
+void MonsterBase::LookPlayer(engine::Vector2 dir) { LookAt(dir, transform()); }
+
+void MonsterBase::LookAt(engine::Vector2 dir, engine::Transform* t) {
     const bool left = dir.x < 0;
-    engine::Transform* t = transform();
     const engine::Quaternion q = t->localRotation();
     // The same answer as the angles give, worked out again only when the rotation changed.
     if (!facingKnown_ || std::memcmp(&q, &facingRotation_, sizeof q) != 0) {

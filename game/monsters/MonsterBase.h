@@ -24,6 +24,7 @@ class Collider2D;
 class GameObject;
 class SpriteAnimator;
 class SpriteRenderer;
+class Transform;
 }  // namespace engine
 
 namespace ostra {
@@ -80,8 +81,9 @@ public:
     void HurtPlayer();
 
     /// This frame's work, in the monster manager's step: effects, walking at `hero` (the hero's
-    /// position this frame; null: no walking), flash and fade.
-    void MonsterUpdate(const engine::Vector3* hero);
+    /// position this frame; null: no walking), flash and fade. `self` is its own transform (the
+    /// manager keeps them beside the monsters, so the step need not read the object for it).
+    void MonsterUpdate(const engine::Vector3* hero, engine::Transform* self);
     /// May walk and hurt now.
     bool CanMove() const { return bCanMove; }
     /// Seconds of contact counted toward the next contact hit.
@@ -101,7 +103,8 @@ private:
     friend class MonsterManager;
     /// Ends the fade when its time is up (then the monster leaves play).
     void UpdateFade(float now);
-    void WalkTo(engine::Vector3 hero);
+    void WalkTo(engine::Vector3 hero, engine::Transform* t);
+    void LookAt(engine::Vector2 dir, engine::Transform* t);
 
     bool bCanMove = false;
     engine::Color _normalColor{};

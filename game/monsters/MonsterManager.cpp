@@ -297,11 +297,11 @@ void MonsterManager::UpdateCreateMonsterEndless() {
 
 void MonsterManager::UpdateMonsters() {
     // The crowd's objects lie wherever their pools made them: each monster's frame reads its
-    // component, its object and its transform, and a large crowd waits on memory for each in
-    // turn. The loop asks for them a few monsters ahead, one link of that chain per stage, so
-    // the reads of one monster overlap the work on another. (A move reads nothing of the
-    // children while none of them was read since the last move.)
-    constexpr size_t kComponent = 12, kObject = 8, kTransform = 4;
+    // component and its transform (kept beside it, so its object is not on the way), and a
+    // large crowd waits on memory for each in turn. The loop asks for them a few monsters
+    // ahead, so the reads of one monster overlap the work on another. (A move reads nothing of
+    // the children while none of them was read since the last move.)
+    constexpr size_t kComponent = 12, kTransform = 8;
     // The hero does not move during the crowd's step: its position is read once.
     GameManager* game = GameManager::Instance();
     const engine::Vector3 hero = game ? game->GetPlayerPos() : engine::Vector3{};
@@ -311,13 +311,10 @@ void MonsterManager::UpdateMonsters() {
         if (i + kComponent < n)
             if (const MonsterBase* a = activeMonsters_[i + kComponent])
                 engine::hints::Prefetch(a, sizeof(MonsterBase));
-        if (i + kObject < n)
-            if (const MonsterBase* b = activeMonsters_[i + kObject])
-                engine::hints::Prefetch(b->gameObject(), sizeof(engine::GameObject));
         if (i + kTransform < n)
-            if (const MonsterBase* c = activeMonsters_[i + kTransform])
-                engine::hints::Prefetch(c->transform(), sizeof(engine::Transform));
-        if (MonsterBase* m = activeMonsters_[i]) m->MonsterUpdate(walkTo);
+            if (const engine::Transform* t = activeTransforms_[i + kTransform])
+                engine::hints::Prefetch(t, sizeof(engine::Transform));
+        if (MonsterBase* m = activeMonsters_[i]) m->MonsterUpdate(walkTo, activeTransforms_[i]);
     }
 }
 
