@@ -50,14 +50,15 @@ public:
     /// Seconds of real time between being used up and going back to the pool.
     static constexpr float StopDelay = 0.2f;
 
-    /// One counted monster: which life of it, and seconds since it was last hurt.
+    /// One counted monster: which life of it, and when it was last hurt.
     struct HurtEntry {
         /// The monster's address, only compared (a look-up reads no other memory); `monster`
         /// says whether it is still that object.
         const MonsterBase* key = nullptr;
         engine::Ref<MonsterBase> monster;
         uint32_t life = 0;
-        float seconds = 0;
+        /// The projectile's clock (seconds of play since launch) at the last hurt.
+        double hurtAt = 0;
     };
 
     BulletType bulletType = BulletType::Point;
@@ -96,6 +97,8 @@ public:
     void FinishStop();
     /// A queued timer of this launch is due.
     void OnQueuedTimer(uint32_t generation, int32_t event);
+    /// Seconds of play since the entry's monster was last hurt.
+    float SecondsSince(const HurtEntry& e) const { return static_cast<float>(clock_ - e.hurtAt); }
 
     /// The contact relay's stay report.
     void OnBulletStay(engine::Collider2D* other);
@@ -135,6 +138,8 @@ private:
     /// table is made again at the next look-up.
     std::vector<uint32_t> index_;
     size_t indexed_ = 0;
+    double clock_ = 0;      // seconds of play since launch, as the entries' hurt times count
+    double nextSweep_ = 0;  // when an interval shot without a limit next forgets old entries
 };
 
 }  // namespace ostra
