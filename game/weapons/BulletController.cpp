@@ -16,6 +16,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ostra {
@@ -127,13 +128,15 @@ void BulletController::BattleUpdate() {
     // Without a limit an entry only answers "hurt this life, and when". An interval entry is
     // forgotten once its cooldown has passed, whatever became of its monster (a look-up checks
     // the object and its life anyway, so a monster gone or come back in the meantime is hurt as
-    // a new one, and an entry past its cooldown answers as a forgotten one): the list is swept
-    // once a cooldown, not read every frame by a shot lying in a crowd. A once entry is
-    // forgotten when its monster is gone or comes back.
+    // a new one, and an entry past its cooldown answers as a forgotten one): the list is read
+    // only when its oldest entry may have passed its cooldown, not every frame by a shot lying
+    // in a crowd. A once entry is forgotten when its monster is gone or comes back.
     const bool interval = bulletData && bulletData->hurtType == BulletHurtType::Interval;
     const float cd = bulletData ? bulletData->hurtCd : 0.0f;
-    if (interval && clock_ < nextSweep_) return;
-    nextSweep_ = clock_ + cd;
+    // A cooldown changed in flight (an award) counts from the next frame.
+    if (interval && clock_ < nextSweep_ && cd == sweepCd_) return;
+    sweepCd_ = cd;
+    double oldest = clock_;
     for (size_t i = 0; i < hurtMonsters.size();) {
         HurtEntry& e = hurtMonsters[i];
         bool forget = false;
@@ -149,8 +152,12 @@ void BulletController::BattleUpdate() {
             indexed_ = 0;  // the moved entry's slot is stale
             continue;
         }
+        oldest = std::min(oldest, e.hurtAt);
         ++i;
     }
+    // Hurt times only move on, and new entries start now: none can pass its cooldown before the
+    // oldest does. A hair early, so the float rule above decides at the frame it comes true.
+    nextSweep_ = hurtMonsters.empty() ? 0 : oldest + cd - 1e-3;
 }
 
 void BulletController::SetColliding(bool on) {

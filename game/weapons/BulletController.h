@@ -139,7 +139,9 @@ private:
     std::vector<uint32_t> index_;
     size_t indexed_ = 0;
     double clock_ = 0;      // seconds of play since launch, as the entries' hurt times count
-    double nextSweep_ = 0;  // when an interval shot without a limit next forgets old entries
+    // Before it no entry of an interval shot without a limit is past its cooldown (`sweepCd_`).
+    double nextSweep_ = 0;
+    float sweepCd_ = -1;
 };
 
 }  // namespace ostra
