@@ -210,6 +210,7 @@ void BM_FullFrame(benchmark::State& state) {
     std::vector<double> ms;
     ms.reserve(4096);
     const long allocs0 = ostra_bench::AllocationCount();
+    ostra_bench::TraceFrom();
     const long frameAllocs0 = frame.frameAllocs;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -217,6 +218,7 @@ void BM_FullFrame(benchmark::State& state) {
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
+    ostra_bench::TraceEnd();
     state.counters["ms_median"] = Median(ms);
     state.counters["allocs/frame"] = static_cast<double>(ostra_bench::AllocationCount() - allocs0) /
                                      static_cast<double>(std::max<size_t>(1, ms.size()));
@@ -289,6 +291,7 @@ void BM_Stage1Battle(benchmark::State& state) {
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
         const long allocs0 = ostra_bench::AllocationCount();
+        ostra_bench::TraceFrom();
         const LevelManager* level = LevelManager::Instance();
         for (int f = 0; f < 240 * 64 && level && !level->bLevelFinish; ++f) {
             world.engine().RunFrame(kFrame);
@@ -297,6 +300,7 @@ void BM_Stage1Battle(benchmark::State& state) {
         }
         wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         allocs += ostra_bench::AllocationCount() - allocs0;
+        ostra_bench::TraceEnd();
         gameSeconds += level ? static_cast<double>(level->LevelRunTime) : 0.0;
     }
     state.counters["game_s_per_wall_s"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;

@@ -193,13 +193,16 @@ void BM_BattleFrame(benchmark::State& state) {
         return;
     }
     std::vector<double> ms;
+    ms.reserve(4096);
     const long allocs0 = ostra_bench::AllocationCount();
+    ostra_bench::TraceFrom();
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         battle.Step();
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
+    ostra_bench::TraceEnd();
     state.counters["ms_median"] = Median(ms);
     state.counters["allocs/frame"] = static_cast<double>(ostra_bench::AllocationCount() - allocs0) /
                                      static_cast<double>(std::max<size_t>(1, ms.size()));

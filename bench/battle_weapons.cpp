@@ -183,7 +183,9 @@ void BM_WeaponFrame(benchmark::State& state) {
         return;
     }
     std::vector<double> ms;
+    ms.reserve(4096);
     const long allocs0 = ostra_bench::AllocationCount();
+    ostra_bench::TraceFrom();
     const int kills0 = LevelManager::Instance()->MonsterKillNum;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -191,6 +193,7 @@ void BM_WeaponFrame(benchmark::State& state) {
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
+    ostra_bench::TraceEnd();
     state.counters["kills/frame"] = static_cast<double>(LevelManager::Instance()->MonsterKillNum - kills0) /
                                     static_cast<double>(std::max<size_t>(1, ms.size()));
     state.counters["ms_median"] = Median(ms);
