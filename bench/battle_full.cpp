@@ -21,8 +21,9 @@
 //   its lengths), headless at full speed: game seconds per wall second.
 //
 // Counters: ms_median per frame; allocs/frame general-heap allocations during the measured
-// frames. Arguments: monsters, worker helper threads (engine.workerThreads; 0 is one thread,
-// which is also the default). Run with OSTRA_ASSETS=<repo>/assets.
+// frames; purse_writes, the roster file written for the coins collected (at most once a second;
+// each write allocates). Arguments: monsters, worker helper threads (engine.workerThreads; 0 is
+// one thread, which is also the default). Run with OSTRA_ASSETS=<repo>/assets.
 
 #include "game/autoplay/AutoplayInput.h"
 #include "game/autoplay/SceneBattleView.h"
@@ -119,10 +120,14 @@ public:
         logic_->bulletsInfo.clear();
         hero.LockAllBullet();
         Arm();
-        for (int i = 0; i < 900; ++i) Step();  // fill the crowd, pools, effect visuals and buffers
+        // The splits' young take about 1,500 frames to settle (their pool then stops growing).
+        for (int i = 0; i < 1500; ++i) Step();  // fill the crowd, pools, effect visuals and buffers
+        ostra_bench::TopUpPools();  // pools sized for the crowd: its mix drifts
+        for (int i = 0; i < 300; ++i) Step();  // every fresh copy handed out once
     }
     bool ok() const { return world_.ok() && manager_ && drops_ && logic_; }
     int drops() const { return drops_->InPlayCount(); }
+    int purseSaves() const { return drops_->PurseSaves(); }
     int InFlight() const { return ostra_bench::ProjectilesInFlight(*logic_); }
     int living() const { return manager_->LivingCount(); }
 
@@ -135,12 +140,7 @@ public:
         const engine::Vector3 at = game->GetPlayerPos();
         // The crowd's own drops come on top; the surplus is put away, newest first, so the field
         // holds the same count every frame.
-        for (auto& [id, list] : drops_->_fallItems)
-            while (drops_->InPlayCount() > kDrops && !list.empty()) {
-                const size_t before = list.size();
-                drops_->DespawnFallItem(id, list.back().Get());
-                if (list.size() == before) break;  // not one the manager put away
-            }
+        ostra_bench::CapDrops(*drops_, kDrops);
         for (int k = drops_->InPlayCount(); k < kDrops; ++k)
             drops_->SpawnFallItem(1 + next_++ % 3,
                                   {at.x + rnd_.Range(-30.0f, 30.0f), at.y + rnd_.Range(-30.0f, 30.0f), 0});
@@ -209,9 +209,11 @@ void BM_FullFrame(benchmark::State& state) {
     }
     std::vector<double> ms;
     ms.reserve(4096);
+    ostra_bench::PrintPools("before");
     const long allocs0 = ostra_bench::AllocationCount();
     ostra_bench::TraceFrom();
     const long frameAllocs0 = frame.frameAllocs;
+    const int purse0 = frame.purseSaves();
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         frame.Step();
@@ -219,6 +221,7 @@ void BM_FullFrame(benchmark::State& state) {
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     ostra_bench::TraceEnd();
+    ostra_bench::PrintPools("after");
     state.counters["ms_median"] = Median(ms);
     state.counters["allocs/frame"] = static_cast<double>(ostra_bench::AllocationCount() - allocs0) /
                                      static_cast<double>(std::max<size_t>(1, ms.size()));
@@ -227,6 +230,7 @@ void BM_FullFrame(benchmark::State& state) {
     state.counters["monsters"] = frame.living();
     state.counters["projectiles"] = frame.InFlight();
     state.counters["drops"] = frame.drops();
+    state.counters["purse_writes"] = frame.purseSaves() - purse0;
 }
 
 // Every pair of colliders tested (monster radius 0.5 each, the hero among them) and the

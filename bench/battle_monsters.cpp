@@ -28,6 +28,7 @@
 #include "game/core/IScreenStack.h"
 #include "game/core/LevelManager.h"
 #include "game/core/ObjectPooler.h"
+#include "game/drops/FallItemManager.h"
 #include "game/data/BuffType.h"
 #include "game/monsters/MonsterBase.h"
 #include "game/monsters/MonsterManager.h"
@@ -91,11 +92,7 @@ public:
         manager_ = MonsterManager::Instance();
         found_.reserve(8);
         for (int i = 0; i < 900; ++i) Step();  // fill the crowd, pools, effect visuals and buffers
-        if (ObjectPooler* pooler = ObjectPooler::Instance())
-            for (const auto& pool : pooler->Pools) {
-                const size_t target = pool->Items.size() * 3 / 2;
-                while (pool->Items.size() < target && pooler->CreatePooledObject(*pool)) {}
-            }
+        ostra_bench::TopUpPools();
         for (int i = 0; i < 60; ++i) Step();
     }
     bool ok() const { return ok_ && manager_; }
