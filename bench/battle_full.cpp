@@ -22,8 +22,10 @@
 //
 // Counters: ms_median per frame; allocs/frame general-heap allocations during the measured
 // frames; purse_writes, the roster file written for the coins collected (at most once a second;
-// each write allocates). Arguments: monsters, worker helper threads (engine.workerThreads; 0 is
-// one thread, which is also the default). Run with OSTRA_ASSETS=<repo>/assets.
+// each write allocates); allocs/steady_frame over the steady_frames, those without a purse write
+// or a level-up (whose award screen allocates as it opens). Arguments: monsters, worker helper
+// threads (engine.workerThreads; 0 is one thread, which is also the default). Run with
+// OSTRA_ASSETS=<repo>/assets.
 
 #include "game/autoplay/AutoplayInput.h"
 #include "game/autoplay/SceneBattleView.h"
@@ -214,9 +216,10 @@ void BM_FullFrame(benchmark::State& state) {
     ostra_bench::TraceFrom();
     const long frameAllocs0 = frame.frameAllocs;
     const int purse0 = frame.purseSaves();
+    ostra_bench::FrameAllocations counted;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        frame.Step();
+        counted.Measure([&] { frame.Step(); }, ostra_bench::AllocationCount);
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
@@ -231,6 +234,8 @@ void BM_FullFrame(benchmark::State& state) {
     state.counters["projectiles"] = frame.InFlight();
     state.counters["drops"] = frame.drops();
     state.counters["purse_writes"] = frame.purseSaves() - purse0;
+    state.counters["allocs/steady_frame"] = counted.PerQuietFrame();
+    state.counters["steady_frames"] = counted.quietFrames;
 }
 
 // Every pair of colliders tested (monster radius 0.5 each, the hero among them) and the

@@ -20,7 +20,9 @@
 // and then. Steady state is what the allocation counter looks at.
 //
 // Counters: ms_median per frame; allocs/frame general-heap allocations during the measured
-// frames (the object heap serves engine objects). Run with OSTRA_ASSETS=<repo>/assets;
+// frames (the object heap serves engine objects); allocs/steady_frame over the steady_frames,
+// those without a write of the roster file for the coins collected (at most once a second; its
+// text, cipher and file allocate). Run with OSTRA_ASSETS=<repo>/assets;
 // OSTRA_ENGINE_WORKERTHREADS=0 runs the engine's shared steps on one thread.
 
 #include "game/core/GameManager.h"
@@ -193,9 +195,10 @@ void BM_BattleFrame(benchmark::State& state) {
     ms.reserve(4096);
     const long allocs0 = ostra_bench::AllocationCount();
     ostra_bench::TraceFrom();
+    ostra_bench::FrameAllocations counted;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        battle.Step();
+        counted.Measure([&] { battle.Step(); }, ostra_bench::AllocationCount);
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
@@ -203,6 +206,8 @@ void BM_BattleFrame(benchmark::State& state) {
     state.counters["ms_median"] = Median(ms);
     state.counters["allocs/frame"] = static_cast<double>(ostra_bench::AllocationCount() - allocs0) /
                                      static_cast<double>(std::max<size_t>(1, ms.size()));
+    state.counters["allocs/steady_frame"] = counted.PerQuietFrame();
+    state.counters["steady_frames"] = counted.quietFrames;
 }
 
 // The index alone: the living monsters of a frame (a crowd on and inside the spawn ring),

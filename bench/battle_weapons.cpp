@@ -17,7 +17,9 @@
 //
 // Counters: ms_median per frame; allocs/frame general-heap allocations during the measured
 // frames; in_flight projectiles in play at the end; kills/frame; purse_writes, the roster file
-// written for the coins collected (at most once a second; each write allocates). Sound is
+// written for the coins collected (at most once a second; each write allocates);
+// allocs/steady_frame over the steady_frames, those without a purse write or a level-up (whose
+// award screen allocates as it opens). Sound is
 // muted: the sound player adds a player component per sound played, which is the audio's cost,
 // not the weapons'. Run with OSTRA_ASSETS=<repo>/assets; OSTRA_ENGINE_WORKERTHREADS=0 runs the
 // engine on one thread.
@@ -134,10 +136,6 @@ public:
         FallItemManager* drops = FallItemManager::Instance();
         return drops ? drops->PurseSaves() : 0;
     }
-    int PurseSaves() const {
-        FallItemManager* drops = FallItemManager::Instance();
-        return drops ? drops->PurseSaves() : 0;
-    }
 
 private:
     // Every kind with a firing class at a high level: each fires every 0.25 s. Kinds whose shots
@@ -207,9 +205,10 @@ void BM_WeaponFrame(benchmark::State& state) {
     ostra_bench::TraceFrom();
     const int kills0 = LevelManager::Instance()->MonsterKillNum;
     const int purse0 = battle.PurseSaves();
+    ostra_bench::FrameAllocations counted;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        battle.Step();
+        counted.Measure([&] { battle.Step(); }, ostra_bench::AllocationCount);
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
@@ -222,6 +221,8 @@ void BM_WeaponFrame(benchmark::State& state) {
                                      static_cast<double>(std::max<size_t>(1, ms.size()));
     state.counters["in_flight"] = battle.InFlight();
     state.counters["purse_writes"] = battle.PurseSaves() - purse0;
+    state.counters["allocs/steady_frame"] = counted.PerQuietFrame();
+    state.counters["steady_frames"] = counted.quietFrames;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "game/core/ObjectPooler.h"
 #include "game/drops/FallItemManager.h"
 #include "game/hero/RoleLogic.h"
+#include "game/persist/DataMng.h"
 #include "game/weapons/BulletInfo.h"
 #include "game/weapons/BulletSpawner.h"
 
@@ -90,6 +91,44 @@ inline void TopUpPools() {
         while (pool->Items.size() < target && pooler->CreatePooledObject(*pool)) {}
     }
 }
+
+/// What a frame did that allocates by design: a write of the roster file for the coins collected
+/// (at most once a second: its text, cipher and file) or a level-up (the award screen opening).
+struct FrameEvents {
+    int purseWrites = 0;
+    int level = 0;
+    static FrameEvents Now() {
+        FrameEvents e;
+        if (ostra::FallItemManager* drops = ostra::FallItemManager::Instance())
+            e.purseWrites = drops->PurseSaves();
+        if (ostra::DataMng* data = ostra::DataMng::Instance()) e.level = data->RoleData.level;
+        return e;
+    }
+    bool operator==(const FrameEvents&) const = default;
+};
+
+/// Allocations of the measured frames, and apart those of the frames without a FrameEvents
+/// change (the steady frames).
+struct FrameAllocations {
+    long all = 0, quiet = 0;
+    int frames = 0, quietFrames = 0;
+    /// Runs `step` (one frame) and counts what it allocated; `count` is the allocation counter.
+    template <class Step, class Count>
+    void Measure(Step&& step, Count&& count) {
+        const FrameEvents before = FrameEvents::Now();
+        const long a = count();
+        step();
+        const long made = count() - a;
+        all += made;
+        ++frames;
+        if (FrameEvents::Now() == before) {
+            quiet += made;
+            ++quietFrames;
+        }
+    }
+    double PerFrame() const { return frames ? static_cast<double>(all) / frames : 0.0; }
+    double PerQuietFrame() const { return quietFrames ? static_cast<double>(quiet) / quietFrames : 0.0; }
+};
 
 /// With OSTRA_BENCH_POOLS set, writes every pool's copies and growths to stderr (to see which
 /// pools still grow while a benchmark measures).
