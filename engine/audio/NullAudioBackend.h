@@ -40,6 +40,7 @@ public:
         bool paused;
     };
 
+    NullAudioBackend() { spareVoices_.reserve(64); }
     std::string_view name() const override { return "null"; }
     int Start(const VoiceStart& voice) override;
     void SetGain(int voice, float gain) override;
