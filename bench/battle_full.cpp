@@ -142,7 +142,7 @@ public:
         const engine::Vector3 at = game->GetPlayerPos();
         // The crowd's own drops come on top; the surplus is put away, newest first, so the field
         // holds the same count every frame.
-        ostra_bench::CapDrops(*drops_, kDrops);
+        ostra_bench::CapDrops(*drops_, kDrops, dropPick_);
         for (int k = drops_->InPlayCount(); k < kDrops; ++k)
             drops_->SpawnFallItem(1 + next_++ % 3,
                                   {at.x + rnd_.Range(-30.0f, 30.0f), at.y + rnd_.Range(-30.0f, 30.0f), 0});
@@ -194,6 +194,7 @@ private:
     FallItemManager* drops_ = nullptr;
     RoleLogic* logic_ = nullptr;
     engine::RandomSource rnd_{11};
+    uint32_t dropPick_ = 1;
     int next_ = 0;
 };
 

@@ -17,7 +17,9 @@
 // Before measuring, the crowd runs 900 frames (15 s, beyond a monster projectile's lifetime) and
 // every pool is then topped up by half of its size: a pool grows only when more copies are in
 // use at once than ever before, so the crowd's random mix would otherwise still add a copy now
-// and then. Steady state is what the allocation counter looks at.
+// and then. The kills' drops beyond 2,000 in the field are put away before each frame (as
+// bench/battle_full does), or the field would grow without end. Steady state is what the
+// allocation counter looks at.
 //
 // Counters: ms_median per frame; allocs/frame general-heap allocations during the measured
 // frames (the object heap serves engine objects); allocs/steady_frame over the steady_frames,
@@ -57,6 +59,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -65,6 +68,7 @@ using namespace ostra;
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
+constexpr int kDrops = 2000;
 // Plain, splitting (Slime_2) and shooting kinds over the three tiers.
 constexpr int kKinds[] = {1, 3, 5, 8, 16, 18, 20, 26, 31, 36, 46, 51};
 
@@ -105,6 +109,8 @@ public:
         angle_ += 0.6f * kFrame;
         role_->hero->transform()->SetPosition({5 * std::cos(angle_), 5 * std::sin(angle_), 0});
         LevelManager::Instance()->LevelRunTime = 30;
+        if (FallItemManager* drops = FallItemManager::Instance())
+            ostra_bench::CapDrops(*drops, kDrops, dropPick_);
         for (int k = manager_->LivingCount(); k < n_; ++k) {
             const int id = kKinds[next_++ % std::size(kKinds)];
             if (brute_) BruteFreeCopySearch(id);
@@ -176,6 +182,7 @@ private:
     float angle_ = 0;
     int next_ = 0;
     int hits_ = 0;
+    uint32_t dropPick_ = 1;
 };
 
 double Median(std::vector<double> v) {

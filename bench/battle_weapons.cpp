@@ -123,7 +123,8 @@ public:
         // on one spot (as bench_battle_monsters).
         angle_ += 0.6f * kFrame;
         logic_->transform()->SetPosition({5 * std::cos(angle_), 5 * std::sin(angle_), 0});
-        if (FallItemManager* drops = FallItemManager::Instance()) ostra_bench::CapDrops(*drops, kDrops);
+        if (FallItemManager* drops = FallItemManager::Instance())
+            ostra_bench::CapDrops(*drops, kDrops, dropPick_);
         for (int k = manager_->LivingCount(); k < n_; ++k)
             manager_->CreateMonsterInPos(kKinds[next_++ % std::size(kKinds)],
                                          MonsterManager::CalculationRadian(
@@ -183,6 +184,7 @@ private:
     RoleLogic* logic_ = nullptr;
     int next_ = 0;
     float angle_ = 0;
+    uint32_t dropPick_ = 1;
 };
 
 double Median(std::vector<double> v) {

@@ -2,6 +2,7 @@
 // What the battle benchmarks put in place of the game scene's hero loader and screen stack, and
 // how they count the projectiles in flight. Include in one file of a benchmark program.
 
+#include "game/core/GameManager.h"
 #include "game/core/IRoleManager.h"
 #include "game/core/IScreenStack.h"
 #include "game/core/ObjectPool.h"
@@ -63,13 +64,14 @@ inline int ProjectilesInFlight(const ostra::RoleLogic& hero) {
 /// far more than a hero walking through picks up, and a field that grows without end (of any kind)
 /// makes its pools grow with it (no steady state). Most drops taken are old ones far behind the
 /// hero; the new ones where the kills are mostly stay, for the hero to collect (coins too).
-inline void CapDrops(ostra::FallItemManager& drops, int count) {
+/// `pick` is the caller's pseudo-random state (one per battle, so that every battle of a run is the
+/// same).
+inline void CapDrops(ostra::FallItemManager& drops, int count, uint32_t& pick) {
     while (drops.InPlayCount() > count) {
         std::pair<const int, std::vector<engine::Ref<engine::GameObject>>>* most = nullptr;
         for (auto& entry : drops._fallItems)
             if (!most || entry.second.size() > most->second.size()) most = &entry;
         if (!most || most->second.empty()) return;
-        static uint32_t pick = 1;
         pick = pick * 1664525u + 1013904223u;
         const size_t before = most->second.size();
         drops.DespawnFallItem(most->first, most->second[(pick >> 8) % before].Get());
@@ -93,12 +95,15 @@ inline void TopUpPools() {
 }
 
 /// What a frame did that allocates by design: a write of the roster file for the coins collected
-/// (at most once a second: its text, cipher and file) or a level-up (the award screen opening).
+/// (at most once a second: its text, cipher and file) or a level-up (the award screen opening and
+/// pausing the battle, and closing).
 struct FrameEvents {
     int purseWrites = 0;
     int level = 0;
+    bool paused = false;
     static FrameEvents Now() {
         FrameEvents e;
+        if (ostra::GameManager* game = ostra::GameManager::Instance()) e.paused = game->IsGamePause();
         if (ostra::FallItemManager* drops = ostra::FallItemManager::Instance())
             e.purseWrites = drops->PurseSaves();
         if (ostra::DataMng* data = ostra::DataMng::Instance()) e.level = data->RoleData.level;

@@ -82,6 +82,8 @@ void NullAudioBackend::Record(Action action, int voice, float gain) {
 }
 
 void NullAudioBackend::Push(const Event& e) {
+    // Room for all that is ever kept, at once: the record then never grows while a battle plays.
+    if (events_.capacity() < 2 * kKeptEvents) events_.reserve(2 * kKeptEvents);
     // Dropping the older half at once keeps each call amortised O(1).
     if (events_.size() >= 2 * kKeptEvents)
         events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(kKeptEvents));
