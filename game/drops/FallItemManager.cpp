@@ -71,6 +71,8 @@ void FallItemManager::Initialize() {
     FallItemObjectPool.clear();
     _fallItems.clear();
     _AnimItems.clear();
+    // A crowd's kills put hundreds of drops in flight at once: room made now, not as they come.
+    _AnimItems.reserve(1024);
     kinds_.clear();
     listSlots_.clear();
     chanceLogged_.clear();
