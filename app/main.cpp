@@ -66,6 +66,7 @@ struct Options {
     bool autoplay = false;
     int battles = 1;
     double soak = 0;
+    int wonStages = -1;  // progress written into the data folder before the run; -1: left alone
     std::string record;
     std::string replay;
     bool fixedStep = false;
@@ -94,6 +95,7 @@ void NoteRun(const Options& opt, engine::InputRecording& rec) {
                {"autoplay", opt.autoplay ? "1" : "0"},  {"battles", std::to_string(opt.battles)},
                {"seconds", std::to_string(opt.seconds)}, {"frames", std::to_string(opt.frames)},
                {"headless", opt.headless ? "1" : "0"}, {"fixedStep", opt.fixedStep ? "1" : "0"}};
+    if (opt.wonStages >= 0) rec.run.emplace_back("wonStages", std::to_string(opt.wonStages));
 }
 
 // Takes the run's options from a recording; false (with the reason) when one is unreadable.
@@ -108,11 +110,15 @@ bool TakeRun(const engine::InputRecording& rec, Options& opt, std::string& error
         opt.seconds = std::stod(rec.RunValue("seconds"));
         opt.frames = std::stoi(rec.RunValue("frames"));
         opt.fixedStep = rec.RunValue("fixedStep") == "1";
+        // Only in files of runs on prepared progress.
+        const std::string won = rec.RunValue("wonStages");
+        opt.wonStages = won.empty() ? -1 : std::stoi(won);
     } catch (const std::exception&) {
         error = "the recording does not say how its run was started";
         return false;
     }
-    if (opt.stage < 0 || opt.hero < 0 || opt.battles < 1 || opt.frames < 0 || !(opt.seconds >= 0)) {
+    if (opt.stage < 0 || opt.hero < 0 || opt.battles < 1 || opt.frames < 0 || !(opt.seconds >= 0) ||
+        opt.wonStages < -1) {
         error = "the recording's run options are out of range";
         return false;
     }
@@ -329,6 +335,10 @@ int main(int argc, char** argv) {
                    "with --autoplay: battles one after another until SECONDS of battle time in all, a report "
                    "line (resident memory, frame times) on standard error every 600 s of it (tools/soak)")
         ->check(CLI::NonNegativeNumber);
+    cli.add_option("--won-stages", opt.wonStages,
+                   "before the run, save the data folder's progress as N stages won (as winning them saves "
+                   "it; above 10 the main menu's endless button opens): a soak on opened endless mode")
+        ->check(CLI::Range(0, 9999));
     auto* record = cli.add_option("--record", opt.record, "write the run's input events to FILE");
     cli.add_option("--replay", opt.replay,
                    "play the input events of FILE (from --record) in place of the real input, with the run "
@@ -369,6 +379,15 @@ int main(int argc, char** argv) {
             return 2;
         }
     engine::Random::InitState(opt.seed);
+    if (opt.wonStages >= 0) {
+        // Written through the game's own record, as the result of a won stage writes it.
+        ostra::RoleSlotData& progress = ostra::DataMng::Instance()->RoleSlotData;
+        progress.CurLevelId = opt.wonStages;
+        if (!progress.Save()) {
+            std::fprintf(stderr, "ostra: --won-stages: the progress could not be saved\n");
+            return 1;
+        }
+    }
 
     if (!opt.headless && !engine::WindowRenderer::DisplayAvailable()) {
         std::printf("ostra: no display available; running headless\n");

@@ -6,26 +6,27 @@
 // hero's upkeep), tweens, animators.
 //
 // The hero carries every weapon kind that has a firing class, at volleys sized (as in
-// bench/battle_weapons) for about 3,000 projectiles in flight, and about 2,000 drops lie about
+// bench/battle_weapons, then scaled to what is in flight) for about 3,000 projectiles in flight,
+// and about 2,000 drops lie about
 // the field (topped up each frame, scattered over a square of 60 units around the hero, so most
 // rest and a few are collected); the monsters' own drops come on top. Sound is muted (the sound
 // player's cost is the audio's). The projectile and drop counts at the end are reported so the
 // figures say what the frame held.
 //
 // Beside it, in the same run:
-// - BM_BruteForce: the frame's spatial work done the naive way over the same crowd: every pair
-//   of colliders tested for contact (as a trigger step without pair finding would) and the
-//   nearest-monster queries (20 at points around the hero, as the first stand-in volleys asked,
-//   and the bot's 24) by scanning every monster; it has no projectile or drop side;
+// - BM_FullFrameBrute: the same frame done the naive way: the trigger step testing every pair of
+//   colliders of the layers that meet (no grids), the weapons' reference way, and the frame's
+//   nearest-monster queries by scanning the crowd;
 // - BM_Stage1Battle: a typical stage-1 battle played by the bot from entry to its end (or two of
 //   its lengths), headless at full speed: game seconds per wall second.
 //
-// Counters: ms_median per frame; allocs/frame general-heap allocations during the measured
+// Counters: ms_median per frame (a frame with a fixed step of 0.02 s, most of them at 1/64 s;
+// the mean counts those without one too); allocs/frame general-heap allocations during the measured
 // frames; purse_writes, the roster file written for the coins collected (at most once a second;
 // each write allocates); allocs/steady_frame over the steady_frames, those without a purse write
-// or a level-up (whose award screen allocates as it opens). Arguments: monsters, worker helper
-// threads (engine.workerThreads; 0 is one thread, which is also the default). Run with
-// OSTRA_ASSETS=<repo>/assets.
+// or a level-up (whose award screen allocates as it opens); the trigger step's own times and pair
+// counts (PhysicsTally.h). Arguments: monsters, worker helper threads (engine.workerThreads; 0 is
+// one thread, which is also the default). Run with OSTRA_ASSETS=<repo>/assets.
 
 #include "game/autoplay/AutoplayInput.h"
 #include "game/autoplay/SceneBattleView.h"
@@ -41,6 +42,7 @@
 #include "game/monsters/MonsterBase.h"
 #include "game/monsters/MonsterManager.h"
 #include "game/persist/DataMng.h"
+#include "game/weapons/BulletDefines.h"
 #include "game/weapons/BulletHelper.h"
 #include "game/weapons/BulletInfo.h"
 #include "game/weapons/BulletObject.h"
@@ -60,6 +62,7 @@
 #include <benchmark/benchmark.h>
 
 #include "support/AllocationCounter.h"
+#include "support/PhysicsTally.h"
 #include "support/CrowdStandIns.h"
 
 #include <algorithm>
@@ -122,12 +125,22 @@ public:
         logic_->bulletsInfo.clear();
         hero.LockAllBullet();
         Arm();
+        for (int i = 0; i < 900; ++i) Step();  // fill the crowd, pools, effect visuals and buffers
+        // How long a shot lasts in this crowd is only known by playing it: the volleys are scaled
+        // to what is in flight until it is near the frame's 3,000, then the pools fill again.
+        for (int round = 0; round < 3; ++round) {
+            const int inFlight = InFlight();
+            if (inFlight <= 0 || std::abs(inFlight - kTargetInFlight) < kTargetInFlight / 20) break;
+            Scale(static_cast<float>(kTargetInFlight) / static_cast<float>(inFlight));
+            for (int i = 0; i < 600; ++i) Step();
+        }
         // The splits' young take about 1,500 frames to settle (their pool then stops growing).
-        for (int i = 0; i < 1500; ++i) Step();  // fill the crowd, pools, effect visuals and buffers
+        for (int i = 0; i < 600; ++i) Step();
         ostra_bench::TopUpPools();  // pools sized for the crowd: its mix drifts
         for (int i = 0; i < 300; ++i) Step();  // every fresh copy handed out once
     }
     bool ok() const { return world_.ok() && manager_ && drops_ && logic_; }
+    GameManager* game() { return world_.game(); }
     int drops() const { return drops_->InPlayCount(); }
     int purseSaves() const { return drops_->PurseSaves(); }
     int InFlight() const { return ostra_bench::ProjectilesInFlight(*logic_); }
@@ -140,7 +153,7 @@ public:
         if (game->IsGamePause()) game->ResumeGame();
         DataMng::Instance()->RoleData.hp = 1 << 30;
         const engine::Vector3 at = game->GetPlayerPos();
-        // The crowd's own drops come on top; the surplus is put away, newest first, so the field
+        // The crowd's own drops come on top; the surplus is put away (CapDrops), so the field
         // holds the same count every frame.
         ostra_bench::CapDrops(*drops_, kDrops, dropPick_);
         for (int k = drops_->InPlayCount(); k < kDrops; ++k)
@@ -155,14 +168,6 @@ public:
         frameAllocs += ostra_bench::AllocationCount() - before;
     }
 
-    // Where the crowd stands now, for the brute-force baseline.
-    std::vector<engine::Vector2> Positions() const {
-        std::vector<engine::Vector2> out;
-        for (const MonsterBase* m : manager_->ActiveMonsters())
-            if (m) out.push_back(static_cast<engine::Vector2>(m->transform()->position()));
-        return out;
-    }
-    engine::Vector2 Hero() { return static_cast<engine::Vector2>(world_.game()->GetPlayerPos()); }
     /// Allocations inside the engine frames so far (the stand-in volleys' own left out).
     long frameAllocs = 0;
 
@@ -188,6 +193,17 @@ private:
         }
     }
 
+    // Volleys of every kind `factor` times as large (one projectile at least).
+    void Scale(float factor) {
+        for (int k = 1; k <= 13; ++k) {
+            BulletObject* w = BulletHelper::GetBullet(static_cast<BulletType>(k));
+            if (!w) continue;
+            const float scaled = static_cast<float>(w->trackCount + w->trackCountAdd) * factor;
+            const int volley = std::max(1, static_cast<int>(std::lround(scaled)));
+            w->trackCountAdd = volley - w->trackCount;
+        }
+    }
+
     World world_;
     int n_;
     MonsterManager* manager_ = nullptr;
@@ -210,6 +226,7 @@ void BM_FullFrame(benchmark::State& state) {
         state.SkipWithError("game scene missing: run with OSTRA_ASSETS=<repo>/assets");
         return;
     }
+    ostra_bench::PhysicsTally physics;
     std::vector<double> ms;
     ms.reserve(4096);
     ostra_bench::PrintPools("before");
@@ -223,9 +240,11 @@ void BM_FullFrame(benchmark::State& state) {
         counted.Measure([&] { frame.Step(); }, ostra_bench::AllocationCount);
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        physics.Add();
     }
     ostra_bench::TraceEnd();
     ostra_bench::PrintPools("after");
+    physics.Report(state);
     state.counters["ms_median"] = Median(ms);
     state.counters["allocs/frame"] = static_cast<double>(ostra_bench::AllocationCount() - allocs0) /
                                      static_cast<double>(std::max<size_t>(1, ms.size()));
@@ -239,50 +258,55 @@ void BM_FullFrame(benchmark::State& state) {
     state.counters["steady_frames"] = counted.quietFrames;
 }
 
-// Every pair of colliders tested (monster radius 0.5 each, the hero among them) and the
-// frame's 44 nearest-monster queries answered by a scan of the whole crowd.
-void BM_BruteForce(benchmark::State& state) {
+// The same frame as a first build would run it: the trigger step testing every collider
+// against every collider of each layer it meets (no grids), the weapons' reference way (a
+// framework timer and closure per stop, the pooler's search for every shot, a fresh result
+// array per nearest query, hit bookkeeping that keeps every monster), and the frame's 44
+// nearest-monster queries (20 volleys' and the bot's 24) answered by scanning the crowd. The
+// crowd is brought to its steady state the game's way first (a brute-force warm-up of 2,700
+// frames would take minutes); the twin then runs 30 frames before it is measured.
+void BM_FullFrameBrute(benchmark::State& state) {
     CrowdFrame frame(static_cast<int>(state.range(0)), 0);
-    if (!frame.ok()) {
+    engine::PhysicsWorld* physics = engine::PhysicsWorld::Current();
+    MonsterManager* monsters = MonsterManager::Instance();
+    if (!frame.ok() || !physics || !monsters) {
         state.SkipWithError("game scene missing: run with OSTRA_ASSETS=<repo>/assets");
         return;
     }
-    std::vector<engine::Vector2> pos = frame.Positions();
-    const engine::Vector2 hero = frame.Hero();
-    pos.push_back(hero);
-    std::vector<double> ms;
-    std::vector<std::pair<float, int>> best;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        long touching = 0;
-        const size_t n = pos.size();
-        for (size_t i = 0; i < n; ++i)
-            for (size_t j = i + 1; j < n; ++j) {
-                const engine::Vector2 d = pos[i] - pos[j];
-                touching += d.sqrMagnitude() < 1.0f ? 1 : 0;
-            }
-        auto nearest = [&](engine::Vector2 p, int k) {
-            best.clear();
-            for (size_t i = 0; i + 1 < n; ++i)
-                best.emplace_back((pos[i] - p).sqrMagnitude(), static_cast<int>(i));
-            std::partial_sort(best.begin(),
-                              best.begin() + std::min<size_t>(static_cast<size_t>(k), best.size()),
-                              best.end());
-            return best.empty() ? 0 : best[0].second;
-        };
-        int sum = 0;
+    physics->SetScanAllPairs(true);
+    BulletReference::enabled = true;
+    std::vector<MonsterNode> found;
+    auto scans = [&] {
+        const engine::Vector3 hero = frame.game()->GetPlayerPos();
         for (int q = 0; q < 20; ++q) {
             const float a = static_cast<float>(q) * 0.314f;
-            sum += nearest({hero.x + 3 * std::cos(a), hero.y + 3 * std::sin(a)}, 5);
+            const engine::Vector2 at{hero.x + 3 * std::cos(a), hero.y + 3 * std::sin(a)};
+            monsters->MonstersTree.NearestByScan(at, 5, found);
+            benchmark::DoNotOptimize(found.data());
         }
-        sum += nearest(hero, SceneBattleView::kMonstersSeen);
-        benchmark::DoNotOptimize(touching);
-        benchmark::DoNotOptimize(sum);
+        monsters->MonstersTree.NearestByScan({hero.x, hero.y}, SceneBattleView::kMonstersSeen, found);
+        benchmark::DoNotOptimize(found.data());
+    };
+    for (int i = 0; i < 30; ++i) {
+        frame.Step();
+        scans();
+    }
+    ostra_bench::PhysicsTally tally;
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        frame.Step();
+        scans();
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        tally.Add();
     }
+    BulletReference::enabled = false;
+    tally.Report(state);
     state.counters["ms_median"] = Median(ms);
-    state.counters["monsters"] = static_cast<double>(pos.size() - 1);
+    state.counters["monsters"] = frame.living();
+    state.counters["projectiles"] = frame.InFlight();
+    state.counters["drops"] = frame.drops();
 }
 
 // A stage-1 battle as `ostra --headless --autoplay --stage 1` plays it: entered from the scene,
@@ -327,6 +351,10 @@ BENCHMARK(BM_FullFrame)
     ->Args({10000, 3})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(300);
-BENCHMARK(BM_BruteForce)->ArgNames({"monsters"})->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FullFrameBrute)
+    ->ArgNames({"monsters"})
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40);
 BENCHMARK(BM_Stage1Battle)->Unit(benchmark::kSecond)->Iterations(3);
 BENCHMARK_MAIN();

@@ -19,10 +19,9 @@
 // frames; in_flight projectiles in play at the end; kills/frame; purse_writes, the roster file
 // written for the coins collected (at most once a second; each write allocates);
 // allocs/steady_frame over the steady_frames, those without a purse write or a level-up (whose
-// award screen allocates as it opens). Sound is
-// muted: the sound player adds a player component per sound played, which is the audio's cost,
-// not the weapons'. Run with OSTRA_ASSETS=<repo>/assets; OSTRA_ENGINE_WORKERTHREADS=0 runs the
-// engine on one thread.
+// award screen allocates as it opens). Sound is muted: the sound player adds a player component
+// per sound played, which is the audio's cost, not the weapons'. Run with
+// OSTRA_ASSETS=<repo>/assets; OSTRA_ENGINE_WORKERTHREADS=0 runs the engine on one thread.
 
 #include "game/core/GameManager.h"
 #include "game/core/IScreenStack.h"
@@ -53,6 +52,7 @@
 #include <benchmark/benchmark.h>
 
 #include "support/AllocationCounter.h"
+#include "support/PhysicsTally.h"
 #include "support/BattleStandIns.h"
 
 #include <algorithm>
@@ -200,6 +200,7 @@ void BM_WeaponFrame(benchmark::State& state) {
         state.SkipWithError("game scene missing: run with OSTRA_ASSETS=<repo>/assets");
         return;
     }
+    ostra_bench::PhysicsTally physics;
     std::vector<double> ms;
     ms.reserve(4096);
     ostra_bench::PrintPools("before");
@@ -213,11 +214,13 @@ void BM_WeaponFrame(benchmark::State& state) {
         counted.Measure([&] { battle.Step(); }, ostra_bench::AllocationCount);
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        physics.Add();
     }
     ostra_bench::TraceEnd();
     ostra_bench::PrintPools("after");
     state.counters["kills/frame"] = static_cast<double>(LevelManager::Instance()->MonsterKillNum - kills0) /
                                     static_cast<double>(std::max<size_t>(1, ms.size()));
+    physics.Report(state);
     state.counters["ms_median"] = Median(ms);
     state.counters["allocs/frame"] = static_cast<double>(ostra_bench::AllocationCount() - allocs0) /
                                      static_cast<double>(std::max<size_t>(1, ms.size()));

@@ -188,6 +188,7 @@ void PhysicsWorld::ReloadLayers() { impl_->w.layers.LoadFromSettings(); }
 
 const PhysicsLayers& PhysicsWorld::layers() const { return impl_->w.layers; }
 
+void PhysicsWorld::SetScanAllPairs(bool on) { impl_->w.scanAllPairs = on; }
 int PhysicsWorld::stepCount() const { return impl_->w.steps; }
 int PhysicsWorld::colliderCount() const { return impl_->w.inWorld; }
 int PhysicsWorld::touchingPairCount() const { return static_cast<int>(impl_->w.livePairs); }

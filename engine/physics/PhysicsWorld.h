@@ -63,6 +63,10 @@ public:
     void SyncTransforms();
     /// When true, queries call SyncTransforms first, so they see this frame's poses.
     bool autoSyncTransforms = true;
+    /// When set, the pair finding tests every collider against every collider of each layer it
+    /// meets, without grids: the same pairs, found the first build's way. For baselines in the
+    /// benchmarks, and as a check of the grids.
+    void SetScanAllPairs(bool on);
 
     /// Colliders on the layers of `layerMask` whose shapes overlap the circle.
     std::vector<Collider2D*> OverlapCircleAll(Vector2 point, float radius, int layerMask = kAllLayers);

@@ -13,6 +13,8 @@ namespace ostra {
 struct BattleSight {
     /// A battle runs and has not finished.
     bool inBattle = false;
+    /// The battle is an endless one (the screen counts waves, not a stage).
+    bool endless = false;
     /// Battle time stands still (the award choice, settings).
     bool paused = false;
     /// The award choice screen is open.
@@ -27,6 +29,14 @@ struct BattleSight {
     engine::Vector2 boss{};
     /// Drops lying near the hero, nearest first.
     std::vector<engine::Vector2> drops;
+    /// A monster's shot in flight: where it is and the way it flies (a unit vector; it flies
+    /// one unit a second).
+    struct Shot {
+        engine::Vector2 at{};
+        engine::Vector2 dir{};
+    };
+    /// Monsters' shots near the hero, nearest first.
+    std::vector<Shot> shots;
     /// The award cards in their order (key 1 takes the first); empty when the screen does not
     /// say what it offers.
     std::vector<AwardType> offer;

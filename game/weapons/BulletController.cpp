@@ -188,10 +188,56 @@ void BulletController::FinishStop() {
     }
 }
 
+namespace {
+// Below this many entries a walk of the list is quicker than hashing.
+constexpr size_t kIndexFrom = 16;
+uint32_t AddressHash(const void* p) {
+    const auto v = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p) >> 4);
+    return static_cast<uint32_t>((v * 0x9E3779B97F4A7C15ull) >> 32);
+}
+}  // namespace
+
 BulletController::HurtEntry* BulletController::Find(const MonsterBase* monster) {
-    for (HurtEntry& e : hurtMonsters)
+    if (hurtMonsters.size() < kIndexFrom) {
+        for (HurtEntry& e : hurtMonsters)
+            if (e.key == monster && e.monster.Get() == monster) return &e;
+        return nullptr;
+    }
+    if (indexed_ != hurtMonsters.size()) RebuildIndex();
+    // Several entries may share an address (an object destroyed and another made where it was):
+    // the probe goes on past those whose object is gone.
+    const size_t mask = index_.size() - 1;
+    for (size_t h = AddressHash(monster) & mask; index_[h] != 0; h = (h + 1) & mask) {
+        HurtEntry& e = hurtMonsters[index_[h] - 1];
         if (e.key == monster && e.monster.Get() == monster) return &e;
+    }
     return nullptr;
+}
+
+void BulletController::Note(const MonsterBase* key, const engine::Ref<MonsterBase>& monster, uint32_t life) {
+    const bool current = indexed_ == hurtMonsters.size() && hurtMonsters.size() >= kIndexFrom;
+    hurtMonsters.push_back(HurtEntry{key, monster, life, 0});
+    if (!current) return;
+    if (2 * hurtMonsters.size() > index_.size())
+        RebuildIndex();
+    else
+        IndexEntry(static_cast<uint32_t>(hurtMonsters.size() - 1));
+}
+
+void BulletController::RebuildIndex() {
+    size_t size = 64;
+    while (size < 2 * hurtMonsters.size()) size <<= 1;
+    index_.assign(size, 0);
+    indexed_ = 0;
+    for (uint32_t i = 0; i < hurtMonsters.size(); ++i) IndexEntry(i);
+}
+
+void BulletController::IndexEntry(uint32_t at) {
+    const size_t mask = index_.size() - 1;
+    size_t h = AddressHash(hurtMonsters[at].key) & mask;
+    while (index_[h] != 0) h = (h + 1) & mask;
+    index_[h] = at + 1;
+    ++indexed_;
 }
 
 void BulletController::OnBulletStay(engine::Collider2D* other) {
@@ -228,12 +274,13 @@ void BulletController::OnColliderSuccess(MonsterBase* monster) {
         return;
     }
     if (data.hurtCount > 0 && static_cast<int32_t>(hurtMonsters.size()) >= data.hurtCount) return;
+    // The hurt may end the monster (or more): what is noted is the Ref taken before it.
     engine::Ref<MonsterBase> ref = monster;
     const uint32_t life = monster->SpawnGeneration();
     engine::Ref<BulletController> self = this;
     HurtMonster(monster);
     if (!self) return;
-    hurtMonsters.push_back(HurtEntry{monster, ref, life, 0});
+    Note(monster, ref, life);
     if (data.hurtType == BulletHurtType::Once && data.hurtCount > 0 &&
         static_cast<int32_t>(hurtMonsters.size()) >= data.hurtCount)
         state = BulletUnitState::Disabled;

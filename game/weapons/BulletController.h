@@ -112,6 +112,11 @@ private:
     void RefreshData();
     /// The entry of `monster` (of whichever life), or null.
     HurtEntry* Find(const MonsterBase* monster);
+    /// Counts the monster at `key` as hurt at this life.
+    void Note(const MonsterBase* key, const engine::Ref<MonsterBase>& monster, uint32_t life);
+    /// Puts every entry in the address index.
+    void RebuildIndex();
+    void IndexEntry(uint32_t at);
     void Connect();
     /// Puts the trigger area in or out of the physics world.
     void SetColliding(bool on);
@@ -121,6 +126,13 @@ private:
     uint32_t dataEpoch_ = 0;
     bool stopScheduled_ = false;
     bool connected_ = false;
+    /// A ray or an aura lying in a crowd counts hundreds of monsters and is told of each touching
+    /// one every frame: past a few entries a look-up goes through this open-addressed table of
+    /// entry numbers plus 1 (0 free), by address. It answers only while `indexed_` entries are
+    /// all it holds; any other change to the list (a removal, a clear) is caught by the count
+    /// and the table is made again at the next look-up.
+    std::vector<uint32_t> index_;
+    size_t indexed_ = 0;
 };
 
 }  // namespace ostra

@@ -61,6 +61,32 @@ TEST_F(ReplayTest, AReplayedAutoplayRunEndsWithTheSameSummariesBitForBit) {
     }
 }
 
+// On progress saved as eleven won stages the endless button is open: the bot taps it, and after
+// the hero falls goes from the result screen back to the menu and taps it again, with no direct
+// entry. The prepared progress is part of the run, so the replay prepares it too.
+TEST_F(ReplayTest, EndlessBattlesOnPreparedProgressAreReachedThroughTheMenuAndReplay) {
+    const std::string rec = Data("endless.json");
+    auto recorded = RunOstra({"--headless", "--autoplay", "--endless", "--won-stages", "11",
+                              "--autoplay-battles", "2", "--seed", "7", "--data-dir", Data("a"),
+                              "--record", rec},
+                             dir.path());
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
+    EXPECT_EQ(recorded.err.find("locked"), std::string::npos) << "entered directly:\n" << recorded.err;
+    const auto lines = Lines(recorded.out);
+    ASSERT_EQ(lines.size(), 2u) << recorded.out;
+    for (const std::string& line : lines) {
+        EXPECT_NE(line.find("\"mode\":\"endless\""), std::string::npos) << line;
+        EXPECT_NE(line.find("\"result\":\"failure\""), std::string::npos) << "not ended: " << line;
+    }
+    std::string error;
+    auto file = engine::InputRecording::Load(rec, error);
+    ASSERT_TRUE(file) << error;
+    EXPECT_EQ(file->RunValue("wonStages"), "11");
+    auto replayed = RunOstra({"--headless", "--data-dir", Data("b"), "--replay", rec}, dir.path());
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
+    EXPECT_EQ(replayed.out, recorded.out);
+}
+
 TEST_F(ReplayTest, APlainBattleWithRecordedKeysReplaysTheSame) {
     // Keys come from the recording alone here: a hand-written file walks the hero left and up.
     engine::InputRecording keys;

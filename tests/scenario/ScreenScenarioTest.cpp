@@ -2,8 +2,8 @@
 // main menu, the shop, the stage list and the result screens, and steers the battle through the
 // input alone. Frames are the command line's 1/64 s and seeds are fixed, so each run is the same.
 //
-// The authored first stage runs 120 s before a 900-point boss; a debug build would take minutes
-// over it, and whether the bot can beat that boss is the tables' balance. The winning runs here
+// One battle wins the authored first stage as shipped (120 s, then its boss): about 15 s
+// of a sanitised build. The other winning runs only need a won battle to go on from, so they
 // shorten every stage to a few seconds and make the boss the weakest monster, which keeps the
 // whole way (menus, battle, boss, result, save) and costs a few seconds.
 
@@ -45,6 +45,8 @@ namespace {
 using namespace ostra;
 
 constexpr float kStep = 1.0f / 64.0f;
+// A seed on which the bot wins the shipped first stage with the Warrior.
+constexpr uint64_t kAuthoredSeed = 3;
 
 class ScreenScenario : public ostra_test::EngineFixture {
 protected:
@@ -158,6 +160,26 @@ TEST_F(ScreenScenario, StageOneIsWonThroughTheMenusAndTheProgressIsSaved) {
     EXPECT_EQ(Saved().CurLevelId, 1) << "the raised progress reaches the file at once";
 }
 
+// The shipped tables untouched: 120 s of the first stage's crowd, then its boss, with the
+// default hero, from the main menu to the saved progress.
+TEST_F(ScreenScenario, TheAuthoredStageOneIsWonWithTheDefaultHeroAndTheProgressIsSaved) {
+    Start({}, AutoplayBrain{}, kAuthoredSeed);
+    ASSERT_TRUE(RunUntil(InBattle, 64 * 10)) << "the bot did not get from the menu into a battle";
+    EXPECT_EQ(DataMng::Instance()->RoleData.ID(), 1) << "a fresh roster fights with the Warrior";
+    EXPECT_EQ(LevelManager::Instance()->CurLevelIndex, 0);
+    const LevelInfo* stage = LevelManager::Instance()->CurLevelInfo;
+    ASSERT_NE(stage, nullptr);
+    ASSERT_EQ(stage->levelTime(), 120) << "the shipped first stage";
+    ASSERT_TRUE(RunUntil(Finished, 64 * 600)) << "stage 1 did not end: " << Where();
+    ASSERT_TRUE(LevelManager::Instance()->bLevelSuccess) << "the bot lost stage 1: " << Where();
+    EXPECT_GE(LevelManager::Instance()->LevelRunTime, 120.0f) << "won before the boss came";
+    EXPECT_GT(LevelManager::Instance()->MonsterKillNum, 100);
+    ASSERT_TRUE(RunUntil([] { return ScreenOpen(UIName::OstraLevelSuccessUI); }, 64));
+    const RoleSlotData saved = Saved();
+    EXPECT_EQ(saved.CurLevelId, 1) << "the won stage reaches the file at once";
+    EXPECT_GT(saved.MoneyNum(), 1000) << "the coins of the battle are saved too";
+}
+
 TEST_F(ScreenScenario, AWonBattleIsFollowedByAHeroDrawInTheShop) {
     Start({.stage = 1, .menuAfterResult = true, .draws = 1});
     ShortStages(3);
@@ -181,6 +203,8 @@ TEST_F(ScreenScenario, ALostBattleShowsTheFailureScreenAndIsPlayedAgain) {
     AutoplayBrain::Tuning stand;
     stand.dangerRadius = 0.0f;
     stand.dropRadius = 0.0f;
+    stand.ringCount = 1 << 20;
+    stand.shotMiss = 0.0f;
     Start({}, AutoplayBrain(stand));
     ASSERT_TRUE(RunUntil(InBattle, 64 * 10));
     ASSERT_TRUE(RunUntil(Finished, 64 * 120)) << "the hero outlived two minutes standing still";

@@ -153,10 +153,11 @@ void AskGrid(const TriggerRecords& w, const LayerSet& set, uint32_t self, bool s
     out.candidates += q.candidates;
 }
 
-// Tests the collider in `self` against every collider of another layer.
-void ScanLayer(const TriggerRecords& w, const LayerSet& set, uint32_t self, Output& out) {
+// Tests the collider in `self` against every collider of a layer (in its own layer, those in
+// later slots only).
+void ScanLayer(const TriggerRecords& w, const LayerSet& set, uint32_t self, bool sameLayer, Output& out) {
     Asker q{self,      w.geo[self],
-            false,     out.Room(set.members.size()),
+            sameLayer, out.Room(set.members.size()),
             out.count, out.deferBoxes ? &out.boxes : nullptr};
     for (uint32_t idx : set.members) {
         const Geo& g = w.geo[idx];
@@ -203,7 +204,8 @@ void FindPairs(TriggerRecords& w, WorkerPool& pool) {
     size_t askers = 0;
     // The grid is built on this thread, the searches shared among the workers in a big
     // world: there the larger side asks a grid of the smaller one (a cheaper build for
-    // more, shared, searches); on one thread the smaller side asks (fewer searches).
+    // more, shared, searches) unless the smaller holds oversized colliders; on one thread the
+    // smaller side asks (fewer searches).
     const bool shareable = w.inWorld >= static_cast<int>(kParallelAskers) && pool.concurrency() > 1;
     for (int la = 0; la < PhysicsLayers::kCount; ++la) {
         if (w.layerSets[la].members.empty()) continue;
@@ -211,10 +213,16 @@ void FindPairs(TriggerRecords& w, WorkerPool& pool) {
             if (w.layerSets[lb].members.empty() || w.layers.Ignores(la, lb)) continue;
             const size_t na = w.layerSets[la].members.size(), nb = w.layerSets[lb].members.size();
             bool aAsks = na <= nb;
-            if (shareable && std::min(na, nb) > kScanAskers) aAsks = !aAsks;
+            if (shareable && std::min(na, nb) > kScanAskers && !w.scanAllPairs) {
+                // Colliders far larger than the rest of their layer (rays, auras) are tested
+                // against every asker: a layer holding them asks, and is not asked.
+                LayerSet& smaller = aAsks ? w.layerSets[la] : w.layerSets[lb];
+                BuildGrid(w, smaller);
+                if (smaller.oversize.empty()) aAsks = !aAsks;
+            }
             LayerSet& asking = aAsks ? w.layerSets[la] : w.layerSets[lb];
             LayerSet& asked = aAsks ? w.layerSets[lb] : w.layerSets[la];
-            const bool scan = la != lb && asking.members.size() <= kScanAskers;
+            const bool scan = w.scanAllPairs || (la != lb && asking.members.size() <= kScanAskers);
             if (!scan) BuildGrid(w, asked);
             w.searches.push_back({&asking, &asked, la == lb, scan, askers});
             askers += asking.members.size();
@@ -241,7 +249,7 @@ void FindPairs(TriggerRecords& w, WorkerPool& pool) {
             for (size_t k = std::max(from, first); k < std::min(to, last); ++k) {
                 const uint32_t idx = search.asking->members[k - first];
                 if (search.scan)
-                    ScanLayer(w, *search.asked, idx, out);
+                    ScanLayer(w, *search.asked, idx, search.sameLayer, out);
                 else
                     AskGrid(w, *search.asked, idx, search.sameLayer, out);
             }

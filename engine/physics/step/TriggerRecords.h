@@ -222,6 +222,7 @@ struct TriggerRecords {
 
     Engine& engine;
     PhysicsLayers layers;
+    bool scanAllPairs = false;  // no grids: every asker walks the other layer (a baseline)
     std::array<LayerSet, PhysicsLayers::kCount> layerSets;
 
     // Records by slot; freed slots are reused.

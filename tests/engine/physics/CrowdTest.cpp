@@ -76,12 +76,15 @@ protected:
 
 // A crowd of mixed sizes on layers that ignore themselves, others and nothing, walking and
 // jumping about, with one collider far larger than the rest: at every step each collider hears
-// Stay from exactly the colliders it overlaps, as an all-pairs check finds them.
+// Stay from exactly the colliders it overlaps, as an all-pairs check finds them; with the grids
+// and with the baseline's scan of every pair alike.
 TEST_F(Crowd, EveryStepReportsExactlyThePairsAnAllPairsCheckFinds) {
     const int layers[] = {0, 8, 9, 9, 9, 10, 10};
     for (int i = 0; i < 150; ++i) Add(Uniform(0.1f, 0.6f), layers[i % 7]);
     Add(4.0f, 8);  // an area the size of many cells
-    for (int step = 0; step < 40; ++step) {
+    for (int step = 0; step < 80; ++step) {
+        SCOPED_TRACE(step < 40 ? "grids" : "scan of every pair");
+        world().SetScanAllPairs(step >= 40);
         for (Body& b : bodies) {
             b.log->stays.clear();
             b.log->exits.clear();

@@ -134,6 +134,150 @@ TEST(AutoplayBrain, TurnsOnAFewMonstersOrTheBossWhileHealthyAndFleesACrowdOrWhen
     }
 }
 
+// Headings off a wanted one, in degrees, 0..180.
+float Off(Vector2 move, float heading) {
+    const float off = std::fabs(Angle(move) - heading);
+    return std::min(off, 360.0f - off);
+}
+
+TEST(AutoplayBrain, StepsOutOfTheLineOfAShotAndDoesNotTurnToFightWhileOneComes) {
+    using Shot = BattleSight::Shot;
+    struct Case {
+        const char* what;
+        std::vector<Vector2> monsters;
+        std::vector<Shot> shots;  // at, relative to the hero; way
+        // The heading wanted within +-tolerance degrees; `not` a heading to keep clear of by
+        // more than `notBy` degrees (NAN: none).
+        float heading, tolerance, avoid, avoidBy;
+    };
+    const Case cases[] = {
+        {"a shot from the right: not along its line toward it", {}, {{{1.5f, 0}, {-1, 0}}}, NAN, 0, 0, 45},
+        {"a shot from above: sideways or down, never up", {}, {{{0, 1.5f}, {0, -1}}}, -90, 100, 90, 60},
+        {"a shot coming: the lone monster is left alone",
+         {{2, 0}},
+         {{{0, 1.5f}, {0, -1}}},
+         NAN,
+         0,
+         0,
+         45},
+        {"a shot flying well past: the lone monster is fought", {{2, 0}}, {{{-3, 3}, {1, 0}}}, 0, 1, NAN, 0},
+        {"a shot flying away: the lone monster is fought", {{2, 0}}, {{{0, 1}, {0, 1}}}, 0, 1, NAN, 0},
+    };
+    for (const Case& c : cases) {
+        AutoplayBrain brain;
+        BattleSight s = InBattle({-5, 7});
+        for (Vector2 m : c.monsters) s.monsters.push_back(s.hero + m);
+        for (Shot shot : c.shots) s.shots.push_back({s.hero + shot.at, shot.dir});
+        const Vector2 move = brain.Think(s).move;
+        ASSERT_NE(move, Vector2{}) << c.what;
+        if (!std::isnan(c.heading)) {
+            EXPECT_LE(Off(move, c.heading), c.tolerance) << c.what << ": " << Angle(move);
+        }
+        if (!std::isnan(c.avoid)) {
+            EXPECT_GT(Off(move, c.avoid), c.avoidBy) << c.what << ": " << Angle(move);
+        }
+    }
+}
+
+TEST(AutoplayBrain, LeavesADropLyingWhenAMonsterStandsAtItOrOnTheWay) {
+    // Only the drops are in question: no fear of the monsters and no turning on them.
+    AutoplayBrain::Tuning t;
+    t.dangerRadius = 0.5f;
+    t.crowdRadius = 0.5f;
+    t.keepAway = 0.1f;
+    t.fightCrowd = -1;
+    struct Case {
+        const char* what;
+        Vector2 monster;
+        bool sought;
+    };
+    const Case cases[] = {
+        {"the way is clear", {6, 6}, true},
+        {"a monster beside the way, well clear of it", {-3, 2.5f}, true},
+        {"a monster on the way", {-3, 0.8f}, false},
+        {"a monster at the drop", {-6.5f, -0.5f}, false},
+        {"a monster just past the drop, within reach of it", {-7.2f, 0}, false},
+    };
+    for (const Case& c : cases) {
+        AutoplayBrain brain(t);
+        BattleSight s = InBattle({2, 2});
+        s.drops = {s.hero + Vector2{-6, 0}};
+        s.monsters = {s.hero + c.monster};
+        const Vector2 move = brain.Think(s).move;
+        if (c.sought) {
+            ASSERT_NE(move, Vector2{}) << c.what;
+            EXPECT_LE(Off(move, 180), 12) << c.what << ": " << Angle(move);
+        } else {
+            EXPECT_EQ(move, Vector2{}) << c.what;
+        }
+    }
+}
+
+TEST(AutoplayBrain, LeavesAClosingRingThroughItsGapAndKeepsStillWhileItIsOpen) {
+    struct Case {
+        const char* what;
+        std::vector<float> degrees;  // monsters 7 units off the hero, outside the danger radius
+        bool endless;
+        float heading;  // NAN: stands
+        float tolerance;
+    };
+    const Case cases[] = {
+        {"five round it, the gap at 300 degrees", {0, 60, 120, 180, 240}, true, 300, 35},
+        {"six evenly round it: it still leaves", {0, 60, 120, 180, 240, 300}, true, NAN, -1},
+        {"five on one side: the ring is open", {0, 30, 60, 90, 120}, true, NAN, 0},
+        {"four round it: too few for a ring", {0, 90, 180, 270}, true, NAN, 0},
+        {"a stage: the healthy hero turns on the nearest", {0, 60, 120, 180, 240}, false, 0, 1},
+    };
+    for (const Case& c : cases) {
+        AutoplayBrain brain;
+        BattleSight s = InBattle({1, -1});
+        s.endless = c.endless;
+        for (float deg : c.degrees) {
+            const float a = deg * engine::kPi / 180.0f;
+            // The first a little nearer, so that it is the one to turn on.
+            const float r = deg == c.degrees.front() ? 6.5f : 7.0f;
+            s.monsters.push_back(s.hero + Vector2{std::cos(a), std::sin(a)} * r);
+        }
+        const Vector2 move = brain.Think(s).move;
+        if (c.tolerance < 0) {
+            EXPECT_NE(move, Vector2{}) << c.what;
+        } else if (std::isnan(c.heading)) {
+            EXPECT_EQ(move, Vector2{}) << c.what << ": " << Angle(move);
+        } else {
+            ASSERT_NE(move, Vector2{}) << c.what;
+            EXPECT_LE(Off(move, c.heading), c.tolerance) << c.what << ": " << Angle(move);
+        }
+    }
+}
+
+TEST(AutoplayBrain, FleeingItSwervesRoundAMonsterItWouldMeet) {
+    // Hurt, so that it flees the monster behind it rather than turning on it; straight away from
+    // that one lies another, beyond the danger radius, coming at the hero.
+    AutoplayBrain brain;
+    BattleSight s = InBattle();
+    s.heroHealth = 0.3f;
+    s.monsters = {{-1.5f, 0}, {4.5f, 0.2f}};
+    const Vector2 move = brain.Think(s).move;
+    ASSERT_NE(move, Vector2{});
+    EXPECT_GT(Off(move, 0), 30) << "straight into the one ahead: " << Angle(move);
+    EXPECT_GT(Off(move, 180), 60) << "back at the one behind: " << Angle(move);
+    AutoplayBrain alone;
+    s.monsters = {{-1.5f, 0}};
+    EXPECT_LE(Off(alone.Think(s).move, 0), 25) << "with the way ahead clear it flees straight";
+}
+
+TEST(AutoplayBrain, InTheEndlessWavesItFightsOnlyAStraggler) {
+    AutoplayBrain brain;
+    BattleSight s = InBattle();
+    s.endless = true;
+    s.monsters = {{2, 0}};
+    EXPECT_LE(Off(brain.Think(s).move, 0), 1) << "a lone monster is fought";
+    // The same monster among a wave that has not yet come near.
+    s.monsters = {{2, 0}, {0, 7}, {-7, 0.5f}, {0.5f, -7}, {6, 5}};
+    const Vector2 move = brain.Think(s).move;
+    EXPECT_TRUE(move == Vector2{} || Off(move, 0) > 45) << "walked at it: " << Angle(move);
+}
+
 TEST(AutoplayBrain, OutsideABattleOrPausedItPressesNothingAndTheAwardChoiceTakesACard) {
     AutoplayBrain brain;
     BattleSight s;
@@ -165,6 +309,13 @@ TEST(AutoplayBrain, AwardLiking) {
         {{A::AT_Recover, A::AT_BulletObtain}, 0.3f, 1},
         {{A::AT_MaxNum, A::AT_MaxNum, A::AT_MaxNum}, 1.0f, 1},               // ties keep the first
         {{A::AT_ExpRate, A::AT_CD, A::AT_CD, A::AT_BulletObtain}, 1.0f, 2},  // only three cards
+        // Wounded: a heal before a new weapon, but regeneration after it.
+        {{A::AT_BulletObtain, A::AT_HP, A::AT_Attack}, 0.6f, 2},
+        {{A::AT_Recover, A::AT_BulletObtain, A::AT_Attack}, 0.6f, 2},
+        {{A::AT_Recover, A::AT_Attack, A::AT_Speed}, 0.6f, 1},
+        // Hurt: more health before damage; healthy, the other way round.
+        {{A::AT_Attack, A::AT_HPMax}, 0.3f, 2},
+        {{A::AT_HPMax, A::AT_Attack}, 1.0f, 2},
     };
     for (const Case& c : cases)
         EXPECT_EQ(AutoplayBrain::ChooseAward(c.offer, c.health), c.card)

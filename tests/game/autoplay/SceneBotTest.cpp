@@ -1,5 +1,5 @@
 // The bot in the shipped game scene: it sees the real battle (the hero where the session says,
-// the monsters the manager's index holds), keeps the hero away from them through the input
+// the monsters the manager's index holds, the shots in flight), keeps the hero away from them through the input
 // alone, and its per-frame work allocates nothing once its buffers have grown. Allocations are
 // counted by replacing the global allocation functions in this test program, as
 // tests/game/hero/UpkeepAllocationTest does.
@@ -12,6 +12,9 @@
 #include "game/core/IScreenStack.h"
 #include "game/core/LevelManager.h"
 #include "game/drops/FallItemManager.h"
+#include "game/data/BulletType.h"
+#include "game/monsters/MBulletSpawner.h"
+#include "game/monsters/MonsterBase.h"
 #include "game/monsters/MonsterManager.h"
 #include "game/persist/DataMng.h"
 
@@ -25,6 +28,7 @@
 #include "engine/platform/FileSystem.h"
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <new>
 
@@ -120,13 +124,49 @@ TEST_F(SceneBotTest, ItsFrameAllocatesNothingOnceItsBuffersHaveGrown) {
     ASSERT_TRUE(monsters);
     for (int i = 0; i < 60; ++i)
         monsters->CreateMonsterInPos(1, MonsterManager::CalculationRadian(game->GetPlayerPos(), 3.0f));
+    // And shots flying about it, more than it looks at.
+    engine::GameObject* shooter = monsters->CreateMonsterInPos(1, game->GetPlayerPos());
+    ASSERT_TRUE(shooter);
+    MBulletSpawner spawner(BulletType::MonsterPoint);
+    spawner.Prepare(shooter->GetComponent<MonsterBase>());
+    for (int i = 0; i < 40; ++i) {
+        const float a = static_cast<float>(i) * 0.5f;
+        ASSERT_TRUE(spawner.SpawnOne({std::cos(a), std::sin(a)}));
+    }
     Frame(1.0f / 64);
     for (int i = 0; i < 10; ++i) bot.Poll(feed);
     ASSERT_EQ(bot.sight().monsters.size(), static_cast<size_t>(SceneBattleView::kMonstersSeen));
+    ASSERT_EQ(bot.sight().shots.size(), static_cast<size_t>(SceneBattleView::kShotsSeen));
     const long before = ostra_test::AllocationCount();
     for (int i = 0; i < 200; ++i) bot.Poll(feed);
     EXPECT_EQ(ostra_test::AllocationCount() - before, 0);
     EXPECT_GT(feed.events, 0) << "the bot fed nothing";
+}
+
+TEST_F(SceneBotTest, SeesTheMonstersShotsInFlightNearTheHeroWithTheWayTheyFly) {
+    MonsterManager* monsters = MonsterManager::Instance();
+    ASSERT_TRUE(monsters);
+    const engine::Vector2 hero = static_cast<engine::Vector2>(game->GetPlayerPos());
+    // A shot appears two units out along its way and one above its monster.
+    auto shoot = [&](engine::Vector2 from, engine::Vector2 dir) {
+        engine::GameObject* shooter = monsters->CreateMonsterInPos(1, {from.x, from.y, 0});
+        ASSERT_TRUE(shooter);
+        MBulletSpawner spawner(BulletType::MonsterPoint);
+        spawner.Prepare(shooter->GetComponent<MonsterBase>());
+        ASSERT_TRUE(spawner.SpawnOne(dir));
+    };
+    shoot(hero + engine::Vector2{-2, -1}, {1, 0});  // at the hero's left, flying right
+    shoot(hero + engine::Vector2{0, 2}, {0, -1});   // a unit above it, flying down
+    shoot(hero + engine::Vector2{20, -1}, {0, 1});  // far off: not looked at
+    SceneBattleView view;
+    BattleSight sight;
+    view.Look(sight);
+    ASSERT_EQ(sight.shots.size(), 2u);
+    EXPECT_NEAR(sight.shots[0].at.x, hero.x, 1e-3f);
+    EXPECT_NEAR(sight.shots[0].at.y, hero.y, 1e-3f);
+    EXPECT_EQ(sight.shots[0].dir, (engine::Vector2{1, 0}));
+    EXPECT_NEAR(engine::Vector2::Distance(sight.shots[1].at, hero), 1.0f, 1e-3f);
+    EXPECT_EQ(sight.shots[1].dir, (engine::Vector2{0, -1}));
 }
 
 TEST_F(SceneBotTest, SeesTheDropsLyingNearestTheHeroFirstAndNoneThatArePutAway) {
