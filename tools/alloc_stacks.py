@@ -6,8 +6,11 @@ alloc_stacks.py TRACE [--top N] [--depth D]: the N commonest stacks, each cut at
 the program's own code (the allocator's and the standard library's frames are skipped)."""
 import argparse
 import collections
+import os
 import re
 import subprocess
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__))) + os.sep
 
 FRAME = re.compile(r'^(?P<mod>[^(\[]+)\((?P<sym>[^)+]*)\+(?P<off>0x[0-9a-f]+)\) ?\[(?P<abs>0x[0-9a-f]+)\]')
 
@@ -48,7 +51,7 @@ def resolve(stacks):
                 continue
             fn = lines[i]
             loc = lines[i + 1] if i + 1 < len(lines) else '?'
-            frames.append((fn, re.sub(r'^.*/wt/[^/]+/', '', loc)))
+            frames.append((fn, loc.replace(ROOT, '')))
             i += 2
         if cur is not None:
             names[(mod, cur)] = frames
