@@ -87,6 +87,7 @@ struct ObjectOps {
             GameObject* cc = CloneTree(child->gameObject(), remap, pairs);
             cc->transform_->parent_ = dt;
             dt->children_.push_back(cc->transform_);
+            dt->childRead_.store(true, std::memory_order_relaxed);
         }
         return dst;
     }
@@ -115,6 +116,7 @@ struct ObjectOps {
         if (parent) {
             rt->parent_ = parent;
             parent->children_.push_back(rt);
+            parent->childRead_.store(true, std::memory_order_relaxed);
         } else {
             // A root copy stands where the original stands in the world.
             const Transform* ot = original->transform_;
@@ -309,6 +311,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     if (parent) {
         go->transform_->parent_ = parent;
         parent->children_.push_back(go->transform_);
+        parent->childRead_.store(true, std::memory_order_relaxed);
         go->scene_ = parent->gameObject()->scene_;
         go->transform_->MarkDirty();
         go->RefreshActive(parent->gameObject()->activeInHierarchy_);

@@ -9,9 +9,12 @@
 
 namespace engine {
 
-void Transform::MarkDirty() {
+void Transform::MarkDirty(bool moveOnly) {
     hasChanged = true;
     ++poseVersion_;
+    // Only the translation changed since the world pose was last computed: its rotation and
+    // scale columns still hold (whatever changes above this one tells it, as a whole change).
+    moveOnly_ = moveOnly && (!dirty_ || moveOnly_);
     dirty_ = true;
     versionRead_.store(false, std::memory_order_relaxed);
     // A dirty child whose subtree had no version read since the child changed has dirty
@@ -19,12 +22,19 @@ void Transform::MarkDirty() {
     // first) and versions that already differ from any read before: nothing below it needs
     // telling again. A subtree nobody reads (an empty anchor, a hidden visual) is then visited
     // once per change that someone saw, not once per move of its parent.
+    if (!childRead_.load(std::memory_order_relaxed)) return;
+    childRead_.store(false, std::memory_order_relaxed);
     for (Transform* c : children_)
-        if (!c->dirty_ || c->versionRead_.load(std::memory_order_relaxed)) c->MarkDirty();
+        if (!c->dirty_ || c->moveOnly_ || c->versionRead_.load(std::memory_order_relaxed)) c->MarkDirty();
 }
 
 const Matrix4x3& Transform::World() const {
-    if (dirty_) {
+    if (dirty_ && moveOnly_) {
+        // The same translation a whole recomputation gives; the rest of the matrix is unchanged.
+        // (The parent still knows of a child read: this one was clean and has not been told.)
+        world_.t = parent_ ? parent_->World().MultiplyPoint(localPosition_) : localPosition_;
+        dirty_ = false;
+    } else if (dirty_) {
         Matrix4x3 local = Matrix4x3::TRS(localPosition_, localRotation_, localScale_);
         if (parent_) {
             world_ = parent_->World() * local;
@@ -34,13 +44,15 @@ const Matrix4x3& Transform::World() const {
             worldRotation_ = localRotation_;
         }
         dirty_ = false;
+        if (parent_ && !parent_->childRead_.load(std::memory_order_relaxed))
+            parent_->childRead_.store(true, std::memory_order_relaxed);
     }
     return world_;
 }
 
 void Transform::SetLocalPosition(Vector3 p) {
     localPosition_ = p;
-    MarkDirty();
+    MarkDirty(true);
 }
 
 void Transform::SetLocalRotation(Quaternion q) {
@@ -130,10 +142,12 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     parent_ = newParent;
     Scene* scene = newParent ? newParent->gameObject()->scene_ : go->scene_;
-    if (newParent)
+    if (newParent) {
         newParent->children_.push_back(this);
-    else if (scene)
+        newParent->childRead_.store(true, std::memory_order_relaxed);
+    } else if (scene) {
         scene->AddRoot(go);
+    }
     if (scene != go->scene_) go->SetSceneRecursive(scene);
 
     if (worldPositionStays) SetLocalsFromWorld(oldWorld, oldRotation, oldScale);

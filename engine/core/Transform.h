@@ -70,9 +70,16 @@ public:
 
     /// Changes each time the world pose of this transform may have changed.
     uint64_t poseVersion() const {
-        // Marks this one and its ancestors as seen (a marked transform's ancestors are marked).
-        for (const Transform* t = this; t && !t->versionRead_.load(std::memory_order_relaxed); t = t->parent_)
+        // Marks this one and its ancestors as seen (a marked transform's ancestors are marked),
+        // and each one's parent as having a child read.
+        for (const Transform* t = this; t && !t->versionRead_.load(std::memory_order_relaxed);
+             t = t->parent_) {
             t->versionRead_.store(true, std::memory_order_relaxed);
+            // Read first: a crowd's shared parent is told once, its line not written by every
+            // thread that reads a child's version.
+            if (t->parent_ && !t->parent_->childRead_.load(std::memory_order_relaxed))
+                t->parent_->childRead_.store(true, std::memory_order_relaxed);
+        }
         return poseVersion_;
     }
     /// Set whenever the pose changes; cleared by whoever watches it.
@@ -83,7 +90,7 @@ private:
     friend class Scene;
     friend struct ObjectOps;
     const Matrix4x3& World() const;
-    void MarkDirty();
+    void MarkDirty(bool moveOnly = false);
     void SetLocalsFromWorld(const Matrix4x3& oldWorld, Quaternion oldRotation, Vector3 oldScale);
 
     // The parent and the pose version first: contact handlers read the parent of thousands of
@@ -92,9 +99,14 @@ private:
     Transform* parent_ = nullptr;
     uint64_t poseVersion_ = 1;
     mutable bool dirty_ = true;
+    bool moveOnly_ = false;  // dirty by translations alone (see MarkDirty)
     // This version, or one of a descendant, was read since this one's last change (the trigger
     // world reads versions on worker threads).
     mutable std::atomic<bool> versionRead_{false};
+    // A child may need telling at the next move: one was cleaned (its world pose computed) or had
+    // a version read since this one last told its children, or one was added. While it is clear
+    // a move reads nothing of the children: every child is dirty and unread already.
+    mutable std::atomic<bool> childRead_{true};
     std::vector<Transform*> children_;
     Vector3 localPosition_{};
     Quaternion localRotation_{};

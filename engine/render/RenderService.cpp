@@ -94,10 +94,20 @@ void RenderService::Animate() {
     float dt = engine_.time().deltaTime;
     // A crowd's animators lie apart in memory: each is asked for a few steps before its turn.
     constexpr size_t kAhead = 8;
+    if (animatorHoles_) {
+        size_t w = 0;
+        for (SpriteAnimator* a : animators_)
+            if (a) {
+                a->serviceIndex_ = static_cast<int>(w);
+                animators_[w++] = a;
+            }
+        animators_.resize(w);
+        animatorHoles_ = false;
+    }
     const size_t n = animators_.size();
     for (size_t i = 0; i < n; ++i) {
         if (i + kAhead < n) hints::Prefetch(animators_[i + kAhead], sizeof(SpriteAnimator));
-        animators_[i]->Advance(dt);
+        if (SpriteAnimator* a = animators_[i]) a->Advance(dt);
     }
     for (size_t i = 0; i < particles_.size(); ++i) particles_[i]->Simulate(dt);
 }
@@ -159,9 +169,18 @@ void RenderService::Register(Camera* c) {
 }
 void RenderService::Unregister(Camera* c) { EraseValue(cameras_, c); }
 void RenderService::Register(SpriteAnimator* a) {
-    if (std::find(animators_.begin(), animators_.end(), a) == animators_.end()) animators_.push_back(a);
+    const size_t i = static_cast<size_t>(a->serviceIndex_);
+    if (a->serviceIndex_ >= 0 && i < animators_.size() && animators_[i] == a) return;
+    a->serviceIndex_ = static_cast<int>(animators_.size());
+    animators_.push_back(a);
 }
-void RenderService::Unregister(SpriteAnimator* a) { EraseValue(animators_, a); }
+void RenderService::Unregister(SpriteAnimator* a) {
+    const size_t i = static_cast<size_t>(a->serviceIndex_);
+    if (a->serviceIndex_ < 0 || i >= animators_.size() || animators_[i] != a) return;
+    animators_[i] = nullptr;
+    a->serviceIndex_ = -1;
+    animatorHoles_ = true;
+}
 void RenderService::Register(ParticleSystem* p) {
     if (std::find(particles_.begin(), particles_.end(), p) == particles_.end()) particles_.push_back(p);
 }

@@ -98,7 +98,10 @@ private:
     std::vector<WorldRenderer*> renderers_;
     std::vector<SortEntry> sorted_;
     std::vector<Camera*> cameras_;
+    // In the order they joined; one that leaves leaves a hole (it knows its place), closed with
+    // the order kept before the next advance, so a crowd coming and going costs no search.
     std::vector<SpriteAnimator*> animators_;
+    bool animatorHoles_ = false;
     std::vector<ParticleSystem*> particles_;
     std::vector<std::pair<RenderLayer*, int>> layers_;  // with the sequence they were added in
     std::vector<std::pair<RenderLayer*, int>> layerScratch_;

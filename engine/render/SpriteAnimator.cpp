@@ -91,8 +91,11 @@ void SpriteAnimator::Advance(float dt) {
     clock_ += dt * speed;
     const float cycle = static_cast<float>(n) / fps;
     if (loop) {
-        clock_ = std::fmod(clock_, cycle);
-        if (clock_ < 0) clock_ += cycle;
+        // fmod leaves a clock already within the cycle as it is: skip the call then.
+        if (!(clock_ >= 0 && clock_ < cycle)) {
+            clock_ = std::fmod(clock_, cycle);
+            if (clock_ < 0) clock_ += cycle;
+        }
         frame_ = std::min(n - 1, static_cast<int>(clock_ * fps));
     } else if (clock_ >= cycle) {
         frame_ = n - 1;

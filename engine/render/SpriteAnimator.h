@@ -53,6 +53,7 @@ public:
     void OnDisable() override;
 
 private:
+    friend class RenderService;
     bool NeedsResolve() const;
     void Resolve();
     void Show();
@@ -66,6 +67,7 @@ private:
     int frame_ = 0;
     int shown_ = -1;  // the frame last written to the renderer; -1: none since the last resolve
     float clock_ = 0;
+    int serviceIndex_ = -1;  // place in its render service's list; -1: not listed
 };
 
 }  // namespace engine

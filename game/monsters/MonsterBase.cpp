@@ -23,6 +23,7 @@
 #include "engine/render/SpriteRenderer.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace ostra {
 
@@ -90,10 +91,10 @@ void MonsterBase::EndlessUpgrade() {
     }
 }
 
-void MonsterBase::MonsterUpdate() {
+void MonsterBase::MonsterUpdate(const engine::Vector3* hero, engine::Transform* self) {
     const float now = engine::Time::unscaledTime();
     UpdateEntity();
-    WalkToPlayer();
+    if (hero && bCanMove) WalkTo(*hero, self);
     if (shoots_ && !bDeath && bulletSpawner) bulletSpawner->Tick(engine::Time::deltaTime());
     if (flashUntil_ >= 0 && now >= flashUntil_) ResetColor();
     if (fadeStart_ >= 0) UpdateFade(now);
@@ -101,10 +102,10 @@ void MonsterBase::MonsterUpdate() {
 
 void MonsterBase::WalkToPlayer() {
     if (!bCanMove) return;
-    GameManager* game = GameManager::Instance();
-    if (!game) return;
-    const engine::Vector3 hero = game->GetPlayerPos();
-    engine::Transform* t = transform();
+    if (GameManager* game = GameManager::Instance()) WalkTo(game->GetPlayerPos(), transform());
+}
+
+void MonsterBase::WalkTo(engine::Vector3 hero, engine::Transform* t) {
     engine::Vector3 p = t->position();
     const engine::Vector2 to{hero.x - p.x, hero.y - p.y};
     const float d = to.magnitude();
@@ -115,14 +116,21 @@ void MonsterBase::WalkToPlayer() {
     p.x += dir.x * step;
     p.y += dir.y * step;
     t->SetPosition(p);
-    LookPlayer(dir);
+    LookAt(dir, t);
 }
 
-void MonsterBase::LookPlayer(engine::Vector2 dir) {
+void MonsterBase::LookPlayer(engine::Vector2 dir) { LookAt(dir, transform()); }
+
+void MonsterBase::LookAt(engine::Vector2 dir, engine::Transform* t) {
     const bool left = dir.x < 0;
-    engine::Transform* t = transform();
-    const bool turned = t->localEulerAngles().y > 90.0f;
-    if (left != turned) t->SetLocalEulerAngles({0, left ? 180.0f : 0.0f, 0});
+    const engine::Quaternion q = t->localRotation();
+    // The same answer as the angles give, worked out again only when the rotation changed.
+    if (!facingKnown_ || std::memcmp(&q, &facingRotation_, sizeof q) != 0) {
+        facingLeft_ = t->localEulerAngles().y > 90.0f;
+        facingRotation_ = q;
+        facingKnown_ = true;
+    }
+    if (left != facingLeft_) t->SetLocalEulerAngles({0, left ? 180.0f : 0.0f, 0});
 }
 
 void MonsterBase::GetHurt(int damage) {

@@ -24,6 +24,7 @@ class Collider2D;
 class GameObject;
 class SpriteAnimator;
 class SpriteRenderer;
+class Transform;
 }  // namespace engine
 
 namespace ostra {
@@ -79,8 +80,10 @@ public:
     void EndlessUpgrade();
     void HurtPlayer();
 
-    /// This frame's work, in the monster manager's step: effects, walking, flash and fade.
-    void MonsterUpdate();
+    /// This frame's work, in the monster manager's step: effects, walking at `hero` (the hero's
+    /// position this frame; null: no walking), flash and fade. `self` is its own transform (the
+    /// manager keeps them beside the monsters, so the step need not read the object for it).
+    void MonsterUpdate(const engine::Vector3* hero, engine::Transform* self);
     /// May walk and hurt now.
     bool CanMove() const { return bCanMove; }
     /// Seconds of contact counted toward the next contact hit.
@@ -100,6 +103,8 @@ private:
     friend class MonsterManager;
     /// Ends the fade when its time is up (then the monster leaves play).
     void UpdateFade(float now);
+    void WalkTo(engine::Vector3 hero, engine::Transform* t);
+    void LookAt(engine::Vector2 dir, engine::Transform* t);
 
     bool bCanMove = false;
     engine::Color _normalColor{};
@@ -114,6 +119,11 @@ private:
     int32_t activeIndex_ = -1;  // place in the manager's active list; -1: not in play
     uint32_t spawnGeneration_ = 0;
     bool shoots_ = false;       // its record names a projectile (saves reading the launcher)
+    // The local rotation last seen by LookPlayer and whether it faced left: the crowd turns
+    // rarely, and working the facing out of the rotation's angles is the dearer part of a step.
+    bool facingKnown_ = false;
+    bool facingLeft_ = false;
+    engine::Quaternion facingRotation_{};
 };
 
 }  // namespace ostra

@@ -35,6 +35,7 @@ void MonsterManager::Awake() {
     MonstersTree.Clear();
     MonstersActive.clear();
     activeMonsters_.clear();
+    activeTransforms_.clear();
     createDic.clear();
     bBossCreate = false;
 }
@@ -103,6 +104,7 @@ void MonsterManager::Append(engine::GameObject* go, MonsterBase* monster) {
     monster->activeIndex_ = static_cast<int32_t>(MonstersActive.size());
     MonstersActive.push_back(go);
     activeMonsters_.push_back(monster);
+    activeTransforms_.push_back(go->transform());
     ++livingCount_;
 }
 
@@ -113,6 +115,7 @@ void MonsterManager::Forget(MonsterBase* monster) {
         return;
     MonstersActive[static_cast<size_t>(i)] = nullptr;
     activeMonsters_[static_cast<size_t>(i)] = nullptr;
+    activeTransforms_[static_cast<size_t>(i)] = nullptr;
     monster->activeIndex_ = -1;
     --livingCount_;
     holes_ = true;
@@ -294,26 +297,24 @@ void MonsterManager::UpdateCreateMonsterEndless() {
 
 void MonsterManager::UpdateMonsters() {
     // The crowd's objects lie wherever their pools made them: each monster's frame reads its
-    // component, its object, its transform and its children's transforms, and a large crowd
-    // waits on memory for each in turn. The loop asks for them a few monsters ahead, one link
-    // of that chain per stage, so the reads of one monster overlap the work on another.
-    constexpr size_t kComponent = 16, kObject = 12, kTransform = 8, kChildren = 4;
+    // component and its transform (kept beside it, so its object is not on the way), and a
+    // large crowd waits on memory for each in turn. The loop asks for them a few monsters
+    // ahead, so the reads of one monster overlap the work on another. (A move reads nothing of
+    // the children while none of them was read since the last move.)
+    constexpr size_t kComponent = 12, kTransform = 8;
+    // The hero does not move during the crowd's step: its position is read once.
+    GameManager* game = GameManager::Instance();
+    const engine::Vector3 hero = game ? game->GetPlayerPos() : engine::Vector3{};
+    const engine::Vector3* walkTo = game ? &hero : nullptr;
     const size_t n = activeMonsters_.size();
     for (size_t i = 0; i < n; ++i) {
         if (i + kComponent < n)
             if (const MonsterBase* a = activeMonsters_[i + kComponent])
                 engine::hints::Prefetch(a, sizeof(MonsterBase));
-        if (i + kObject < n)
-            if (const MonsterBase* b = activeMonsters_[i + kObject])
-                engine::hints::Prefetch(b->gameObject(), sizeof(engine::GameObject));
         if (i + kTransform < n)
-            if (const MonsterBase* c = activeMonsters_[i + kTransform])
-                engine::hints::Prefetch(c->transform(), sizeof(engine::Transform));
-        if (i + kChildren < n)
-            if (const MonsterBase* d = activeMonsters_[i + kChildren])
-                for (const engine::Transform* child : d->transform()->children())
-                    engine::hints::Prefetch(child, 128);
-        if (MonsterBase* m = activeMonsters_[i]) m->MonsterUpdate();
+            if (const engine::Transform* t = activeTransforms_[i + kTransform])
+                engine::hints::Prefetch(t, sizeof(engine::Transform));
+        if (MonsterBase* m = activeMonsters_[i]) m->MonsterUpdate(walkTo, activeTransforms_[i]);
     }
 }
 
@@ -327,15 +328,17 @@ void MonsterManager::RebuildTree() {
             m->activeIndex_ = static_cast<int32_t>(w);
             activeMonsters_[w] = m;
             MonstersActive[w] = MonstersActive[r];
+            activeTransforms_[w] = activeTransforms_[r];
             ++w;
         }
         activeMonsters_.resize(w);
         MonstersActive.resize(w);
+        activeTransforms_.resize(w);
         holes_ = false;
     }
     treeNodes_.resize(MonstersActive.size());
     for (size_t i = 0; i < MonstersActive.size(); ++i) {
-        const engine::Vector3 p = MonstersActive[i]->transform()->position();
+        const engine::Vector3 p = activeTransforms_[i]->position();
         treeNodes_[i] = {{p.x, p.y}, MonstersActive[i]};
     }
     MonstersTree.Build(treeNodes_.data(), static_cast<int>(treeNodes_.size()));
@@ -346,9 +349,8 @@ void MonsterManager::DragMonsterToPlayer() {
     if (lastDragTime < DragInteval) return;
     lastDragTime -= DragInteval;
     const engine::Vector3 h = HeroPos();
-    for (engine::GameObject* go : MonstersActive) {
-        if (!go) continue;
-        engine::Transform* t = go->transform();
+    for (engine::Transform* t : activeTransforms_) {
+        if (!t) continue;
         const engine::Vector3 p = t->position();
         const engine::Vector2 to{h.x - p.x, h.y - p.y};
         const float d = to.magnitude();
@@ -377,6 +379,7 @@ void MonsterManager::ClearMonsterInfo() {
         if (m) m->activeIndex_ = -1;
     MonstersActive.clear();
     activeMonsters_.clear();
+    activeTransforms_.clear();
     livingCount_ = 0;
     holes_ = false;
     createDic.clear();

@@ -118,6 +118,9 @@ private:
     void Forget(MonsterBase* monster);
 
     std::vector<MonsterBase*> activeMonsters_;
+    // Their transforms, at the same places: the tree pass reads each position one link away
+    // instead of two (an object's transform never changes).
+    std::vector<engine::Transform*> activeTransforms_;
     std::vector<MonsterNode> treeNodes_;
     std::vector<MonsterNode> queryNodes_;
     int livingCount_ = 0;

@@ -80,9 +80,12 @@ void BulletController::InitData(BulletType kind) {
     bulletInfo = BulletHelper::GetBulletInfo(kind);
     state = BulletUnitState::Idle;
     duration = 0;
+    clock_ = 0;
+    nextSweep_ = 0;
     ++launch_;
     stopScheduled_ = false;
     hurtMonsters.clear();
+    indexed_ = 0;
     SetColliding(true);
     // Room for as many monsters as the weapon may count, made at a copy's first launch; a
     // weapon without a limit gets room for a thick crowd. Launches then count without allocating.
@@ -118,19 +121,33 @@ void BulletController::BattleUpdate() {
     }
     if (state == BulletUnitState::Disabled && !stopScheduled_) StopBullet();
 
+    clock_ += dt;
     const bool unlimited = (!bulletData || bulletData->hurtCount <= 0) && !BulletReference::enabled;
+    if (!unlimited) return;
+    // Without a limit an entry only answers "hurt this life, and when". An interval entry is
+    // forgotten once its cooldown has passed, whatever became of its monster (a look-up checks
+    // the object and its life anyway, so a monster gone or come back in the meantime is hurt as
+    // a new one, and an entry past its cooldown answers as a forgotten one): the list is swept
+    // once a cooldown, not read every frame by a shot lying in a crowd. A once entry is
+    // forgotten when its monster is gone or comes back.
     const bool interval = bulletData && bulletData->hurtType == BulletHurtType::Interval;
     const float cd = bulletData ? bulletData->hurtCd : 0.0f;
+    if (interval && clock_ < nextSweep_) return;
+    nextSweep_ = clock_ + cd;
     for (size_t i = 0; i < hurtMonsters.size();) {
         HurtEntry& e = hurtMonsters[i];
-        e.seconds += dt;
-        if (unlimited) {
+        bool forget = false;
+        if (interval) {
+            forget = SecondsSince(e) >= cd;
+        } else {
             const MonsterBase* m = e.monster.Get();
-            if (!m || m->SpawnGeneration() != e.life || (interval && e.seconds >= cd)) {
-                e = hurtMonsters.back();
-                hurtMonsters.pop_back();
-                continue;
-            }
+            forget = !m || m->SpawnGeneration() != e.life;
+        }
+        if (forget) {
+            e = hurtMonsters.back();
+            hurtMonsters.pop_back();
+            indexed_ = 0;  // the moved entry's slot is stale
+            continue;
         }
         ++i;
     }
@@ -177,6 +194,7 @@ void BulletController::FinishStop() {
     if (BulletTrack* t = track.Get()) t->StopMove();
     if (!self) return;
     hurtMonsters.clear();
+    indexed_ = 0;
     // The holder is looked up again: the one of the launch may have gone with its hero.
     BulletInfo* holder = BulletHelper::GetBulletInfo(kind_);
     if (holder && holder->spawner) {
@@ -216,7 +234,7 @@ BulletController::HurtEntry* BulletController::Find(const MonsterBase* monster) 
 
 void BulletController::Note(const MonsterBase* key, const engine::Ref<MonsterBase>& monster, uint32_t life) {
     const bool current = indexed_ == hurtMonsters.size() && hurtMonsters.size() >= kIndexFrom;
-    hurtMonsters.push_back(HurtEntry{key, monster, life, 0});
+    hurtMonsters.push_back(HurtEntry{key, monster, life, clock_});
     if (!current) return;
     if (2 * hurtMonsters.size() > index_.size())
         RebuildIndex();
@@ -258,14 +276,14 @@ void BulletController::OnColliderSuccess(MonsterBase* monster) {
     if (e && e->life != monster->SpawnGeneration()) {
         // The object came back from its pool as a new monster: it takes its old place.
         e->life = monster->SpawnGeneration();
-        e->seconds = 0;
+        e->hurtAt = clock_;
         HurtMonster(monster);
         return;
     }
     if (e) {
         if (data.hurtType == BulletHurtType::Interval) {
-            if (e->seconds >= data.hurtCd) {
-                e->seconds = 0;
+            if (SecondsSince(*e) >= data.hurtCd) {
+                e->hurtAt = clock_;
                 HurtMonster(monster);
             }
         } else {

@@ -50,14 +50,15 @@ public:
     /// Seconds of real time between being used up and going back to the pool.
     static constexpr float StopDelay = 0.2f;
 
-    /// One counted monster: which life of it, and seconds since it was last hurt.
+    /// One counted monster: which life of it, and when it was last hurt.
     struct HurtEntry {
         /// The monster's address, only compared (a look-up reads no other memory); `monster`
         /// says whether it is still that object.
         const MonsterBase* key = nullptr;
         engine::Ref<MonsterBase> monster;
         uint32_t life = 0;
-        float seconds = 0;
+        /// The projectile's clock (seconds of play since launch) at the last hurt.
+        double hurtAt = 0;
     };
 
     BulletType bulletType = BulletType::Point;
@@ -96,6 +97,8 @@ public:
     void FinishStop();
     /// A queued timer of this launch is due.
     void OnQueuedTimer(uint32_t generation, int32_t event);
+    /// Seconds of play since the entry's monster was last hurt.
+    float SecondsSince(const HurtEntry& e) const { return static_cast<float>(clock_ - e.hurtAt); }
 
     /// The contact relay's stay report.
     void OnBulletStay(engine::Collider2D* other);
@@ -129,10 +132,14 @@ private:
     /// A ray or an aura lying in a crowd counts hundreds of monsters and is told of each touching
     /// one every frame: past a few entries a look-up goes through this open-addressed table of
     /// entry numbers plus 1 (0 free), by address. It answers only while `indexed_` entries are
-    /// all it holds; any other change to the list (a removal, a clear) is caught by the count
-    /// and the table is made again at the next look-up.
+    /// all it holds. A removal or a clear sets `indexed_` to 0 (the count alone cannot tell: an
+    /// entry dropped and another added leave it as it was, with the moved entry's slot stale and
+    /// the look-up then missing a counted monster as the addresses happen to collide), and the
+    /// table is made again at the next look-up.
     std::vector<uint32_t> index_;
     size_t indexed_ = 0;
+    double clock_ = 0;      // seconds of play since launch, as the entries' hurt times count
+    double nextSweep_ = 0;  // when an interval shot without a limit next forgets old entries
 };
 
 }  // namespace ostra

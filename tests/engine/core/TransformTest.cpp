@@ -1,5 +1,14 @@
 #include "support/EngineFixture.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
 using namespace engine;
 using ostra_test::EngineFixture;
 
@@ -144,4 +153,90 @@ TEST_F(TransformTest, ChildrenNotReadBetweenMovesStillAnswerTheLatestPoseAndACha
     p->SetPosition({9, 0, 0});
     EXPECT_NE(anchor->poseVersion(), unread);
     ExpectNear(leaf->position(), {9, 0, 0}, "leaf");
+}
+
+TEST_F(TransformTest, CachedWorldPosesMatchAFreshComputationUnderAnyMixOfMovesAndReads) {
+    // A small forest changed at random (moves in local and world space, turns, mirrors, scales,
+    // re-parenting) with reads of poses and versions in between, so that every cached state
+    // meets every change: a transform moved alone, then told of a turn above it; a subtree not
+    // read for a while; a child read while its parent is dirty. Each pose read must be the bits
+    // a computation from the local values gives, and each version read must differ from the
+    // one read before whenever something on its path changed since.
+    struct Node {
+        Transform* t;
+        uint64_t version = 0;
+        bool versionSeen = false;
+        bool changedSinceSeen = false;
+    };
+    for (uint64_t seed : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        RandomSource rnd(seed);
+        std::vector<Node> nodes;
+        for (int i = 0; i < 8; ++i) {
+            // Two trees: 0 <- 1 <- 2 <- 3 and 4 <- 5, 4 <- 6 <- 7.
+            static constexpr int kParent[] = {-1, 0, 1, 2, -1, 4, 4, 6};
+            Transform* parent = kParent[i] < 0 ? nullptr : nodes[static_cast<size_t>(kParent[i])].t;
+            nodes.push_back({GameObject::Create("n" + std::to_string(i), parent)->transform()});
+        }
+        auto markSubtree = [&](Transform* root) {
+            for (Node& n : nodes)
+                if (n.t->IsChildOf(root)) n.changedSinceSeen = true;
+        };
+        auto expected = [](const Transform* t) {
+            std::vector<const Transform*> chain;
+            for (; t; t = t->parent()) chain.push_back(t);
+            Matrix4x3 m;
+            Quaternion r;
+            for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+                const Matrix4x3 local = Matrix4x3::TRS((*it)->localPosition(), (*it)->localRotation(),
+                                                       (*it)->localScale());
+                if (it == chain.rbegin()) {
+                    m = local;
+                    r = (*it)->localRotation();
+                } else {
+                    m = m * local;
+                    r = r * (*it)->localRotation();
+                }
+            }
+            return std::pair{m, r};
+        };
+        auto sameBits = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+        for (int step = 0; step < 3000; ++step) {
+            Node& n = nodes[static_cast<size_t>(rnd.Range(0, static_cast<int>(nodes.size())))];
+            const Vector3 v{rnd.Range(-5.0f, 5.0f), rnd.Range(-5.0f, 5.0f), 0};
+            const int op = rnd.Range(0, 9);
+            switch (op) {
+            case 0: n.t->SetLocalPosition(v); break;
+            case 1: n.t->SetPosition(v); break;
+            case 2: n.t->SetLocalEulerAngles({0, rnd.value() < 0.5f ? 180.0f : 0.0f, v.x * 30}); break;
+            case 3: n.t->SetLocalScale({rnd.value() < 0.3f ? -1.5f : 1.0f, 0.5f + rnd.value(), 1}); break;
+            case 4: {
+                Transform* to = nodes[static_cast<size_t>(rnd.Range(0, static_cast<int>(nodes.size())))].t;
+                if (rnd.value() < 0.2f || to->IsChildOf(n.t)) to = nullptr;  // no refused loops
+                const bool stays = rnd.value() < 0.5f;
+                if (to == n.t->parent()) continue;  // nothing would change
+                n.t->SetParent(to, stays);
+                break;
+            }
+            case 5:
+            case 6: {
+                const auto [m, r] = expected(n.t);
+                ASSERT_TRUE(sameBits(n.t->localToWorldMatrix(), m)) << "pose at step " << step;
+                ASSERT_TRUE(sameBits(n.t->rotation(), r)) << "rotation at step " << step;
+                break;
+            }
+            default: {
+                const uint64_t now = n.t->poseVersion();
+                if (n.versionSeen && n.changedSinceSeen) {
+                    ASSERT_NE(now, n.version) << "version at step " << step;
+                }
+                n.version = now;
+                n.versionSeen = true;
+                n.changedSinceSeen = false;
+                break;
+            }
+            }
+            if (op <= 4) markSubtree(n.t);
+        }
+    }
 }

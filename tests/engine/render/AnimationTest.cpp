@@ -90,6 +90,43 @@ TEST_F(AnimationTest, TheSpriteIsWrittenWhenTheFrameChangesAndByPlayAndRefresh) 
     EXPECT_EQ(Shown(), "idle");
 }
 
+TEST_F(AnimationTest, AnimatorsAdvanceOncePerStepInTheOrderTheyJoinedWhateverLeftOrCameBack) {
+    // Three animators on one renderer, each a frame apart and changing frame at every step: the
+    // one that joined last writes last, so the renderer tells their order. Leaving (disabled,
+    // destroyed) and coming back (enabled again, twice) keep the others' order and never
+    // advance one twice in a step.
+    auto* go = GameObject::Create("Stack");
+    renderer = go->AddComponent<SpriteRenderer>();
+    auto make = [&](int first) {
+        auto* a = go->AddComponent<SpriteAnimator>();
+        a->atlas = atlas.get();
+        for (int k = 0; k < 4; ++k) a->frames.push_back("walk_" + std::to_string((first + k) % 4));
+        a->fps = 4;  // a frame per step of 0.25 s, both exact in binary
+        a->Play();
+        return a;
+    };
+    SpriteAnimator* x = make(0);
+    SpriteAnimator* y = make(1);
+    SpriteAnimator* z = make(2);
+    // The frame the renderer shows after a step, written by `last`, which has advanced `steps`.
+    auto expect = [&](const SpriteAnimator* last, int first, int steps, const char* what) {
+        SCOPED_TRACE(what);
+        Frame(0.25f);
+        EXPECT_EQ(last->frameIndex(), steps % 4) << "advanced once per step";
+        EXPECT_EQ(Shown(), "walk_" + std::to_string((first + steps) % 4));
+    };
+    expect(z, 2, 1, "all three: the last to join writes last");
+    x->SetEnabled(false);
+    expect(z, 2, 2, "the first left");
+    x->SetEnabled(true);
+    x->SetEnabled(true);
+    expect(x, 0, 1, "the first came back, now last (Play restarted it)");
+    z->SetEnabled(false);
+    expect(x, 0, 2, "the middle one left");
+    DestroyImmediate(x);
+    expect(y, 1, 5, "the last one destroyed: the first one left writes");
+}
+
 TEST_F(AnimationTest, OneShotHoldsTheLastFrameAndPausedTimeHoldsEverything) {
     SpriteAnimator* a = MakeAnimator(false);
     Time::SetTimeScale(0);

@@ -53,6 +53,37 @@ TEST_F(MonsterWorld, WalksAtTheHeroOnlyBeyondTheLeaveDistance) {
     }
 }
 
+TEST_F(MonsterWorld, FacesTheHeroWhateverTurnedItBefore) {
+    // The facing is the half turn about y; a monster keeps what it worked out from its rotation
+    // only while nothing else changed that rotation.
+    EnterStage(0);
+    struct Case {
+        const char* what;
+        float x;             // where the monster stands (the hero is at the origin)
+        float setYBefore;    // a rotation about y set from outside before the frame; < 0: none
+        bool facesLeft;
+    };
+    const Case cases[] = {
+        {"east of the hero: walks west, faces left", 3, -1, true},
+        {"west of the hero: walks east, faces right", -3, -1, false},
+        {"turned left from outside, walking east: turns back", -3, 180, false},
+        {"turned right from outside, walking west: turns back", 3, 0, true},
+        {"turned left from outside, walking west: stays", 3, 180, true},
+    };
+    MonsterBase* m = Create(kSlime, {3, 0, 0});
+    ASSERT_TRUE(m);
+    m->Speed = 1;
+    Frame(0.01f);  // a first look, so the later cases meet a facing already worked out
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        m->transform()->SetPosition({k.x, 0, 0});
+        Frame(0.01f);
+        if (k.setYBefore >= 0) m->transform()->SetLocalEulerAngles({0, k.setYBefore, 0});
+        Frame(0.01f);
+        EXPECT_EQ(m->transform()->localEulerAngles().y > 90.0f, k.facesLeft);
+    }
+}
+
 TEST_F(MonsterWorld, ContactHurtsAtOnceThenOncePerCooldownAndKeepsTheCountAcrossContacts) {
     EnterStage(0);
     MonsterBase* m = Create(kSlime, {5, 0, 0});
