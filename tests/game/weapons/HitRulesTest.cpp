@@ -288,55 +288,67 @@ TEST_F(HitRules, AShotInAChurningCrowdHurtsEachMonsterByItsOwnClock) {
 }
 
 // Past 16 counted monsters a look-up goes through a table by address. A list that shrinks below
-// that (entries forgotten by their cooldown, or the copy launched again from its pool) and grows
-// back to the size its table last had must not have the old table answer: its slots are stale,
-// and whether a counted monster is then found depends on where the heap put the monsters.
-// Touching every counted monster again at once, before the cooldown, must hurt none of them.
+// that (entries forgotten, or the copy launched again from its pool) and grows back to the size
+// its table last had must not have the old table answer: its slots are stale, and whether a
+// counted monster is then found depends on where the heap put the monsters. A look-up of every
+// counted monster must find each one in its place.
 TEST_F(HitRules, ALookUpAfterTheCountedMonstersShrankAndGrewBackFindsEveryOne) {
     struct Case {
         const char* what;
-        bool relaunch;  // shrunk by a new launch of the copy, else by cooldowns passing
+        bool relaunch;  // shrunk by a new launch of the copy, else by forgetting monsters
     } cases[] = {
-        {"entries forgotten by their cooldown", false},
+        {"monsters taken again from their pool, forgotten as the frame passes", false},
         {"the copy launched again from its pool", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        BulletController* p = Projectile(2, 0, c.relaunch ? 1.0f : 0.25f);
+        // Once without a limit: a monster back from its pool is hurt and takes its old entry's
+        // place, so a look-up of it at 16 makes the table without adding an entry.
+        BulletController* p = Projectile(1, 0);
         ASSERT_TRUE(p);
         const engine::Vector3 home = Pos(p);
-        std::vector<MonsterBase*> first, counted;
-        for (int i = 0; i < 16; ++i) first.push_back(Far(i));
-        // 15 monsters, a frame, the 16th; a look-up at 16 then makes the table.
-        for (int i = 1; i < 16; ++i) p->OnColliderSuccess(first[static_cast<size_t>(i)]);
-        Frame(0.1f);
-        p->transform()->SetPosition(home);  // kept off the crowd: only the contacts here count
-        p->OnColliderSuccess(first[0]);
-        p->OnColliderSuccess(first[1]);
+        std::vector<MonsterBase*> counted;
+        for (int i = 0; i < 16; ++i) {
+            counted.push_back(Far(i));
+            p->OnColliderSuccess(counted.back());
+        }
+        counted[0]->Spawn();
+        p->OnColliderSuccess(counted[0]);
         ASSERT_EQ(p->hurtMonsters.size(), 16u);
-        ASSERT_EQ(Hits(first[1]), 1);
         if (c.relaunch) {
             p->FinishStop();
             bool again = false;  // the pool hands the copy out again once the others are out
             for (int k = 0; k < 64 && !again; ++k) again = Launch(BulletType::Point) == p;
             ASSERT_TRUE(again);
+            counted.clear();
         } else {
-            Frames(2, 0.1f);  // the first 15 are past their cooldown, the 16th is not
-            p->transform()->SetPosition(home);
+            for (size_t i = 1; i < counted.size(); ++i) counted[i]->Spawn();
+            for (int f = 0; f < 20 && p->hurtMonsters.size() > 1; ++f) {
+                Frame(0.1f);
+                p->transform()->SetPosition(home);  // kept off the crowd: only these contacts count
+            }
             ASSERT_EQ(p->hurtMonsters.size(), 1u);
-            counted.push_back(first[0]);
+            counted.resize(1);
         }
         for (int i = 16; counted.size() < 16; ++i) {
-            MonsterBase* m = Far(i);
-            p->OnColliderSuccess(m);
-            counted.push_back(m);
+            counted.push_back(Far(i));
+            p->OnColliderSuccess(counted.back());
         }
         ASSERT_EQ(p->hurtMonsters.size(), 16u);
+        // All 16 come back from their pool: each is hurt once as a new monster in its old place.
         std::vector<int> before;
-        for (MonsterBase* m : counted) before.push_back(Hits(m));
+        for (MonsterBase* m : counted) {
+            before.push_back(Hits(m));
+            m->Spawn();
+        }
         for (MonsterBase* m : counted) p->OnColliderSuccess(m);
-        for (size_t i = 0; i < counted.size(); ++i)
-            EXPECT_EQ(Hits(counted[i]), before[i]) << "counted monster " << i << " hurt again";
-        EXPECT_EQ(p->hurtMonsters.size(), 16u);
+        for (size_t i = 0; i < counted.size(); ++i) EXPECT_EQ(Hits(counted[i]), before[i] + 1) << i;
+        EXPECT_EQ(p->hurtMonsters.size(), 16u) << "a counted monster was missed and counted again";
+        EXPECT_EQ(p->state, BulletUnitState::Idle);
+        // And of the same life, touching one again uses the shot up.
+        const int last = Hits(counted.back());
+        p->OnColliderSuccess(counted.back());
+        EXPECT_EQ(Hits(counted.back()), last);
+        EXPECT_EQ(p->state, BulletUnitState::Disabled);
     }
 }
