@@ -22,9 +22,11 @@
 //
 // Counters: ms_median per frame (a frame with a fixed step of 0.02 s, most of them at 1/64 s;
 // the mean counts those without one too); allocs/frame general-heap allocations during the measured
-// frames; the trigger step's own times and pair counts (PhysicsTally.h). Arguments: monsters,
-// worker helper threads (engine.workerThreads; 0 is one thread, which is also the default).
-// Run with OSTRA_ASSETS=<repo>/assets.
+// frames; purse_writes, the roster file written for the coins collected (at most once a second;
+// each write allocates); allocs/steady_frame over the steady_frames, those without a purse write
+// or a level-up (whose award screen allocates as it opens); the trigger step's own times and pair
+// counts (PhysicsTally.h). Arguments: monsters, worker helper threads (engine.workerThreads; 0 is
+// one thread, which is also the default). Run with OSTRA_ASSETS=<repo>/assets.
 
 #include "game/autoplay/AutoplayInput.h"
 #include "game/autoplay/SceneBattleView.h"
@@ -132,10 +134,15 @@ public:
             Scale(static_cast<float>(kTargetInFlight) / static_cast<float>(inFlight));
             for (int i = 0; i < 600; ++i) Step();
         }
+        // The splits' young take about 1,500 frames to settle (their pool then stops growing).
+        for (int i = 0; i < 600; ++i) Step();
+        ostra_bench::TopUpPools();  // pools sized for the crowd: its mix drifts
+        for (int i = 0; i < 300; ++i) Step();  // every fresh copy handed out once
     }
     bool ok() const { return world_.ok() && manager_ && drops_ && logic_; }
     GameManager* game() { return world_.game(); }
     int drops() const { return drops_->InPlayCount(); }
+    int purseSaves() const { return drops_->PurseSaves(); }
     int InFlight() const { return ostra_bench::ProjectilesInFlight(*logic_); }
     int living() const { return manager_->LivingCount(); }
 
@@ -146,14 +153,9 @@ public:
         if (game->IsGamePause()) game->ResumeGame();
         DataMng::Instance()->RoleData.hp = 1 << 30;
         const engine::Vector3 at = game->GetPlayerPos();
-        // The crowd's own drops come on top; the surplus is put away, newest first, so the field
+        // The crowd's own drops come on top; the surplus is put away (CapDrops), so the field
         // holds the same count every frame.
-        for (auto& [id, list] : drops_->_fallItems)
-            while (drops_->InPlayCount() > kDrops && !list.empty()) {
-                const size_t before = list.size();
-                drops_->DespawnFallItem(id, list.back().Get());
-                if (list.size() == before) break;  // not one the manager put away
-            }
+        ostra_bench::CapDrops(*drops_, kDrops, dropPick_);
         for (int k = drops_->InPlayCount(); k < kDrops; ++k)
             drops_->SpawnFallItem(1 + next_++ % 3,
                                   {at.x + rnd_.Range(-30.0f, 30.0f), at.y + rnd_.Range(-30.0f, 30.0f), 0});
@@ -208,6 +210,7 @@ private:
     FallItemManager* drops_ = nullptr;
     RoleLogic* logic_ = nullptr;
     engine::RandomSource rnd_{11};
+    uint32_t dropPick_ = 1;
     int next_ = 0;
 };
 
@@ -226,15 +229,21 @@ void BM_FullFrame(benchmark::State& state) {
     ostra_bench::PhysicsTally physics;
     std::vector<double> ms;
     ms.reserve(4096);
+    ostra_bench::PrintPools("before");
     const long allocs0 = ostra_bench::AllocationCount();
+    ostra_bench::TraceFrom();
     const long frameAllocs0 = frame.frameAllocs;
+    const int purse0 = frame.purseSaves();
+    ostra_bench::FrameAllocations counted;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        frame.Step();
+        counted.Measure([&] { frame.Step(); }, ostra_bench::AllocationCount);
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         physics.Add();
     }
+    ostra_bench::TraceEnd();
+    ostra_bench::PrintPools("after");
     physics.Report(state);
     state.counters["ms_median"] = Median(ms);
     state.counters["allocs/frame"] = static_cast<double>(ostra_bench::AllocationCount() - allocs0) /
@@ -244,6 +253,9 @@ void BM_FullFrame(benchmark::State& state) {
     state.counters["monsters"] = frame.living();
     state.counters["projectiles"] = frame.InFlight();
     state.counters["drops"] = frame.drops();
+    state.counters["purse_writes"] = frame.purseSaves() - purse0;
+    state.counters["allocs/steady_frame"] = counted.PerQuietFrame();
+    state.counters["steady_frames"] = counted.quietFrames;
 }
 
 // The same frame as a first build would run it: the trigger step testing every collider
@@ -313,6 +325,7 @@ void BM_Stage1Battle(benchmark::State& state) {
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
         const long allocs0 = ostra_bench::AllocationCount();
+        ostra_bench::TraceFrom();
         const LevelManager* level = LevelManager::Instance();
         for (int f = 0; f < 240 * 64 && level && !level->bLevelFinish; ++f) {
             world.engine().RunFrame(kFrame);
@@ -321,6 +334,7 @@ void BM_Stage1Battle(benchmark::State& state) {
         }
         wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         allocs += ostra_bench::AllocationCount() - allocs0;
+        ostra_bench::TraceEnd();
         gameSeconds += level ? static_cast<double>(level->LevelRunTime) : 0.0;
     }
     state.counters["game_s_per_wall_s"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;

@@ -17,10 +17,14 @@
 // Before measuring, the crowd runs 900 frames (15 s, beyond a monster projectile's lifetime) and
 // every pool is then topped up by half of its size: a pool grows only when more copies are in
 // use at once than ever before, so the crowd's random mix would otherwise still add a copy now
-// and then. Steady state is what the allocation counter looks at.
+// and then. The kills' drops beyond 2,000 in the field are put away before each frame (as
+// bench/battle_full does), or the field would grow without end. Steady state is what the
+// allocation counter looks at.
 //
 // Counters: ms_median per frame; allocs/frame general-heap allocations during the measured
-// frames (the object heap serves engine objects). Run with OSTRA_ASSETS=<repo>/assets;
+// frames (the object heap serves engine objects); allocs/steady_frame over the steady_frames,
+// those without a write of the roster file for the coins collected (at most once a second; its
+// text, cipher and file allocate). Run with OSTRA_ASSETS=<repo>/assets;
 // OSTRA_ENGINE_WORKERTHREADS=0 runs the engine's shared steps on one thread.
 
 #include "game/core/GameManager.h"
@@ -28,6 +32,7 @@
 #include "game/core/IScreenStack.h"
 #include "game/core/LevelManager.h"
 #include "game/core/ObjectPooler.h"
+#include "game/drops/FallItemManager.h"
 #include "game/data/BuffType.h"
 #include "game/monsters/MonsterBase.h"
 #include "game/monsters/MonsterManager.h"
@@ -54,6 +59,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -62,6 +68,7 @@ using namespace ostra;
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
+constexpr int kDrops = 2000;
 // Plain, splitting (Slime_2) and shooting kinds over the three tiers.
 constexpr int kKinds[] = {1, 3, 5, 8, 16, 18, 20, 26, 31, 36, 46, 51};
 
@@ -91,11 +98,7 @@ public:
         manager_ = MonsterManager::Instance();
         found_.reserve(8);
         for (int i = 0; i < 900; ++i) Step();  // fill the crowd, pools, effect visuals and buffers
-        if (ObjectPooler* pooler = ObjectPooler::Instance())
-            for (const auto& pool : pooler->Pools) {
-                const size_t target = pool->Items.size() * 3 / 2;
-                while (pool->Items.size() < target && pooler->CreatePooledObject(*pool)) {}
-            }
+        ostra_bench::TopUpPools();
         for (int i = 0; i < 60; ++i) Step();
     }
     bool ok() const { return ok_ && manager_; }
@@ -106,6 +109,8 @@ public:
         angle_ += 0.6f * kFrame;
         role_->hero->transform()->SetPosition({5 * std::cos(angle_), 5 * std::sin(angle_), 0});
         LevelManager::Instance()->LevelRunTime = 30;
+        if (FallItemManager* drops = FallItemManager::Instance())
+            ostra_bench::CapDrops(*drops, kDrops, dropPick_);
         for (int k = manager_->LivingCount(); k < n_; ++k) {
             const int id = kKinds[next_++ % std::size(kKinds)];
             if (brute_) BruteFreeCopySearch(id);
@@ -177,6 +182,7 @@ private:
     float angle_ = 0;
     int next_ = 0;
     int hits_ = 0;
+    uint32_t dropPick_ = 1;
 };
 
 double Median(std::vector<double> v) {
@@ -193,16 +199,22 @@ void BM_BattleFrame(benchmark::State& state) {
         return;
     }
     std::vector<double> ms;
+    ms.reserve(4096);
     const long allocs0 = ostra_bench::AllocationCount();
+    ostra_bench::TraceFrom();
+    ostra_bench::FrameAllocations counted;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        battle.Step();
+        counted.Measure([&] { battle.Step(); }, ostra_bench::AllocationCount);
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
+    ostra_bench::TraceEnd();
     state.counters["ms_median"] = Median(ms);
     state.counters["allocs/frame"] = static_cast<double>(ostra_bench::AllocationCount() - allocs0) /
                                      static_cast<double>(std::max<size_t>(1, ms.size()));
+    state.counters["allocs/steady_frame"] = counted.PerQuietFrame();
+    state.counters["steady_frames"] = counted.quietFrames;
 }
 
 // The index alone: the living monsters of a frame (a crowd on and inside the spawn ring),

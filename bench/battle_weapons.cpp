@@ -2,9 +2,12 @@
 // (its real template and upkeep) carrying every weapon kind that has a firing class at a high
 // level (many projectiles per volley, short intervals), circling among N monsters of mixed kinds
 // kept at N as they die (they come back on the spawn ring), with about 3,000 projectiles in
-// flight. One
-// iteration is one whole engine frame: physics with the projectiles' contacts and hits, the
-// battle frame (monsters, the hero's volleys, every projectile's step), the stop queue.
+// flight. One iteration is one whole engine frame: physics with the projectiles' contacts and hits,
+// the battle frame (monsters, the hero's volleys, every projectile's step), the stop queue. The
+// kills drop far more than the circling hero picks up: the field is held at 2,000 drops (the
+// surplus put away before each frame, as bench/battle_full does), or it and its pools would grow
+// without end and no frame would be the steady state. After the warm-up every pool gets half its
+// copies again (the mix of kinds drifts as some die more than others: pools sized for the crowd).
 //
 // Arg 0: the weapons as the game runs them. Arg 1: the reference way (BulletReference): a
 // framework timer and closure per stop, a linear search of the pool for a free copy per
@@ -13,14 +16,18 @@
 // (weapon side = arg 0 - arg 2; it includes the deaths and respawns the hits cause).
 //
 // Counters: ms_median per frame; allocs/frame general-heap allocations during the measured
-// frames; in_flight projectiles in play at the end; kills/frame. Sound is muted: the sound player adds a
-// player component per sound played, which is the audio's cost, not the weapons'. Run with
+// frames; in_flight projectiles in play at the end; kills/frame; purse_writes, the roster file
+// written for the coins collected (at most once a second; each write allocates);
+// allocs/steady_frame over the steady_frames, those without a purse write or a level-up (whose
+// award screen allocates as it opens). Sound is muted: the sound player adds a player component
+// per sound played, which is the audio's cost, not the weapons'. Run with
 // OSTRA_ASSETS=<repo>/assets; OSTRA_ENGINE_WORKERTHREADS=0 runs the engine on one thread.
 
 #include "game/core/GameManager.h"
 #include "game/core/IScreenStack.h"
 #include "game/core/LevelManager.h"
 #include "game/core/ObjectPooler.h"
+#include "game/drops/FallItemManager.h"
 #include "game/framework/AudioMng.h"
 #include "game/hero/RoleLogic.h"
 #include "game/hero/RoleManager.h"
@@ -62,6 +69,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60;
 constexpr int kKinds[] = {1, 3, 5, 8, 16, 18, 20, 26, 31, 36, 46, 51};
 constexpr int kTargetInFlight = 3000;
+constexpr int kDrops = 2000;
 
 class WeaponBattle {
 public:
@@ -101,6 +109,8 @@ public:
         hero.LockAllBullet();
         if (weapons) Arm();
         for (int i = 0; i < 1200; ++i) Step();  // fill the crowd, the pools and every buffer
+        ostra_bench::TopUpPools();
+        for (int i = 0; i < 300; ++i) Step();  // every fresh copy handed out once
     }
     ~WeaponBattle() { BulletReference::enabled = false; }
     bool ok() const { return ok_; }
@@ -113,6 +123,8 @@ public:
         // on one spot (as bench_battle_monsters).
         angle_ += 0.6f * kFrame;
         logic_->transform()->SetPosition({5 * std::cos(angle_), 5 * std::sin(angle_), 0});
+        if (FallItemManager* drops = FallItemManager::Instance())
+            ostra_bench::CapDrops(*drops, kDrops, dropPick_);
         for (int k = manager_->LivingCount(); k < n_; ++k)
             manager_->CreateMonsterInPos(kKinds[next_++ % std::size(kKinds)],
                                          MonsterManager::CalculationRadian(
@@ -121,6 +133,10 @@ public:
     }
 
     int InFlight() const { return ostra_bench::ProjectilesInFlight(*logic_); }
+    int PurseSaves() const {
+        FallItemManager* drops = FallItemManager::Instance();
+        return drops ? drops->PurseSaves() : 0;
+    }
 
 private:
     // Every kind with a firing class at a high level: each fires every 0.25 s. Kinds whose shots
@@ -168,6 +184,7 @@ private:
     RoleLogic* logic_ = nullptr;
     int next_ = 0;
     float angle_ = 0;
+    uint32_t dropPick_ = 1;
 };
 
 double Median(std::vector<double> v) {
@@ -185,15 +202,22 @@ void BM_WeaponFrame(benchmark::State& state) {
     }
     ostra_bench::PhysicsTally physics;
     std::vector<double> ms;
+    ms.reserve(4096);
+    ostra_bench::PrintPools("before");
     const long allocs0 = ostra_bench::AllocationCount();
+    ostra_bench::TraceFrom();
     const int kills0 = LevelManager::Instance()->MonsterKillNum;
+    const int purse0 = battle.PurseSaves();
+    ostra_bench::FrameAllocations counted;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        battle.Step();
+        counted.Measure([&] { battle.Step(); }, ostra_bench::AllocationCount);
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         physics.Add();
     }
+    ostra_bench::TraceEnd();
+    ostra_bench::PrintPools("after");
     state.counters["kills/frame"] = static_cast<double>(LevelManager::Instance()->MonsterKillNum - kills0) /
                                     static_cast<double>(std::max<size_t>(1, ms.size()));
     physics.Report(state);
@@ -201,6 +225,9 @@ void BM_WeaponFrame(benchmark::State& state) {
     state.counters["allocs/frame"] = static_cast<double>(ostra_bench::AllocationCount() - allocs0) /
                                      static_cast<double>(std::max<size_t>(1, ms.size()));
     state.counters["in_flight"] = battle.InFlight();
+    state.counters["purse_writes"] = battle.PurseSaves() - purse0;
+    state.counters["allocs/steady_frame"] = counted.PerQuietFrame();
+    state.counters["steady_frames"] = counted.quietFrames;
 }
 
 }  // namespace

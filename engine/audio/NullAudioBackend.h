@@ -1,12 +1,16 @@
 #pragma once
 // A backend without a device: it makes no sound and records what would have been heard, so
 // tests can check what played, when, how loud and for how long. Only the most recent calls are
-// kept, so a long headless run does not grow without bound.
+// kept, so a long headless run does not grow without bound; clip names are kept once each and the
+// voices' map nodes are reused, so a headless battle's sounds allocate nothing once every clip has
+// played.
 
 #include "engine/audio/AudioBackend.h"
 
 #include <map>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -19,7 +23,7 @@ public:
     struct Event {
         Action action;
         int voice;
-        std::string clip;  // the clip's name
+        std::string_view clip;  // the clip's name (kept by the backend)
         int sourceId;
         float offset;     // Start only
         bool loop;        // Start only
@@ -29,13 +33,14 @@ public:
 
     /// A voice that has started and not stopped.
     struct Voice {
-        std::string clip;
+        std::string_view clip;  // kept by the backend
         int sourceId;
         bool loop;
         float gain;
         bool paused;
     };
 
+    NullAudioBackend() { spareVoices_.reserve(64); }
     std::string_view name() const override { return "null"; }
     int Start(const VoiceStart& voice) override;
     void SetGain(int voice, float gain) override;
@@ -56,10 +61,13 @@ public:
 
 private:
     void Record(Action action, int voice, float gain);
-    void Push(Event e);
+    void Push(const Event& e);
+    std::string_view Keep(std::string_view clip);
 
     std::vector<Event> events_;
     std::map<int, Voice> voices_;
+    std::vector<std::map<int, Voice>::node_type> spareVoices_;  // stopped voices' nodes
+    std::set<std::string, std::less<>> clipNames_;
     int nextVoice_ = 1;
 };
 

@@ -31,10 +31,10 @@ Rect Sprite::localBounds() const {
 
 Sprite* Sprite::Find(const std::string& path) { return Resources::Load<Sprite>(path); }
 
-template <>
-Sprite* Resources::Load<Sprite>(const std::string& path) {
+namespace {
+Sprite* FindSprite(const std::string& path) {
     Sprite* found = nullptr;
-    ForEachCandidate(path, [&](Object* o) {
+    Resources::ForEachCandidate(path, [&](Object* o) {
         found = dynamic_cast<Sprite*>(o);
         return found != nullptr;
     });
@@ -42,8 +42,17 @@ Sprite* Resources::Load<Sprite>(const std::string& path) {
     // "Textures/Heroes/hero_walk_0": a frame of the atlas one level up.
     size_t slash = path.rfind('/');
     if (slash == std::string::npos || slash == 0 || slash + 1 == path.size()) return nullptr;
-    Atlas* atlas = Load<Atlas>(path.substr(0, slash));
+    Atlas* atlas = Resources::Load<Atlas>(path.substr(0, slash));
     return atlas ? atlas->GetSprite(std::string_view(path).substr(slash + 1)) : nullptr;
+}
+}  // namespace
+
+template <>
+Sprite* Resources::Load<Sprite>(const std::string& path) {
+    if (Object* known = Found(path, &kTypeKey<Sprite>)) return static_cast<Sprite*>(known);
+    Sprite* found = FindSprite(path);
+    if (found) RememberFound(path, &kTypeKey<Sprite>, found);
+    return found;
 }
 
 }  // namespace engine

@@ -23,6 +23,9 @@ struct Registry {
     std::map<std::string, std::unique_ptr<Object>> cache;
     std::set<std::string> failed;   // files that did not load; not retried until UnloadAll
     std::set<std::string> loading;  // files whose loader is running (an asset may load others)
+    // Asked path -> (type asked for, what was found), for the assets root `foundRoot`.
+    std::map<std::string, std::vector<std::pair<const void*, Object*>>, std::less<>> found;
+    std::string foundRoot;
 };
 
 Registry& R() {
@@ -108,12 +111,39 @@ void Resources::ForEachCandidate(const std::string& path, const std::function<bo
 }
 
 Object* Resources::Load(const std::string& path) {
+    if (Object* known = Found(path, nullptr)) return known;
     Object* found = nullptr;
     ForEachCandidate(path, [&](Object* o) {
         found = o;
         return true;
     });
+    if (found) RememberFound(path, nullptr, found);
     return found;
+}
+
+Object* Resources::Found(const std::string& path, const void* typeKey) {
+    Registry& r = R();
+    if (r.found.empty() || r.foundRoot != Application::assetsPath()) return nullptr;
+    auto it = r.found.find(path);
+    if (it == r.found.end()) return nullptr;
+    for (const auto& [key, asset] : it->second)
+        if (key == typeKey) return asset;
+    return nullptr;
+}
+
+void Resources::RememberFound(const std::string& path, const void* typeKey, Object* asset) {
+    Registry& r = R();
+    if (r.foundRoot != Application::assetsPath()) {
+        r.found.clear();
+        r.foundRoot = Application::assetsPath();
+    }
+    auto& entries = r.found[path];
+    for (auto& [key, known] : entries)
+        if (key == typeKey) {
+            known = asset;
+            return;
+        }
+    entries.emplace_back(typeKey, asset);
 }
 
 bool Resources::Exists(const std::string& path) {
@@ -156,6 +186,7 @@ void Resources::RegisterLoader(const std::string& suffix, int priority, AssetLoa
     kinds.erase(std::remove_if(kinds.begin(), kinds.end(), [&](const Kind& k) { return k.suffix == suffix; }),
                 kinds.end());
     kinds.push_back({suffix, priority, std::move(loader)});
+    R().found.clear();  // a new kind may find another asset first
     std::stable_sort(kinds.begin(), kinds.end(),
                      [](const Kind& a, const Kind& b) { return a.priority > b.priority; });
 }
@@ -165,6 +196,7 @@ void Resources::UnloadAll() {
     auto cache = std::move(R().cache);
     R().cache.clear();
     R().failed.clear();
+    R().found.clear();
     cache.clear();
 }
 

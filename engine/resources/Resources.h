@@ -45,11 +45,13 @@ public:
     /// The first asset at `path` that is a T (a path can hold an atlas and its PNG, say).
     template <class T>
     static T* Load(const std::string& path) {
+        if (Object* known = Found(path, &kTypeKey<T>)) return static_cast<T*>(known);
         T* found = nullptr;
         ForEachCandidate(path, [&](Object* o) {
             found = dynamic_cast<T*>(o);
             return found != nullptr;
         });
+        if (found) RememberFound(path, &kTypeKey<T>, found);
         return found;
     }
     /// Every asset directly inside `folder`, by file name order.
@@ -76,6 +78,15 @@ public:
     static std::vector<std::string> AssetPathsIn(const std::string& folder);
     /// Calls `visit` with each asset at `path` (loading it) until it answers true.
     static void ForEachCandidate(const std::string& path, const std::function<bool(Object*)>& visit);
+
+    /// What a Load of `path` for the type of `typeKey` found before (null when it has not, or
+    /// the assets root, the cache or the loaders changed since). A found asset stays in the cache
+    /// until UnloadAll, so asking again gives the same answer without building paths or asking
+    /// the file system: a screen that sets its icons each time it opens allocates nothing.
+    static Object* Found(const std::string& path, const void* typeKey);
+    static void RememberFound(const std::string& path, const void* typeKey, Object* asset);
+    template <class T>
+    static constexpr char kTypeKey = 0;
 };
 
 }  // namespace engine

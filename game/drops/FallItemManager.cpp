@@ -45,12 +45,12 @@ FallItemManager* FallItemManager::Instance() { return instance_.Get(); }
 void FallItemManager::Awake() {
     instance_ = this;
     Initialize();
-    // The purse is written at the end of a frame in which coins came in; a Ref, since the hook
-    // may outlive the component by the rest of a frame.
+    // The purse is written at the end of a frame in which coins came in (at most once a second
+    // while the battle runs); a Ref, since the hook may outlive the component by the rest of a frame.
     engine::Ref<FallItemManager> self = this;
     if (engine::Engine* e = engine::Engine::CurrentOrNull())
         endOfFrameHook_ = e->AddHook(engine::FramePhase::EndOfFrame, [self] {
-            if (FallItemManager* m = self.Get()) m->SavePurse();
+            if (FallItemManager* m = self.Get()) m->SavePurseAtFrameEnd();
         });
 }
 
@@ -71,6 +71,8 @@ void FallItemManager::Initialize() {
     FallItemObjectPool.clear();
     _fallItems.clear();
     _AnimItems.clear();
+    // A crowd's kills put hundreds of drops in flight at once: room made now, not as they come.
+    _AnimItems.reserve(1024);
     kinds_.clear();
     listSlots_.clear();
     chanceLogged_.clear();
@@ -257,7 +259,15 @@ void FallItemManager::SavePurse() {
     if (!purseDirty_) return;
     purseDirty_ = false;
     ++purseSaves_;
+    if (engine::Engine* e = engine::Engine::CurrentOrNull()) lastPurseSave_ = e->time().unscaledTime;
     DataMng::Instance()->RoleSlotData.Save();
+}
+
+void FallItemManager::SavePurseAtFrameEnd() {
+    if (!purseDirty_) return;
+    engine::Engine* e = engine::Engine::CurrentOrNull();
+    if (e && ShouldRun() && e->time().unscaledTime - lastPurseSave_ < kPurseSaveInterval) return;
+    SavePurse();
 }
 
 // ---- the two passes ----

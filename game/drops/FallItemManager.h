@@ -13,8 +13,10 @@
 // Every drop's record knows its place in its kind's list, its chain and the flying list, so
 // collecting or clearing one is O(1). In steady state nothing is allocated per frame.
 //
-// Coins add to the purse at once, but the roster file is written once, at the end of the frame
-// in which coins came in, rather than once per coin.
+// Coins add to the purse at once, but the roster file is written at the end of a frame in which
+// coins came in, at most once a second while the battle runs (and at once when it stops running,
+// and when the manager goes), rather than once per coin or once per frame: a crowd's coins come
+// in nearly every frame, and each write is a synchronous file write (and its text and cipher).
 
 #include "game/core/BattleUpdater.h"
 #include "game/core/IFallItemManager.h"
@@ -144,6 +146,11 @@ private:
     bool Valid(AnimHandle h) const;
     /// Writes the roster file when coins came in since the last write.
     void SavePurse();
+    /// The end of a frame: SavePurse, unless the battle runs and the last write is under
+    /// kPurseSaveInterval old.
+    void SavePurseAtFrameEnd();
+    /// Least time between two writes of the purse while the battle runs (unscaled seconds).
+    static constexpr double kPurseSaveInterval = 1.0;
 
     std::vector<Kind> kinds_;
     std::vector<std::vector<int32_t>> listSlots_;  // by kind: the record of each entry of its list
@@ -161,6 +168,7 @@ private:
     bool initialized_ = false;
     bool purseDirty_ = false;
     int purseSaves_ = 0;
+    double lastPurseSave_ = -1e30;  // unscaled time of the last write
     int endOfFrameHook_ = 0;
     static inline engine::Ref<FallItemManager> instance_;
 };

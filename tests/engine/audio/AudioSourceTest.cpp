@@ -241,3 +241,36 @@ TEST(NullAudioBackendRecord, KeepsTheRecentCallsOnly) {
     EXPECT_EQ(null.events().back().voice, static_cast<int>(calls));
     EXPECT_TRUE(null.voices().empty());
 }
+
+// The record names the clips by names it keeps itself (a clip may be gone long before a test
+// reads the record), and a voice started after others stopped is recorded as itself.
+TEST_F(AudioSources, TheRecordOutlivesItsClipsAndReusedVoicesAreRecordedAfresh) {
+    const std::string longName = "A clip whose name does not fit in a string's own room";
+    int first = 0;
+    {
+        std::unique_ptr<AudioClip> brief = Clip(longName.c_str(), 800);
+        AudioSource* s = Source(brief.get());
+        s->Play();
+        first = s->voice();
+        s->Stop();
+        s->clip = nullptr;
+    }
+    ASSERT_EQ(Null().events().size(), 2u);
+    EXPECT_EQ(Null().events()[0].clip, longName);
+    EXPECT_EQ(Null().events()[1].clip, longName) << "the stop names the clip too";
+    EXPECT_EQ(Null().played(), std::vector<std::string>{longName});
+    EXPECT_EQ(Null().StartCount(longName), 1);
+    EXPECT_TRUE(Null().voices().empty());
+
+    AudioSource* s = Source(half.get(), /*loop=*/true);
+    s->volume = 0.5f;
+    s->Play();
+    ASSERT_EQ(Null().voices().size(), 1u);
+    const auto& [id, voice] = *Null().voices().begin();
+    EXPECT_EQ(id, s->voice());
+    EXPECT_NE(id, first);
+    EXPECT_EQ(voice.clip, "Half");
+    EXPECT_TRUE(voice.loop);
+    EXPECT_FLOAT_EQ(voice.gain, 0.5f);
+    EXPECT_FALSE(voice.paused);
+}

@@ -7,6 +7,7 @@
 #include "engine/render/SpriteAnimator.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/platform/FileSystem.h"
 #include "engine/resources/Prefab.h"
 
 using namespace engine;
@@ -68,6 +69,39 @@ TEST_F(ImageAssets, AtlasFramesKeepFileOrderNamesPivotsAndDensity) {
     EXPECT_EQ(Resources::Load<Sprite>("Textures/Heroes/hero_walk_0"), a->GetSprite("hero_walk_0"));
     EXPECT_EQ(Resources::Load<Sprite>("Textures/Heroes")->rect(), Rect(0, 0, 64, 32));
     EXPECT_EQ(Resources::Load<Sprite>("Textures/Heroes/missing"), nullptr);
+}
+
+// What a load found is answered again without looking at the files (a screen sets the same
+// icons each time it opens), for each type asked, until the cache is emptied or the assets root
+// changes.
+TEST_F(ImageAssets, FoundAssetsAreAnsweredAgainUntilTheCacheOrTheRootChanges) {
+    Sprite* coin = Resources::Load<Sprite>("Textures/Coin");
+    Sprite* frame = Resources::Load<Sprite>("Textures/Heroes/hero_walk_0");
+    Atlas* atlas = Resources::Load<Atlas>("Textures/Heroes");
+    Sprite* whole = Resources::Load<Sprite>("Textures/Heroes");
+    ASSERT_TRUE(coin && frame && atlas && whole);
+    EXPECT_NE(static_cast<Object*>(atlas), static_cast<Object*>(whole)) << "one path, one answer per type";
+    ASSERT_TRUE(FileSystem::Delete(dir.path() + "/Textures/Coin.png"));
+    EXPECT_EQ(Resources::Load<Sprite>("Textures/Coin"), coin) << "answered without the file";
+    EXPECT_EQ(Resources::Load<Sprite>("Textures/Heroes/hero_walk_0"), frame);
+    EXPECT_EQ(Resources::Load<Atlas>("Textures/Heroes"), atlas);
+    EXPECT_EQ(Resources::Load<Sprite>("Textures/Heroes"), whole);
+
+    // Another assets root with a coin of its own.
+    TempDir other;
+    const GoldenPixels small{2, 2, std::vector<uint32_t>(4, 0)};
+    ASSERT_TRUE(WritePng(other.path() + "/Textures/Coin.png", small));
+    {
+        ScopedAssetsRoot moved{other.path()};
+        Sprite* theirs = Resources::Load<Sprite>("Textures/Coin");
+        ASSERT_NE(theirs, nullptr);
+        EXPECT_EQ(theirs->rect(), Rect(0, 0, 2, 2));
+        EXPECT_EQ(Resources::Load<Sprite>("Textures/Heroes"), nullptr) << "not under this root";
+    }
+    // Back under the first root, with the cache emptied: the deleted coin is gone.
+    Resources::UnloadAll();
+    EXPECT_EQ(Resources::Load<Sprite>("Textures/Coin"), nullptr);
+    EXPECT_NE(Resources::Load<Sprite>("Textures/Heroes/hero_walk_0"), nullptr);
 }
 
 TEST_F(ImageAssets, PrefabFieldsNameSpritesAndAtlases) {

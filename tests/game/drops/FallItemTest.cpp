@@ -10,6 +10,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Objects.h"
 #include "engine/core/Time.h"
 
 #include <cmath>
@@ -488,6 +489,51 @@ TEST_F(FallItemTest, CoinsOfOneFrameWriteTheRosterFileOnceAtTheFramesEnd) {
     manager->ObtainItem(kCoin, Drop(kCoin, {9, 9, 0}));
     ostra::StorageHelp::Load(onDisk);
     EXPECT_EQ(onDisk.moneyNum, start + 12 * 25 + 5);
+}
+
+// A crowd's coins come in nearly every frame: while the battle runs the file is written at most
+// once a second of play (the coins between wait in the purse, and are written when the second is
+// over), and at once when the battle has finished or the manager goes.
+TEST_F(FallItemTest, WhileTheBattleRunsThePurseIsWrittenAtMostOnceASecond) {
+    Enter({0, 0, 0}, 0.5f, 2.0f);
+    const int saves = manager->PurseSaves();
+    auto coinFrame = [&] {
+        Drop(kCoinPile, {0.1f, 0, 0});  // taken in the frame it lies there
+        Frame(1.0f / 60);
+    };
+    auto onDisk = [] {
+        ostra::RoleSlotData record;
+        ostra::StorageHelp::Load(record);
+        return record.moneyNum;
+    };
+    coinFrame();
+    EXPECT_EQ(manager->PurseSaves(), saves + 1) << "the first coins are written at the frame's end";
+    const int written = onDisk();
+    EXPECT_EQ(written, Slot().moneyNum);
+    // 58 more frames with coins: under a second since the write.
+    for (int i = 0; i < 58; ++i) coinFrame();
+    EXPECT_EQ(manager->PurseSaves(), saves + 1);
+    EXPECT_EQ(Slot().moneyNum, written + 58 * 25) << "the purse has every coin";
+    EXPECT_EQ(onDisk(), written) << "the file waits";
+    // The second runs out in frames without coins: what waited is written, once.
+    Frames(3, 1.0f / 60);
+    EXPECT_EQ(manager->PurseSaves(), saves + 2);
+    EXPECT_EQ(onDisk(), Slot().moneyNum);
+    // The battle finishes: what came in since the last write is written at once.
+    coinFrame();
+    EXPECT_EQ(manager->PurseSaves(), saves + 2);
+    level->LevelFinish(true);
+    Frame(1.0f / 60);
+    EXPECT_EQ(manager->PurseSaves(), saves + 3);
+    EXPECT_EQ(onDisk(), Slot().moneyNum);
+    // Coins the manager still holds when it goes are written then.
+    Enter({0, 0, 0}, 0.5f, 2.0f);
+    coinFrame();
+    coinFrame();
+    EXPECT_NE(onDisk(), Slot().moneyNum);
+    engine::DestroyImmediate(manager);
+    manager = nullptr;
+    EXPECT_EQ(onDisk(), Slot().moneyNum);
 }
 
 }  // namespace
