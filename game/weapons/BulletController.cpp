@@ -34,6 +34,19 @@ int DamageOf(float value) {
     return static_cast<int>(value);
 }
 
+// Below this many entries a walk of the list is quicker than hashing.
+constexpr size_t kIndexFrom = 16;
+uint32_t AddressHash(const void* p) {
+    const auto v = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p) >> 4);
+    return static_cast<uint32_t>((v * 0x9E3779B97F4A7C15ull) >> 32);
+}
+// Slots of the address table for `entries`: at most half full.
+size_t IndexSize(size_t entries) {
+    size_t size = 64;
+    while (size < 2 * entries) size <<= 1;
+    return size;
+}
+
 bool GamePaused() {
     GameManager* game = GameManager::Instance();
     return game ? game->IsGamePause() : engine::Time::timeScale() == 0;
@@ -93,6 +106,8 @@ void BulletController::InitData(BulletType kind) {
     const size_t room =
         bulletData && bulletData->hurtCount > 0 ? static_cast<size_t>(bulletData->hurtCount) : 256;
     if (hurtMonsters.capacity() < room) hurtMonsters.reserve(room);
+    // The address table that room may need, made now too (a list past 16 makes one).
+    if (room >= kIndexFrom && index_.capacity() < IndexSize(room)) index_.reserve(IndexSize(room));
     if (!track) track = GetComponent<BulletTrack>();
     if (BulletTrack* t = track.Get()) {
         t->InitData(kind);
@@ -213,14 +228,6 @@ void BulletController::FinishStop() {
     }
 }
 
-namespace {
-// Below this many entries a walk of the list is quicker than hashing.
-constexpr size_t kIndexFrom = 16;
-uint32_t AddressHash(const void* p) {
-    const auto v = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p) >> 4);
-    return static_cast<uint32_t>((v * 0x9E3779B97F4A7C15ull) >> 32);
-}
-}  // namespace
 
 BulletController::HurtEntry* BulletController::Find(const MonsterBase* monster) {
     if (hurtMonsters.size() < kIndexFrom) {
@@ -250,9 +257,7 @@ void BulletController::Note(const MonsterBase* key, const engine::Ref<MonsterBas
 }
 
 void BulletController::RebuildIndex() {
-    size_t size = 64;
-    while (size < 2 * hurtMonsters.size()) size <<= 1;
-    index_.assign(size, 0);
+    index_.assign(IndexSize(hurtMonsters.size()), 0);
     indexed_ = 0;
     for (uint32_t i = 0; i < hurtMonsters.size(); ++i) IndexEntry(i);
 }

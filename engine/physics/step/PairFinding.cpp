@@ -228,8 +228,9 @@ void FindPairs(TriggerRecords& w, WorkerPool& pool) {
             askers += asking.members.size();
         }
     }
+    // Alone, the caller searches in one part: parts would only add lists to sort and merge.
     int parts = 1;
-    if (askers >= kParallelAskers)
+    if (askers >= kParallelAskers && pool.concurrency() > 1)
         parts = std::min<int>(4 * pool.concurrency(), static_cast<int>(askers / (kParallelAskers / 8)));
     const bool shared = parts > 1;
     ChooseRanges(w, shared ? static_cast<size_t>(2 * pool.concurrency()) : 1);
