@@ -136,7 +136,11 @@ public:
         }
         // The splits' young take about 1,500 frames to settle (their pool then stops growing).
         for (int i = 0; i < 600; ++i) Step();
-        ostra_bench::TopUpPools();  // pools sized for the crowd: its mix drifts
+        // Pools sized for the crowd, twice what the warm-up used: the shell blasts' volleys
+        // (about 120 shells each, sized for the 3,000 in flight, each shell at a random moment of
+        // 0.4 s) swing their count in flight between about 300 and 800 from one second to the
+        // next, past any warm-up's peak; half again left that pool growing while measured.
+        ostra_bench::TopUpPools(2, 1);
         for (int i = 0; i < 300; ++i) Step();  // every fresh copy handed out once
     }
     bool ok() const { return world_.ok() && manager_ && drops_ && logic_; }

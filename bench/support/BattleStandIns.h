@@ -79,17 +79,18 @@ inline void CapDrops(ostra::FallItemManager& drops, int count, uint32_t& pick) {
     }
 }
 
-/// Gives every pool half as many copies again as it has: the crowd's mix of kinds drifts as the
+/// Gives every pool `times`/`per` as many copies as it has (half as many again unless asked): the
+/// crowd's mix of kinds drifts as the
 /// kills take some kinds more than others (and the splits' young come and go), and the shots in
 /// flight with it, so a pool grown to the most copies in use during the warm-up still grows now
 /// and then later. A game sizes its pools for the battle's crowd at the start; this is that size.
 /// Fresh copies are handed out first: a few hundred frames later each has been used once (a
 /// shot's first launch makes room for its hit bookkeeping).
-inline void TopUpPools() {
+inline void TopUpPools(size_t times = 3, size_t per = 2) {
     ostra::ObjectPooler* pooler = ostra::ObjectPooler::Instance();
     if (!pooler) return;
     for (const auto& pool : pooler->Pools) {
-        const size_t target = pool->Items.size() * 3 / 2;
+        const size_t target = pool->Items.size() * times / per;
         while (pool->Items.size() < target && pooler->CreatePooledObject(*pool)) {}
     }
 }
