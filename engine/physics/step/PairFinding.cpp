@@ -202,24 +202,16 @@ void FindPairs(TriggerRecords& w, WorkerPool& pool) {
     w.profile.exited = 0;
     w.searches.clear();
     size_t askers = 0;
-    // The grid is built on this thread, the searches shared among the workers in a big
-    // world: there the larger side asks a grid of the smaller one (a cheaper build for
-    // more, shared, searches) unless the smaller holds oversized colliders; on one thread the
-    // smaller side asks (fewer searches).
-    const bool shareable = w.inWorld >= static_cast<int>(kParallelAskers) && pool.concurrency() > 1;
+    // The grid is built on this thread, the searches shared among the workers in a big world.
+    // The smaller side asks, with or without workers: asked, a layer of projectiles in a crowd
+    // (cells the size of its largest, oversized rays and auras tested against every asker) made
+    // the crowd's searches several times the whole step.
     for (int la = 0; la < PhysicsLayers::kCount; ++la) {
         if (w.layerSets[la].members.empty()) continue;
         for (int lb = la; lb < PhysicsLayers::kCount; ++lb) {
             if (w.layerSets[lb].members.empty() || w.layers.Ignores(la, lb)) continue;
             const size_t na = w.layerSets[la].members.size(), nb = w.layerSets[lb].members.size();
-            bool aAsks = na <= nb;
-            if (shareable && std::min(na, nb) > kScanAskers && !w.scanAllPairs) {
-                // Colliders far larger than the rest of their layer (rays, auras) are tested
-                // against every asker: a layer holding them asks, and is not asked.
-                LayerSet& smaller = aAsks ? w.layerSets[la] : w.layerSets[lb];
-                BuildGrid(w, smaller);
-                if (smaller.oversize.empty()) aAsks = !aAsks;
-            }
+            const bool aAsks = na <= nb;
             LayerSet& asking = aAsks ? w.layerSets[la] : w.layerSets[lb];
             LayerSet& asked = aAsks ? w.layerSets[lb] : w.layerSets[la];
             const bool scan = w.scanAllPairs || (la != lb && asking.members.size() <= kScanAskers);
