@@ -101,18 +101,22 @@ void BulletController::InitData(BulletType kind) {
     hurtMonsters.clear();
     indexed_ = 0;
     SetColliding(true);
-    // Room for as many monsters as the weapon may count, made at a copy's first launch; a
-    // weapon without a limit gets room for a thick crowd. Launches then count without allocating.
-    const size_t room =
-        bulletData && bulletData->hurtCount > 0 ? static_cast<size_t>(bulletData->hurtCount) : 256;
-    if (hurtMonsters.capacity() < room) hurtMonsters.reserve(room);
-    // The address table that room may need, made now too (a list past 16 makes one).
-    if (room >= kIndexFrom && index_.capacity() < IndexSize(room)) index_.reserve(IndexSize(room));
+    MakeRoom(bulletData);
     if (!track) track = GetComponent<BulletTrack>();
     if (BulletTrack* t = track.Get()) {
         t->InitData(kind);
         t->StartMove();
     }
+}
+
+void BulletController::MakeRoom(const BulletObject* data) {
+    // Room for as many monsters as the weapon may count (its spawner makes it for the copies its
+    // pool holds, or else a copy's first launch does); a weapon without a limit gets room for a
+    // thick crowd. Launches then count without allocating.
+    const size_t room = data && data->hurtCount > 0 ? static_cast<size_t>(data->hurtCount) : 256;
+    if (hurtMonsters.capacity() < room) hurtMonsters.reserve(room);
+    // The address table that room may need, made now too (a list past 16 makes one).
+    if (room >= kIndexFrom && index_.capacity() < IndexSize(room)) index_.reserve(IndexSize(room));
 }
 
 void BulletController::RefreshData() {

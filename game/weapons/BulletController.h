@@ -75,6 +75,8 @@ public:
     float duration = 0;
 
     virtual void InitData(BulletType kind);
+    /// Makes the room a launch with `data` counts its monsters in (allocates only the first time).
+    void MakeRoom(const BulletObject* data);
     virtual void Move() {}
     virtual void OnColliderSuccess(MonsterBase* monster);
 

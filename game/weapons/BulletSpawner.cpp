@@ -82,6 +82,7 @@ ObjectPool* BulletSpawner::Pool() {
     if (pooler_.Get() != pooler || !pool_) {
         pooler_ = pooler;
         pool_ = pooler->CreateObjectPool(tmpl, 25);
+        prepared_ = 0;
     }
     return pool_;
 }
@@ -115,6 +116,7 @@ engine::GameObject* BulletSpawner::SpawnOneGo(int spawnIndex) {
     ObjectPool* pool = Pool();
     ObjectPooler* pooler = pooler_.Get();
     if (!pool || !pooler) return nullptr;
+    if (pool->Items.size() != prepared_) PrepareCopies(*pool);
     PooledObjectContainer* container = pooler->FindFreePoolItem(*pool);
     if (container) {
         pool->Recycles += 1;
@@ -135,6 +137,21 @@ engine::GameObject* BulletSpawner::SpawnOneGo(int spawnIndex) {
     if (!go) return nullptr;
     if (BulletController* controller = go->GetComponent<BulletController>()) controller->InitData(bulletType);
     return keep.Get();
+}
+
+// Copies added to the pool since the last look (a pool grown, or filled up front) get their hit
+// bookkeeping's room now, at the pool's growth, instead of at their first launch, which may come
+// long after in a battle whose shots in flight swing widely.
+void BulletSpawner::PrepareCopies(ObjectPool& pool) {
+    // New copies stand at the front of the pool's list until first taken.
+    size_t fresh = pool.Items.size() > prepared_ ? pool.Items.size() - prepared_ : pool.Items.size();
+    prepared_ = pool.Items.size();
+    const BulletObject* data = BulletData();
+    for (auto it = pool.Items.begin(); it != pool.Items.end() && fresh > 0; ++it, --fresh) {
+        engine::GameObject* go = it->Object.Get();
+        if (!go || go->activeSelf()) continue;
+        if (BulletController* controller = go->GetComponent<BulletController>()) controller->MakeRoom(data);
+    }
 }
 
 void BulletSpawner::OnSpawnOne(engine::GameObject*, int) {}

@@ -84,6 +84,8 @@ private:
     ObjectPool* Pool();
     engine::Ref<ObjectPooler> pooler_;  // the pooler pool_ belongs to
     ObjectPool* pool_ = nullptr;
+    size_t prepared_ = 0;  // copies of pool_ whose hit bookkeeping has its room
+    void PrepareCopies(ObjectPool& pool);
     std::vector<engine::GameObject*> nearest_;
 };
 
