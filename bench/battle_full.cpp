@@ -61,9 +61,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "support/AllocationCounter.h"
-#include "support/PhysicsTally.h"
 #include "support/CrowdStandIns.h"
+#include "support/FrameMeasure.h"
 
 #include <algorithm>
 #include <chrono>
@@ -218,48 +217,21 @@ private:
     int next_ = 0;
 };
 
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 void BM_FullFrame(benchmark::State& state) {
     CrowdFrame frame(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     if (!frame.ok()) {
         state.SkipWithError("game scene missing: run with OSTRA_ASSETS=<repo>/assets");
         return;
     }
-    ostra_bench::PhysicsTally physics;
-    std::vector<double> ms;
-    ms.reserve(4096);
-    ostra_bench::PrintPools("before");
-    const long allocs0 = ostra_bench::AllocationCount();
-    ostra_bench::TraceFrom();
     const long frameAllocs0 = frame.frameAllocs;
     const int purse0 = frame.purseSaves();
-    ostra_bench::FrameAllocations counted;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        counted.Measure([&] { frame.Step(); }, ostra_bench::AllocationCount);
-        ms.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-        physics.Add();
-    }
-    ostra_bench::TraceEnd();
-    ostra_bench::PrintPools("after");
-    physics.Report(state);
-    state.counters["ms_median"] = Median(ms);
-    state.counters["allocs/frame"] = static_cast<double>(ostra_bench::AllocationCount() - allocs0) /
-                                     static_cast<double>(std::max<size_t>(1, ms.size()));
-    state.counters["allocs/engine_frame"] = static_cast<double>(frame.frameAllocs - frameAllocs0) /
-                                            static_cast<double>(std::max<size_t>(1, ms.size()));
+    ostra_bench::MeasureFrames(state, [&] { frame.Step(); });
+    const double frames = static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    state.counters["allocs/engine_frame"] = static_cast<double>(frame.frameAllocs - frameAllocs0) / frames;
     state.counters["monsters"] = frame.living();
     state.counters["projectiles"] = frame.InFlight();
     state.counters["drops"] = frame.drops();
     state.counters["purse_writes"] = frame.purseSaves() - purse0;
-    state.counters["allocs/steady_frame"] = counted.PerQuietFrame();
-    state.counters["steady_frames"] = counted.quietFrames;
 }
 
 // The same frame as a first build would run it: the trigger step testing every collider
@@ -295,19 +267,11 @@ void BM_FullFrameBrute(benchmark::State& state) {
         frame.Step();
         scans();
     }
-    ostra_bench::PhysicsTally tally;
-    std::vector<double> ms;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
+    ostra_bench::MeasureFrames(state, [&] {
         frame.Step();
         scans();
-        ms.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-        tally.Add();
-    }
+    });
     BulletReference::enabled = false;
-    tally.Report(state);
-    state.counters["ms_median"] = Median(ms);
     state.counters["monsters"] = frame.living();
     state.counters["projectiles"] = frame.InFlight();
     state.counters["drops"] = frame.drops();

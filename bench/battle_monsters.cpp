@@ -53,11 +53,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "support/AllocationCounter.h"
-#include "support/BattleStandIns.h"
+#include "support/FrameMeasure.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -185,12 +183,6 @@ private:
     uint32_t dropPick_ = 1;
 };
 
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 template <bool Brute>
 void BM_BattleFrame(benchmark::State& state) {
     CrowdBattle battle(static_cast<int>(state.range(0)), Brute);
@@ -198,23 +190,7 @@ void BM_BattleFrame(benchmark::State& state) {
         state.SkipWithError("game scene missing: run with OSTRA_ASSETS=<repo>/assets");
         return;
     }
-    std::vector<double> ms;
-    ms.reserve(4096);
-    const long allocs0 = ostra_bench::AllocationCount();
-    ostra_bench::TraceFrom();
-    ostra_bench::FrameAllocations counted;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        counted.Measure([&] { battle.Step(); }, ostra_bench::AllocationCount);
-        ms.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
-    ostra_bench::TraceEnd();
-    state.counters["ms_median"] = Median(ms);
-    state.counters["allocs/frame"] = static_cast<double>(ostra_bench::AllocationCount() - allocs0) /
-                                     static_cast<double>(std::max<size_t>(1, ms.size()));
-    state.counters["allocs/steady_frame"] = counted.PerQuietFrame();
-    state.counters["steady_frames"] = counted.quietFrames;
+    ostra_bench::MeasureFrames(state, [&] { battle.Step(); });
 }
 
 // The index alone: the living monsters of a frame (a crowd on and inside the spawn ring),

@@ -51,12 +51,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "support/AllocationCounter.h"
-#include "support/PhysicsTally.h"
-#include "support/BattleStandIns.h"
+#include "support/FrameMeasure.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -187,12 +184,6 @@ private:
     uint32_t dropPick_ = 1;
 };
 
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 void BM_WeaponFrame(benchmark::State& state) {
     const int mode = static_cast<int>(state.range(1));
     WeaponBattle battle(static_cast<int>(state.range(0)), mode != 2, mode == 1);
@@ -200,34 +191,13 @@ void BM_WeaponFrame(benchmark::State& state) {
         state.SkipWithError("game scene missing: run with OSTRA_ASSETS=<repo>/assets");
         return;
     }
-    ostra_bench::PhysicsTally physics;
-    std::vector<double> ms;
-    ms.reserve(4096);
-    ostra_bench::PrintPools("before");
-    const long allocs0 = ostra_bench::AllocationCount();
-    ostra_bench::TraceFrom();
     const int kills0 = LevelManager::Instance()->MonsterKillNum;
     const int purse0 = battle.PurseSaves();
-    ostra_bench::FrameAllocations counted;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        counted.Measure([&] { battle.Step(); }, ostra_bench::AllocationCount);
-        ms.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-        physics.Add();
-    }
-    ostra_bench::TraceEnd();
-    ostra_bench::PrintPools("after");
+    ostra_bench::MeasureFrames(state, [&] { battle.Step(); });
     state.counters["kills/frame"] = static_cast<double>(LevelManager::Instance()->MonsterKillNum - kills0) /
-                                    static_cast<double>(std::max<size_t>(1, ms.size()));
-    physics.Report(state);
-    state.counters["ms_median"] = Median(ms);
-    state.counters["allocs/frame"] = static_cast<double>(ostra_bench::AllocationCount() - allocs0) /
-                                     static_cast<double>(std::max<size_t>(1, ms.size()));
+                                    static_cast<double>(std::max<int64_t>(1, state.iterations()));
     state.counters["in_flight"] = battle.InFlight();
     state.counters["purse_writes"] = battle.PurseSaves() - purse0;
-    state.counters["allocs/steady_frame"] = counted.PerQuietFrame();
-    state.counters["steady_frames"] = counted.quietFrames;
 }
 
 }  // namespace
