@@ -29,6 +29,14 @@ public:
         const detail::Slot& s = detail::Slots()[slot_];
         return s.generation == generation_ && s.ptr ? static_cast<T*>(s.ptr) : nullptr;
     }
+    /// Whether this refers to `live`, an object known to exist, read from the object alone:
+    /// unlike `Get() == live` it does not look in the slot table (a cache miss per call where
+    /// many references are checked against objects in hand).
+    bool RefersTo(const T* live) const {
+        if (!live || slot_ == 0) return false;
+        const Object* o = live;
+        return o->slotIndex() == slot_ && o->slotGeneration() == generation_;
+    }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }

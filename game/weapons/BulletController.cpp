@@ -236,7 +236,7 @@ void BulletController::FinishStop() {
 BulletController::HurtEntry* BulletController::Find(const MonsterBase* monster) {
     if (hurtMonsters.size() < kIndexFrom) {
         for (HurtEntry& e : hurtMonsters)
-            if (e.key == monster && e.monster.Get() == monster) return &e;
+            if (e.key == monster && e.monster.RefersTo(monster)) return &e;
         return nullptr;
     }
     if (indexed_ != hurtMonsters.size()) RebuildIndex();
@@ -245,7 +245,7 @@ BulletController::HurtEntry* BulletController::Find(const MonsterBase* monster) 
     const size_t mask = index_.size() - 1;
     for (size_t h = AddressHash(monster) & mask; index_[h] != 0; h = (h + 1) & mask) {
         HurtEntry& e = hurtMonsters[index_[h] - 1];
-        if (e.key == monster && e.monster.Get() == monster) return &e;
+        if (e.key == monster && e.monster.RefersTo(monster)) return &e;
     }
     return nullptr;
 }

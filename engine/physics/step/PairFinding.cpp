@@ -21,9 +21,16 @@ float Extent(const b2AABB& b) {
 int32_t CellOf(float v, float inverseCell) {
     return static_cast<int32_t>(std::clamp(std::floor(v * inverseCell), -1.0e9f, 1.0e9f));
 }
+// A crowd around the hero fills cells symmetric about it; a mix of the two coordinates that
+// maps (x, y) and (-x, -y) together (as multiplying each and xor-ing does) put two of its
+// densest cells in one bucket, so every search of either walked both. Both coordinates go into
+// one 64-bit word, mixed as a whole.
 uint32_t Bucket(int32_t cx, int32_t cy, uint32_t mask) {
-    uint32_t h = static_cast<uint32_t>(cx) * 0x9E3779B1u ^ static_cast<uint32_t>(cy) * 0x85EBCA77u;
-    return (h ^ (h >> 15)) & mask;
+    uint64_t k = (uint64_t{static_cast<uint32_t>(cx)} << 32) | static_cast<uint32_t>(cy);
+    k ^= k >> 29;
+    k *= 0xBF58476D1CE4E5B9ull;
+    k ^= k >> 32;
+    return static_cast<uint32_t>(k) & mask;
 }
 
 // Hashes the layer's colliders into square cells the size of the largest of them, by their
@@ -85,6 +92,18 @@ void BuildGrid(TriggerRecords& w, LayerSet& set) {
     for (size_t k = 0; k < kept; ++k) set.items[w.bucketFill[w.scratchBucket[k]]++] = w.gridScratch[k];
 }
 
+// A box against a circle: the gap between the circle and the nearest point of the box's polygon,
+// less both skins, under ten epsilon, as b2TestOverlap decides it, without its general routine
+// (the shots lying in a crowd make this the most common exact test).
+bool BoxMeetsCircle(const Geo& box, float x, float y, float radius) {
+    const float dx = x - box.x, dy = y - box.y;
+    const float lx = box.cos * dx + box.sin * dy, ly = box.cos * dy - box.sin * dx;
+    const float ox = std::fabs(lx) - box.hx, oy = std::fabs(ly) - box.hy;
+    const float gx = std::max(ox, 0.0f), gy = std::max(oy, 0.0f);
+    const float reach = radius + b2_polygonRadius + 10.0f * b2_epsilon;
+    return gx * gx + gy * gy < reach * reach;
+}
+
 // One collider asking for its touching partners. For two circles the whole test is done
 // without a branch: a crowd's cells hold many colliders that are near but do not touch, so
 // the key is written always and kept only on a hit.
@@ -114,7 +133,14 @@ void Consider(const TriggerRecords& w, Asker& q, const GridItem& item, bool inCe
         bool touch = std::sqrt(dx * dx + dy * dy) - (q.g.radius + item.radius) < 10.0f * b2_epsilon;
         q.n += meet & touch;
     } else if (meet) {
-        if (q.boxes)
+        // A box asking about a circle has all it needs in hand (the item carries the circle), so
+        // a slash or a ray lying in a crowd reads no record per monster; the box's own rule has
+        // no global state, so it runs on worker threads too. Two boxes go to Box2D.
+        if (q.g.radius < 0 && item.radius >= 0)
+            q.n += BoxMeetsCircle(q.g, item.x, item.y, item.radius);
+        else if (q.g.radius >= 0)
+            q.n += BoxMeetsCircle(w.geo[item.slot], q.g.x, q.g.y, q.g.radius);
+        else if (q.boxes)
             q.boxes->push_back(q.out[q.n]);
         else if (TouchExactly(w, q.self, item.slot))
             ++q.n;
@@ -169,23 +195,11 @@ void ScanLayer(const TriggerRecords& w, const LayerSet& set, uint32_t self, bool
 
 }  // namespace
 
-// A box against a circle: the gap between the circle and the nearest point of the box's polygon,
-// less both skins, under ten epsilon, as b2TestOverlap decides it, without its general routine
-// (the shots lying in a crowd make this the most common exact test).
-bool BoxMeetsCircle(const Geo& box, const Geo& circle) {
-    const float dx = circle.x - box.x, dy = circle.y - box.y;
-    const float lx = box.cos * dx + box.sin * dy, ly = box.cos * dy - box.sin * dx;
-    const float ox = std::fabs(lx) - box.hx, oy = std::fabs(ly) - box.hy;
-    const float gx = std::max(ox, 0.0f), gy = std::max(oy, 0.0f);
-    const float reach = circle.radius + b2_polygonRadius + 10.0f * b2_epsilon;
-    return gx * gx + gy * gy < reach * reach;
-}
-
 bool TouchExactly(const TriggerRecords& w, uint32_t a, uint32_t b) {
     const Geo& ga = w.geo[a];
     const Geo& gb = w.geo[b];
     if ((ga.radius < 0) != (gb.radius < 0))
-        return ga.radius < 0 ? BoxMeetsCircle(ga, gb) : BoxMeetsCircle(gb, ga);
+        return ga.radius < 0 ? BoxMeetsCircle(ga, gb.x, gb.y, gb.radius) : BoxMeetsCircle(gb, ga.x, ga.y, ga.radius);
     return b2TestOverlap(w.Geometry(a), 0, w.Geometry(b), 0, w.geo[a].Xf(), w.geo[b].Xf());
 }
 

@@ -229,3 +229,31 @@ TEST_F(Objects, ResourcesCacheByPathAndListFolders) {
     Resources::LoadAll<GameObject>("Prefab/Bullet");
     EXPECT_EQ(log.Count(LogLevel::Error, "Bad.prefab.json"), 1) << "a broken file is reported once";
 }
+
+// RefersTo answers from the object in hand as Get() == object would, also once the slot the
+// reference named has gone to another object.
+TEST_F(Objects, RefersToMatchesOnlyTheObjectOfThatLife) {
+    GameObject* first = GameObject::Create("first");
+    Ref<GameObject> ref(first);
+    Ref<GameObject> none;
+    EXPECT_TRUE(ref.RefersTo(first));
+    EXPECT_FALSE(none.RefersTo(first));
+    EXPECT_FALSE(ref.RefersTo(nullptr));
+    GameObject* other = GameObject::Create("other");
+    EXPECT_FALSE(ref.RefersTo(other));
+    const uint32_t slot = first->slotIndex();
+    DestroyImmediate(first);
+    // The freed slot is handed to the next object: the old reference names it no more.
+    GameObject* next = GameObject::Create("next");
+    for (int i = 0; i < 8 && next->slotIndex() != slot; ++i) {
+        DestroyImmediate(next);
+        next = GameObject::Create("next");
+    }
+    ASSERT_EQ(next->slotIndex(), slot);
+    EXPECT_EQ(ref.Get(), nullptr);
+    EXPECT_FALSE(ref.RefersTo(next));
+    EXPECT_TRUE(Ref<GameObject>(next).RefersTo(next));
+    EXPECT_FALSE(none.RefersTo(next));
+    DestroyImmediate(other);
+    DestroyImmediate(next);
+}
