@@ -14,6 +14,12 @@
 // projectile, a fresh result array per nearest query, bookkeeping that keeps every monster.
 // Arg 2: the same crowd without any weapon, which the weapon side's share is read against
 // (weapon side = arg 0 - arg 2; it includes the deaths and respawns the hits cause).
+// Arg 3: the brute-force frame: the reference way, and the trigger step finding the shots'
+// contacts by testing every shot against every monster (PhysicsWorld::SetScanAllPairs, no
+// grids), as a first build would hit. Its weapon side is arg 3 - arg 2 (the crowd's own pairs,
+// the hero against 5,000 monsters, cost the scan a few microseconds). The crowd is brought to its
+// steady state the reference way with the grids (a brute-force warm-up of 1,500 frames would
+// take minutes); the scan then runs 30 frames before it is measured, over 40 frames.
 //
 // Counters: ms_median per frame; allocs/frame general-heap allocations during the measured
 // frames; in_flight projectiles in play at the end; kills/frame; purse_writes, the roster file
@@ -46,6 +52,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileSystem.h"
 
@@ -186,10 +193,15 @@ private:
 
 void BM_WeaponFrame(benchmark::State& state) {
     const int mode = static_cast<int>(state.range(1));
-    WeaponBattle battle(static_cast<int>(state.range(0)), mode != 2, mode == 1);
-    if (!battle.ok()) {
+    WeaponBattle battle(static_cast<int>(state.range(0)), mode != 2, mode == 1 || mode == 3);
+    engine::PhysicsWorld* physics = engine::PhysicsWorld::Current();
+    if (!battle.ok() || !physics) {
         state.SkipWithError("game scene missing: run with OSTRA_ASSETS=<repo>/assets");
         return;
+    }
+    if (mode == 3) {
+        physics->SetScanAllPairs(true);
+        for (int i = 0; i < 30; ++i) battle.Step();
     }
     const int kills0 = LevelManager::Instance()->MonsterKillNum;
     const int purse0 = battle.PurseSaves();
@@ -198,6 +210,7 @@ void BM_WeaponFrame(benchmark::State& state) {
                                     static_cast<double>(std::max<int64_t>(1, state.iterations()));
     state.counters["in_flight"] = battle.InFlight();
     state.counters["purse_writes"] = battle.PurseSaves() - purse0;
+    physics->SetScanAllPairs(false);
 }
 
 }  // namespace
@@ -209,4 +222,9 @@ BENCHMARK(BM_WeaponFrame)
     ->Args({5000, 2})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(300);
+BENCHMARK(BM_WeaponFrame)
+    ->ArgNames({"monsters", "mode"})
+    ->Args({5000, 3})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40);
 BENCHMARK_MAIN();
