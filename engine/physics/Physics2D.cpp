@@ -1,6 +1,7 @@
 #include "engine/physics/Physics2D.h"
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/step/ContactDispatch.h"
 
 namespace engine {
 
@@ -24,6 +25,8 @@ int Physics2D::OverlapCircleNonAlloc(Vector2 point, float radius, std::vector<Co
     PhysicsWorld* w = PhysicsWorld::Current();
     return w ? w->OverlapCircle(point, radius, results, layerMask) : 0;
 }
+
+uint32_t* Physics2D::ContactMemo() { return trigger::CurrentMemo(); }
 
 void Physics2D::SyncTransforms() {
     if (PhysicsWorld* w = PhysicsWorld::Current()) w->SyncTransforms();

@@ -25,6 +25,12 @@ public:
     /// As OverlapCircleAll, into `results` (cleared first, storage kept); returns the count.
     static int OverlapCircleNonAlloc(Vector2 point, float radius, std::vector<Collider2D*>& results,
                                      int layerMask = AllLayers);
+    /// Inside an OnTriggerEnter2D or OnTriggerStay2D report: a word that belongs to this contact
+    /// and to the side being told, 0 when the contact begins and kept, as the listener leaves it,
+    /// until the contact ends (an end and a new contact start again at 0). It lets a listener
+    /// told of a lasting contact every step remember what it decided without a look-up of its
+    /// own. The listeners of one side share it. Null outside those reports (in Exit too).
+    static uint32_t* ContactMemo();
     /// Brings every collider's slot up to its transform now.
     static void SyncTransforms();
     /// Whether queries first bring colliders up to their transforms (true by default).

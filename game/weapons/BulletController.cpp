@@ -15,6 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
 
 #include <algorithm>
 #include <cmath>
@@ -96,6 +97,8 @@ void BulletController::InitData(BulletType kind) {
     duration = 0;
     clock_ = 0;
     nextSweep_ = 0;
+    sweepCd_ = -1;
+    cdSince_ = 0;
     ++launch_;
     stopScheduled_ = false;
     hurtMonsters.clear();
@@ -154,6 +157,7 @@ void BulletController::BattleUpdate() {
     const float cd = bulletData ? bulletData->hurtCd : 0.0f;
     // A cooldown changed in flight (an award) counts from the next frame.
     if (interval && clock_ < nextSweep_ && cd == sweepCd_) return;
+    if (cd != sweepCd_) cdSince_ = clock_;
     sweepCd_ = cd;
     double oldest = clock_;
     for (size_t i = 0; i < hurtMonsters.size();) {
@@ -232,7 +236,6 @@ void BulletController::FinishStop() {
     }
 }
 
-
 BulletController::HurtEntry* BulletController::Find(const MonsterBase* monster) {
     if (hurtMonsters.size() < kIndexFrom) {
         for (HurtEntry& e : hurtMonsters)
@@ -274,34 +277,82 @@ void BulletController::IndexEntry(uint32_t at) {
     ++indexed_;
 }
 
+namespace {
+// A contact's memo for an interval shot: the launch (its low 8 bits) and the entry's hurt time
+// rounded down to 1/256 s (24 bits, 18 hours). Rounded down, the time since it is never less
+// than the entry's own, so a skip it allows is one the full rule would make too.
+constexpr double kMemoTicks = 256;
+uint32_t MemoOf(uint32_t launch, double hurtAt) {
+    const double ticks = std::clamp(std::floor(hurtAt * kMemoTicks), 0.0, double{(1u << 24) - 1});
+    return ((launch & 0xFFu) << 24) | static_cast<uint32_t>(ticks);
+}
+}  // namespace
+
 void BulletController::OnBulletStay(engine::Collider2D* other) {
     // A used-up projectile hurts nothing and what it would still note changes no answer: its
     // 0.2 s tail in a crowd costs no look-ups.
     if (!other || state != BulletUnitState::Idle) return;
+    // A ray or an aura lying in a crowd is told of each touching monster every step, and for most
+    // steps the monster is within its cooldown. The contact's memo keeps the hurt time of that
+    // monster's entry, so that such a report ends here without finding the monster or its entry.
+    // The entry's time only moves on (a hurt, or a new life, which is a new contact too), so the
+    // memo's is never later. Without a limit the entry is also forgotten once its cooldown has
+    // passed: by the cooldown of the sweep that saw it, so the memo answers only while every
+    // sweep since it used the cooldown in force now. Then the memo skips only what the full rule
+    // would skip. The reference way keeps none.
+    uint32_t* memo = BulletReference::enabled ? nullptr : engine::Physics2D::ContactMemo();
+    RefreshData();
+    if (!bulletData || state != BulletUnitState::Idle) return;
+    const BulletObject& data = *bulletData;
+    const bool interval = data.hurtType == BulletHurtType::Interval;
+    if (memo && interval && *memo != 0 && (*memo >> 24) == (launch_ & 0xFFu)) {
+        const double at = static_cast<double>(*memo & 0xFFFFFFu) / kMemoTicks;
+        const bool sweepsAgree = data.hurtCount > 0 || (data.hurtCd == sweepCd_ && at >= cdSince_);
+        if (sweepsAgree && static_cast<float>(clock_ - at) < data.hurtCd) return;
+    }
     engine::GameObject* go = other->gameObject();
     if (!go || !go->CompareTag("monster")) return;
     // A "monster" collider without a monster is not a target.
-    if (MonsterBase* monster = go->GetComponent<MonsterBase>()) OnColliderSuccess(monster);
+    MonsterBase* monster = go->GetComponent<MonsterBase>();
+    if (!monster) return;
+    engine::Ref<BulletController> self = this;
+    OnColliderSuccess(monster);
+    // The hurt may have ended this projectile; the memo itself stays where it was (the step's
+    // pair list does not move during its reports).
+    if (!memo || !self || !interval) return;
+    *memo = lastHurtAt_ >= 0 ? MemoOf(launch_, lastHurtAt_) : 0;
 }
 
 void BulletController::OnColliderSuccess(MonsterBase* monster) {
+    lastHurtAt_ = -1;
     RefreshData();
     if (!monster || !bulletData) return;
     const BulletObject& data = *bulletData;
+    engine::Ref<BulletController> self = this;
+    // The hurt time a contact's memo may keep (OnBulletStay), set once the hurt's game code has
+    // run: a call on this projectile from inside it would leave its own monster's time.
+    auto keep = [&](double at) {
+        if (self) lastHurtAt_ = at;
+    };
     HurtEntry* e = Find(monster);
     if (e && e->life != monster->SpawnGeneration()) {
         // The object came back from its pool as a new monster: it takes its old place.
         e->life = monster->SpawnGeneration();
         e->hurtAt = clock_;
+        const double at = clock_;
         HurtMonster(monster);
+        keep(at);
         return;
     }
     if (e) {
         if (data.hurtType == BulletHurtType::Interval) {
+            double at = e->hurtAt;
             if (SecondsSince(*e) >= data.hurtCd) {
                 e->hurtAt = clock_;
+                at = clock_;
                 HurtMonster(monster);
             }
+            keep(at);
         } else {
             state = BulletUnitState::Disabled;
         }
@@ -311,10 +362,10 @@ void BulletController::OnColliderSuccess(MonsterBase* monster) {
     // The hurt may end the monster (or more): what is noted is the Ref taken before it.
     engine::Ref<MonsterBase> ref = monster;
     const uint32_t life = monster->SpawnGeneration();
-    engine::Ref<BulletController> self = this;
     HurtMonster(monster);
     if (!self) return;
     Note(monster, ref, life);
+    lastHurtAt_ = clock_;
     if (data.hurtType == BulletHurtType::Once && data.hurtCount > 0 &&
         static_cast<int32_t>(hurtMonsters.size()) >= data.hurtCount)
         state = BulletUnitState::Disabled;

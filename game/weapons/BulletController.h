@@ -126,7 +126,7 @@ private:
     /// Puts the trigger area in or out of the physics world.
     void SetColliding(bool on);
     engine::Ref<engine::Collider2D> collider_;  // the relay's trigger area
-    BulletType kind_ = BulletType::Point;  // the kind of the current launch
+    BulletType kind_ = BulletType::Point;       // the kind of the current launch
     uint32_t launch_ = 0;
     uint32_t dataEpoch_ = 0;
     bool stopScheduled_ = false;
@@ -140,10 +140,15 @@ private:
     /// table is made again at the next look-up.
     std::vector<uint32_t> index_;
     size_t indexed_ = 0;
-    double clock_ = 0;      // seconds of play since launch, as the entries' hurt times count
+    double clock_ = 0;  // seconds of play since launch, as the entries' hurt times count
+    // The hurt time of the entry OnColliderSuccess left for its monster, or -1 (none kept).
+    double lastHurtAt_ = -1;
     // Before it no entry of an interval shot without a limit is past its cooldown (`sweepCd_`).
     double nextSweep_ = 0;
     float sweepCd_ = -1;
+    // Since when the sweeps have forgotten entries by `sweepCd_` (a contact's memo from before
+    // then cannot tell whether its entry was forgotten by another cooldown).
+    double cdSince_ = 0;
 };
 
 }  // namespace ostra

@@ -14,6 +14,17 @@ constexpr size_t kPairAhead = 32;
 // An object's fields that contact handlers read (transform, layer, tag) lie in its first bytes.
 constexpr size_t kObjectHead = 72;
 
+// The memo of the report being made; a report made inside another (an Exit from a departure in a
+// Stay) sets its own and gives the outer one back however it ends.
+uint32_t* g_memo = nullptr;
+struct MemoScope {
+    uint32_t* outer;
+    explicit MemoScope(uint32_t* memo) : outer(g_memo) { g_memo = memo; }
+    ~MemoScope() { g_memo = outer; }
+    MemoScope(const MemoScope&) = delete;
+    MemoScope& operator=(const MemoScope&) = delete;
+};
+
 uint32_t CallBit(Kind kind) {
     return kind == Kind::Enter  ? kCallsTriggerEnter
            : kind == Kind::Stay ? kCallsTriggerStay
@@ -97,13 +108,16 @@ bool ForListeners(TriggerRecords& w, uint32_t slot, uint32_t serial, GameObject*
 // Calls every active, enabled listening component of the `self` slot's object; false once
 // a callback has ended the pair (left or destroyed either collider), after which nothing
 // more is sent.
-bool Send(TriggerRecords& w, const Pair& p, uint32_t self, uint32_t selfSerial, uint32_t other, Kind kind) {
+// `memo` is the side's word in the step's list (which does not move while the reports go out).
+bool Send(TriggerRecords& w, const Pair& p, uint32_t self, uint32_t selfSerial, uint32_t other, Kind kind,
+          uint32_t* memo) {
     GameObject* go = w.hot[self].object;
     Collider2D* otherCollider = w.hot[other].collider;
     return ForListeners(
         w, self, selfSerial, go, kind,
         [go](const Component* comp) { return comp->enabled() && go->activeInHierarchy(); },
         [&](Component* comp) {
+            MemoScope scope(memo);
             if (kind == Kind::Enter)
                 comp->OnTriggerEnter2D(otherCollider);
             else
@@ -113,8 +127,9 @@ bool Send(TriggerRecords& w, const Pair& p, uint32_t self, uint32_t selfSerial, 
 }
 
 // Both sides; false once a callback has ended the pair.
-bool SendPair(TriggerRecords& w, const Pair& p, Kind kind) {
-    return Send(w, p, p.a, p.serialA, p.b, kind) && Send(w, p, p.b, p.serialB, p.a, kind);
+bool SendPair(TriggerRecords& w, const Pair& p, Kind kind, Pair& live) {
+    return Send(w, p, p.a, p.serialA, p.b, kind, &live.memoA) &&
+           Send(w, p, p.b, p.serialB, p.a, kind, &live.memoB);
 }
 
 // A collider that has left the world (before or during this report) hears its own
@@ -132,6 +147,7 @@ bool SendExitTo(TriggerRecords& w, const Ref<Collider2D>& selfRef, uint32_t self
     Collider2D* other = otherRef.Get();
     if (!self || !other) return false;
     GameObject* go = self->gameObject();
+    MemoScope scope(nullptr);
     return ForListeners(
         w, self->inWorld() ? TriggerRecords::SlotOf(self) : kNoSlot, TriggerRecords::SerialOf(self), go,
         Kind::Exit,
@@ -224,13 +240,13 @@ void DispatchPair(TriggerRecords& w, uint32_t i) {
         w.enteringSides = heard;
         if (!(heard & 1u)) {
             w.enteringSides |= 1u;
-            if (!Send(w, p, p.a, p.serialA, p.b, Kind::Enter)) return;
+            if (!Send(w, p, p.a, p.serialA, p.b, Kind::Enter, &w.pairs[i].memoA)) return;
         }
         w.enteringSides |= 2u;
-        if (!(heard & 2u) && !Send(w, p, p.b, p.serialB, p.a, Kind::Enter)) return;
+        if (!(heard & 2u) && !Send(w, p, p.b, p.serialB, p.a, Kind::Enter, &w.pairs[i].memoB)) return;
         entering.done = true;
     }
-    SendPair(w, p, Kind::Stay);
+    SendPair(w, p, Kind::Stay, w.pairs[i]);
 }
 
 // Asks for what the reports of the pair `ahead` places on will read. Slot records only; the
@@ -278,6 +294,8 @@ void SendStepExits(TriggerRecords& w) {
 }
 
 }  // namespace
+
+uint32_t* CurrentMemo() { return g_memo; }
 
 // Callbacks that take a collider out only mark its pairs dead, so the list is walked in place;
 // it does not grow before the next step.
@@ -378,6 +396,7 @@ void SendExitsOwedAbout(TriggerRecords& w, const Collider2D* c, uint32_t lastSlo
                 claim(w.exits, w.exitsBySlot[k]);
     }
     // Its own side first, to the components the destruction has not reached yet.
+    MemoScope scope(nullptr);
     for (const ExitReport& r : own) {
         const Ref<Collider2D>& otherRef = r.a.Get() == c ? r.b : r.a;
         GameObject* go = c->gameObject();

@@ -15,6 +15,9 @@
 
 namespace engine::trigger {
 
+/// The memo of the Enter or Stay report being made (Physics2D::ContactMemo), or null.
+uint32_t* CurrentMemo();
+
 /// The step's reports: Enter and Stay for `w.pairs`, then the Exits in `w.exits`.
 void DispatchReports(TriggerRecords& w);
 /// Sends the Exits that an exception left owed; the step calls it first.

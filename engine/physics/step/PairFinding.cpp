@@ -199,7 +199,8 @@ bool TouchExactly(const TriggerRecords& w, uint32_t a, uint32_t b) {
     const Geo& ga = w.geo[a];
     const Geo& gb = w.geo[b];
     if ((ga.radius < 0) != (gb.radius < 0))
-        return ga.radius < 0 ? BoxMeetsCircle(ga, gb.x, gb.y, gb.radius) : BoxMeetsCircle(gb, ga.x, ga.y, ga.radius);
+        return ga.radius < 0 ? BoxMeetsCircle(ga, gb.x, gb.y, gb.radius)
+                             : BoxMeetsCircle(gb, ga.x, ga.y, ga.radius);
     return b2TestOverlap(w.Geometry(a), 0, w.Geometry(b), 0, w.geo[a].Xf(), w.geo[b].Xf());
 }
 

@@ -135,6 +135,9 @@ struct Pair {
     // bits 0 and 1 say which sides it reached, and the next step sends Enter to the others.
     uint32_t announced;
     uint32_t dead;
+    // Each side's contact memo (Physics2D::ContactMemo): 0 when the pair begins, kept while it
+    // lasts.
+    uint32_t memoA = 0, memoB = 0;
     uint64_t Key() const { return (uint64_t{a} << 32) | b; }
 };
 

@@ -2,9 +2,12 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Physics2D.h"
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace engine;
 using physics_test::MakeBox;
@@ -490,4 +493,63 @@ TEST_F(Triggers, TurnedBoxesMeetCirclesAlongTheirSidesAndRoundedCorners) {
         for (TriggerRecorder* h : heard) DestroyImmediate(h->gameObject());
         Steps(1);
     }
+}
+
+namespace {
+// Counts, in its side's memo of each contact, the Stays it heard of it, by `by` each time; keeps
+// what the memo held at each report, and whether Enter found 0 and Exit none.
+class MemoCounter : public Component {
+    OSTRA_COMPONENT(MemoCounter, Component)
+public:
+    uint32_t by = 1;
+    std::vector<std::pair<std::string, uint32_t>> stays;
+    int entersAtZero = 0, enters = 0, exitsWithMemo = 0;
+    void OnTriggerEnter2D(Collider2D*) override {
+        ++enters;
+        uint32_t* memo = Physics2D::ContactMemo();
+        entersAtZero += memo && *memo == 0;
+    }
+    void OnTriggerStay2D(Collider2D* other) override {
+        uint32_t* memo = Physics2D::ContactMemo();
+        ASSERT_NE(memo, nullptr);
+        stays.emplace_back(other->gameObject()->name(), *memo);
+        *memo += by;
+    }
+    void OnTriggerExit2D(Collider2D*) override { exitsWithMemo += Physics2D::ContactMemo() != nullptr; }
+    std::vector<uint32_t> Seen(const std::string& other) const {
+        std::vector<uint32_t> out;
+        for (const auto& [name, v] : stays)
+            if (name == other) out.push_back(v);
+        return out;
+    }
+};
+}  // namespace
+
+TEST_F(Triggers, AContactMemoBelongsToItsPairAndSideLastsWhileTheContactLastsAndStartsAgainAtZero) {
+    GameObject* a = MakeCircle("A", {0, 0}, 0.5f);
+    GameObject* b = MakeCircle("B", {0.5f, 0}, 0.5f);
+    GameObject* c = MakeCircle("C", {-0.5f, 0}, 0.5f);
+    auto* ma = a->AddComponent<MemoCounter>();
+    auto* mb = b->AddComponent<MemoCounter>();
+    mb->by = 10;
+    auto* mc = c->AddComponent<MemoCounter>();
+    mc->by = 100;
+    EXPECT_EQ(Physics2D::ContactMemo(), nullptr);
+    Steps(3);
+    EXPECT_EQ(ma->Seen("B"), (std::vector<uint32_t>{0, 1, 2}));
+    EXPECT_EQ(ma->Seen("C"), (std::vector<uint32_t>{0, 1, 2}));
+    EXPECT_EQ(mb->Seen("A"), (std::vector<uint32_t>{0, 10, 20}));
+    EXPECT_EQ(mc->Seen("A"), (std::vector<uint32_t>{0, 100, 200}));
+    // B leaves and comes back: a new contact, its memos at 0 again; A and C's goes on.
+    b->transform()->SetPosition({5, 0, 0});
+    Steps(1);
+    b->transform()->SetPosition({0.5f, 0, 0});
+    Steps(2);
+    EXPECT_EQ(ma->Seen("B"), (std::vector<uint32_t>{0, 1, 2, 0, 1}));
+    EXPECT_EQ(mb->Seen("A"), (std::vector<uint32_t>{0, 10, 20, 0, 10}));
+    EXPECT_EQ(ma->Seen("C"), (std::vector<uint32_t>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(ma->enters, 3);
+    EXPECT_EQ(ma->entersAtZero, 3);
+    EXPECT_EQ(mb->exitsWithMemo + ma->exitsWithMemo, 0);
+    EXPECT_EQ(Physics2D::ContactMemo(), nullptr);
 }

@@ -8,11 +8,13 @@
 #include "game/core/ObjectPooler.h"
 #include "game/monsters/BuffObject.h"
 #include "game/weapons/BulletColliderController.h"
+#include "game/weapons/BulletHelper.h"
 
 #include "engine/core/Objects.h"
 #include "engine/physics/CircleCollider2D.h"
 
 #include <map>
+#include <vector>
 
 using namespace ostra;
 using weapons_test::WeaponRow;
@@ -181,6 +183,41 @@ TEST_F(HitRules, TheStayReportOfThePhysicsLayerHurtsAMonsterUnderTheProjectile) 
         Frame(0.02f);
     }
     EXPECT_EQ(Hits(m), 2);
+}
+
+// Through the physics layer a lasting contact keeps the hurt time in its memo and skips its
+// look-ups while the cooldown runs: it must hurt at the same steps as the rule told directly,
+// also when the cooldown changes in flight (an award) either way.
+TEST_F(HitRules, ALastingContactHurtsAtTheSameStepsAsTheRuleToldDirectly) {
+    struct Case {
+        float hurtCd;
+        int changeAt;  // the step at which the cooldown becomes `later` (-1: never)
+        float later;
+        int hurtCount;
+    } cases[] = {{0.5f, -1, 0, 0},      {0.1f, -1, 0, 0},    {0.02f, -1, 0, 0},
+                 {0.3f, -1, 0, 0},      {1.0f, 10, 0.1f, 0}, {0.1f, 12, 1.0f, 0},
+                 {0.25f, 30, 0.04f, 0}, {0.1f, 12, 1.0f, 3}, {1.0f, 10, 0.1f, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "hurtCd " << c.hurtCd << " then " << c.later << " at "
+                                        << c.changeAt << ", limit " << c.hurtCount);
+        BulletController* viaPhysics = Projectile(2, c.hurtCount, c.hurtCd);
+        BulletController* direct = Launch(BulletType::Point);
+        ASSERT_TRUE(viaPhysics && direct && direct != viaPhysics);
+        direct->GetComponentInChildren<engine::Collider2D>()->SetEnabled(false);
+        MonsterBase* touched = Monster(Pos(viaPhysics));
+        MonsterBase* told = Far(0);
+        std::vector<int> a, b;
+        for (int i = 0; i < 80; ++i) {
+            if (i == c.changeAt) BulletHelper::GetBullet(BulletType::Point)->hurtCd = c.later;
+            touched->transform()->SetPosition(Pos(viaPhysics));
+            direct->OnColliderSuccess(told);
+            Frame(0.02f);
+            a.push_back(Hits(touched));
+            b.push_back(Hits(told));
+        }
+        EXPECT_EQ(a, b);
+        EXPECT_GT(Hits(touched), 1);
+    }
 }
 
 TEST_F(HitRules, TheStatusEffectGoesOnlyOnAMonsterThatSurvivesTheHit) {
