@@ -90,11 +90,19 @@ public:
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
+        GetComponentsInChildren(out, includeInactive);
+        return out;
+    }
+    /// As above, into `results` (cleared first, its storage kept): a caller that asks every
+    /// time a screen changes allocates nothing once the buffer has grown.
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& results, bool includeInactive = false) const {
+        results.clear();
         VisitTree(includeInactive, [&](const GameObject& g) {
-            for (T* t : g.GetComponents<T>()) out.push_back(t);
+            for (const auto& c : g.components_)
+                if (T* t = detail::ComponentCast<T>(c.get())) results.push_back(t);
             return false;
         });
-        return out;
     }
     /// This object's, then its ancestors'.
     template <class T>

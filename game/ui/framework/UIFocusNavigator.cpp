@@ -52,7 +52,8 @@ BaseUI* UIFocusNavigator::TopScreen() const {
 void UIFocusNavigator::Collect(const BaseUI* screen, std::vector<engine::Button*>& out) const {
     out.clear();
     if (!screen) return;
-    for (engine::Button* b : screen->gameObject()->GetComponentsInChildren<engine::Button>())
+    screen->gameObject()->GetComponentsInChildren(buttons_);
+    for (engine::Button* b : buttons_)
         if (b->IsUsable()) out.push_back(b);
 }
 

@@ -76,6 +76,7 @@ private:
     size_t lastSize_ = 0;
     bool lastClosing_ = false;
     mutable std::vector<engine::Button*> scratch_;
+    mutable std::vector<engine::Button*> buttons_;  // every button of a screen, usable or not
 };
 
 }  // namespace ostra

@@ -188,6 +188,12 @@ TEST_F(ComponentLookup, CopiesAndPrefabsAreFoundByTheirBases) {
     EXPECT_EQ(copy->GetComponentInChildren<IHittable>(true), static_cast<IHittable*>(ring));
     EXPECT_EQ(copy->GetComponentsInChildren<Shape>(true), (std::vector<Shape*>{square, ring}));
     EXPECT_EQ(copy->GetComponentsInChildren<Shape>(), (std::vector<Shape*>{square}));
+    // Into a buffer: cleared first, by interface too.
+    std::vector<IHittable*> hittable{nullptr, nullptr, nullptr};
+    copy->GetComponentsInChildren(hittable, true);
+    EXPECT_EQ(hittable, (std::vector<IHittable*>{static_cast<IHittable*>(ring)}));
+    copy->GetComponentsInChildren(hittable);
+    EXPECT_TRUE(hittable.empty());
     EXPECT_EQ(ring->GetComponentInParent<Square>(), square);
     EXPECT_EQ(ring->GetComponentInParent<Shape>(), ring) << "its own object first";
 }
