@@ -5,6 +5,7 @@
 #include "PhysicsTestSupport.h"
 
 #include "engine/core/Objects.h"
+#include "engine/physics/Physics2D.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -189,6 +190,7 @@ TEST_F(CallbackLifetime, ACallbackThatThrowsLeavesTheWorldAbleToStepAgain) {
     w->transform()->SetPosition({40, 0, 0});     // W and V part in it
     thrower->armed = true;
     EXPECT_THROW(world().Step(engine.time().fixedDeltaTime), std::runtime_error);
+    EXPECT_EQ(Physics2D::ContactMemo(), nullptr) << "no report is being made once the step is left";
 
     Steps(1);
     EXPECT_EQ(ry->Kinds(), "ES") << "a pair the aborted reports never reached begins at the next step";
